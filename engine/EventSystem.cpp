@@ -1,0 +1,177 @@
+#include "engine/EventSystem.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
+
+namespace engine {
+
+void EventSystem::PointerDown(Vec2 p, int id) { m_Queue.emplace_back(Down{p, id}); }
+void EventSystem::PointerMove(Vec2 p, int id) { m_Queue.emplace_back(Move{p, id}); }
+void EventSystem::PointerUp(Vec2 p, int id) { m_Queue.emplace_back(Up{p, id}); }
+void EventSystem::TextInput(std::string utf8) { m_Queue.emplace_back(Text{std::move(utf8)}); }
+void EventSystem::KeyPress(Key key) { m_Queue.emplace_back(KeyEv{key}); }
+
+void EventSystem::Tap(const SceneObject& object) {
+  const auto corners = object.WorldCorners();
+  const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  PointerDown(middle);
+  PointerUp(middle);
+}
+
+void EventSystem::SetFocus(InputField* field) {
+  InputField* old = m_Focused.get();
+  if (old == field) return;
+  m_Focused = field ? Ref<InputField>(field) : Ref<InputField>();
+  if (old) old->onEndEdit.Invoke(old->text());
+}
+
+namespace {
+
+bool GroupBlocks(const SceneObject& o) {
+  for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+    if (g->enabled() && !g->blocksRaycasts) return false;
+  }
+  return true;
+}
+
+// Depth-first in reverse drawing order: children (drawn later) are tested before their parent.
+SceneObject* HitIn(SceneObject& o, Vec2 p) {
+  if (!o.activeSelf() || !GroupBlocks(o)) return nullptr;
+  const Mask* mask = o.GetComponent<Mask>();
+  const bool inside = o.ContainsWorldPoint(p);
+  if (!(mask && mask->enabled() && !inside)) {
+    const auto& children = o.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (SceneObject* hit = HitIn(**it, p)) return hit;
+    }
+  }
+  if (!inside) return nullptr;
+  for (const auto& c : o.components()) {
+    if (c->BlocksPointer()) return &o;
+  }
+  return nullptr;
+}
+
+template <class Pred>
+SceneObject* HandlerObject(SceneObject* from, Pred&& handles) {
+  for (SceneObject* o = from; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      auto* h = dynamic_cast<PointerHandler*>(c.get());
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (h && (!b || b->enabled()) && handles(*h)) return o;
+    }
+  }
+  return nullptr;
+}
+
+template <class Pred, class Fn>
+void Deliver(SceneObject* target, Pred&& handles, Fn&& fn) {
+  if (!target) return;
+  auto keep = target->shared_from_this();
+  for (const auto& c : std::vector(target->components())) {
+    auto* h = dynamic_cast<PointerHandler*>(c.get());
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (h && (!b || b->enabled()) && handles(*h)) fn(*h);
+  }
+}
+
+const auto kDown = [](const PointerHandler& h) { return h.HandlesPointerDown(); };
+const auto kClick = [](const PointerHandler& h) { return h.HandlesClick(); };
+const auto kDrag = [](const PointerHandler& h) { return h.HandlesDrag(); };
+
+}  // namespace
+
+SceneObject* EventSystem::HitTest(Vec2 p) const {
+  std::vector<Scene*> scenes = m_Engine.scenes().loadedScenes();  // drawing order
+  for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
+    const auto& roots = (*s)->roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if (SceneObject* hit = HitIn(**it, p)) return hit;
+    }
+  }
+  return nullptr;
+}
+
+void EventSystem::ProcessQueued() {
+  while (!m_Queue.empty()) {
+    Event e = std::move(m_Queue.front());
+    m_Queue.pop_front();
+    if (auto* d = std::get_if<Down>(&e)) {
+      OnDown(d->p, d->id);
+    } else if (auto* m = std::get_if<Move>(&e)) {
+      OnMove(m->p, m->id);
+    } else if (auto* u = std::get_if<Up>(&e)) {
+      OnUp(u->p, u->id);
+    } else if (auto* t = std::get_if<Text>(&e)) {
+      if (InputField* f = focused()) f->TypeText(t->text);
+    } else if (auto* k = std::get_if<KeyEv>(&e)) {
+      if (InputField* f = focused()) f->PressKey(k->key);
+    }
+  }
+}
+
+void EventSystem::OnDown(Vec2 p, int id) {
+  if (m_Press.down) OnUp(m_Press.last, m_Press.id);  // a second pointer ends the first press
+  SceneObject* hit = HitTest(p);
+  m_Press = {};
+  m_Press.down = true;
+  m_Press.id = id;
+  m_Press.pressPosition = m_Press.last = p;
+  m_Press.hit = hit;
+  PointerEvent ev{id, p, p, {0, 0}, hit};
+  SceneObject* downTarget = HandlerObject(hit, kDown);
+  Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerDown(ev); });
+  m_Press.clickTarget = HandlerObject(hit, kClick);
+  m_Press.dragTarget = HandlerObject(hit, kDrag);
+  // A press outside the focused field ends its editing.
+  InputField* field = hit ? hit->GetComponentInParent<InputField>() : nullptr;
+  if (focused() && focused() != field) SetFocus(nullptr);
+}
+
+void EventSystem::OnMove(Vec2 p, int id) {
+  if (!m_Press.down || id != m_Press.id) return;
+  PointerEvent ev{id, p, m_Press.pressPosition, p - m_Press.last, m_Press.hit.get()};
+  m_Press.last = p;
+  SceneObject* drag = m_Press.dragTarget.get();
+  if (!drag) return;
+  if (!m_Press.dragging) {
+    const Vec2 moved = p - m_Press.pressPosition;
+    if (std::hypot(moved.x, moved.y) < dragThreshold) return;
+    m_Press.dragging = true;
+    Deliver(drag, kDrag, [&](PointerHandler& h) { h.OnBeginDrag(ev); });
+  }
+  Deliver(m_Press.dragTarget.get(), kDrag, [&](PointerHandler& h) { h.OnDrag(ev); });
+}
+
+void EventSystem::OnUp(Vec2 p, int id) {
+  if (!m_Press.down || id != m_Press.id) return;
+  Press press = m_Press;
+  m_Press = {};
+  PointerEvent ev{id, p, press.pressPosition, p - press.last, press.hit.get()};
+  SceneObject* downTarget = HandlerObject(press.hit.get(), kDown);
+  Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerUp(ev); });
+  if (press.dragging) {
+    Deliver(press.dragTarget.get(), kDrag, [&](PointerHandler& h) { h.OnEndDrag(ev); });
+    return;
+  }
+  // A click needs the release over the same control that was pressed.
+  SceneObject* clickTarget = press.clickTarget.get();
+  if (clickTarget && HandlerObject(HitTest(p), kClick) == clickTarget) {
+    Deliver(clickTarget, kClick, [&](PointerHandler& h) { h.OnPointerClick(ev); });
+  }
+}
+
+bool SendClick(SceneObject& object) {
+  SceneObject* target = HandlerObject(&object, kClick);
+  if (!target) return false;
+  const auto corners = object.WorldCorners();
+  const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  PointerEvent ev{0, middle, middle, {0, 0}, &object};
+  Deliver(target, kClick, [&](PointerHandler& h) { h.OnPointerClick(ev); });
+  return true;
+}
+
+}  // namespace engine

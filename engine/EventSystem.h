@@ -1,0 +1,100 @@
+#pragma once
+// Pointer and keyboard input. The front-end (or a test) queues raw events; at the start of each
+// frame they are hit-tested against the loaded scenes and delivered to the components that
+// handle them: down, up, click, drag begin, drag and drag end. Keyboard text goes to the focused
+// input field.
+
+#include <deque>
+#include <string>
+#include <variant>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class InputField;
+
+struct PointerEvent {
+  int pointerId = 0;
+  Vec2 position;       // canvas pixels
+  Vec2 pressPosition;  // where the pointer went down
+  Vec2 delta;          // movement since the previous event
+  SceneObject* pressTarget = nullptr;  // object hit when the pointer went down
+};
+
+// Implemented by components that react to the pointer. An event goes to the nearest object,
+// from the hit object upwards, that has a handler of that kind.
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual bool HandlesPointerDown() const { return false; }
+  virtual bool HandlesClick() const { return false; }
+  virtual bool HandlesDrag() const { return false; }
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+};
+
+enum class Key { Backspace, Delete, Enter, Tab, Escape, Left, Right, Home, End };
+
+class EventSystem {
+ public:
+  explicit EventSystem(Engine& engine) : m_Engine(engine) {}
+
+  // Queued; delivered at the start of the next frame, in order.
+  void PointerDown(Vec2 canvas, int pointerId = 0);
+  void PointerMove(Vec2 canvas, int pointerId = 0);
+  void PointerUp(Vec2 canvas, int pointerId = 0);
+  void TextInput(std::string utf8);
+  void KeyPress(Key key);
+  // A press and release at the middle of the object, through hit testing like a real tap.
+  void Tap(const SceneObject& object);
+
+  // The top-most object under the point that stops the pointer, or nullptr.
+  SceneObject* HitTest(Vec2 canvas) const;
+
+  InputField* focused() const { return m_Focused.get(); }
+  void SetFocus(InputField* field);
+
+  float dragThreshold = 10.0f;  // pixels the pointer moves before a press becomes a drag
+
+  void ProcessQueued();  // called by the engine at the start of a frame
+
+ private:
+  struct Down { Vec2 p; int id; };
+  struct Move { Vec2 p; int id; };
+  struct Up { Vec2 p; int id; };
+  struct Text { std::string text; };
+  struct KeyEv { Key key; };
+  using Event = std::variant<Down, Move, Up, Text, KeyEv>;
+
+  void OnDown(Vec2 p, int id);
+  void OnMove(Vec2 p, int id);
+  void OnUp(Vec2 p, int id);
+
+  Engine& m_Engine;
+  std::deque<Event> m_Queue;
+  Ref<InputField> m_Focused;
+
+  // The one pointer being tracked (touch and mouse give one at a time here).
+  struct Press {
+    bool down = false;
+    int id = 0;
+    Vec2 pressPosition, last;
+    Ref<SceneObject> hit;
+    Ref<SceneObject> clickTarget, dragTarget;
+    bool dragging = false;
+  } m_Press;
+};
+
+// Delivers a click straight to the object's click handler (bubbling up), without hit testing.
+// Returns whether some handler took it.
+bool SendClick(SceneObject& object);
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+struct LogCapture::Impl {
+  mutable std::mutex lock;
+  std::vector<LogLine> lines;
+};
+
+namespace {
+
+struct LogState {
+  std::mutex lock;
+  std::FILE* file = nullptr;
+  bool echo = true;
+  std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard guard(s.lock);
+  const char* tag = level == LogLevel::Error ? "E " : "D ";
+  if (s.echo) {
+    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+  }
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    std::fflush(s.file);
+  }
+  for (LogCapture* c : s.captures) c->Add(level, text);
+}
+
+bool Log::OpenFile(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard guard(s.lock);
+  if (s.file) std::fclose(s.file);
+  s.file = std::fopen(path.c_str(), "a");
+  return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+  LogState& s = State();
+  std::lock_guard guard(s.lock);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void Log::SetEchoToStderr(bool echo) {
+  LogState& s = State();
+  std::lock_guard guard(s.lock);
+  s.echo = echo;
+}
+
+LogCapture::LogCapture() : m_Impl(new Impl) {
+  LogState& s = State();
+  std::lock_guard guard(s.lock);
+  s.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    std::erase(s.captures, this);
+  }
+  delete m_Impl;
+}
+
+void LogCapture::Add(LogLevel level, std::string_view text) {
+  std::lock_guard guard(m_Impl->lock);
+  m_Impl->lines.push_back({level, std::string(text)});
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard guard(m_Impl->lock);
+  return m_Impl->lines;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> out;
+  for (const LogLine& l : Lines()) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t LogCapture::Count(std::string_view text) const {
+  std::lock_guard guard(m_Impl->lock);
+  return static_cast<size_t>(std::count_if(m_Impl->lines.begin(), m_Impl->lines.end(),
+                                           [&](const LogLine& l) { return l.text == text; }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard guard(m_Impl->lock);
+  m_Impl->lines.clear();
+}
+
+}  // namespace engine

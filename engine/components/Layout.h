@@ -1,0 +1,63 @@
+#pragma once
+// Components that shape other objects: group opacity, clipping, grid layout and scrolling.
+
+#include "engine/Component.h"
+#include "engine/EventSystem.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class CanvasGroup : public Cloneable<CanvasGroup, Behaviour> {
+ public:
+  float alpha = 1.0f;          // multiplies the opacity of everything below
+  bool interactable = true;    // false turns off the controls below
+  bool blocksRaycasts = true;  // false lets the pointer pass through everything below
+};
+
+// Clips the drawing (and the pointer) of its children to its rectangle.
+class Mask : public Cloneable<Mask, Behaviour> {
+ public:
+  bool showMaskGraphic = true;
+};
+
+// Places the active children in a grid of equal cells, from the upper left, row by row.
+class GridLayout : public Cloneable<GridLayout, Behaviour> {
+ public:
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{0, 0};
+  float paddingLeft = 0, paddingTop = 0;
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 1;
+
+  void LateUpdate() override { Layout(); }
+  void Layout();                   // positions the children now
+  int ColumnCount() const;
+};
+
+// A viewport onto a larger content object that the player drags; the content stops at its edges.
+class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandler {
+ public:
+  Ref<SceneObject> content;
+  bool horizontal = false;
+  bool vertical = true;
+
+  // 0..1 along each axis: x 0 shows the left edge, y 1 shows the top edge.
+  Vec2 normalizedPosition() const;
+  void SetNormalizedPosition(Vec2 p);
+  float verticalNormalizedPosition() const { return normalizedPosition().y; }
+  void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+
+  bool BlocksPointer() const override { return enabled(); }
+  bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(const PointerEvent&) override {}
+  void OnDrag(const PointerEvent& e) override;
+  void OnEndDrag(const PointerEvent&) override {}
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void Clamp();
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "tests/engine/Probe.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
+
+using namespace engine;
+
+namespace {
+
+struct InputTest : enginetest::EmptySceneTest {
+  Button& MakeButton(const std::string& name, Vec2 at, int& clicks) {
+    auto& o = scene->CreateRoot(name);
+    o.SetLocalPosition({at, 0});
+    o.SetSizeDelta({200, 100});
+    o.AddComponent<Image>();
+    auto& b = o.AddComponent<Button>();
+    b.onClick.AddListener([&clicks] { ++clicks; });
+    return b;
+  }
+  void Tap(Vec2 p) {
+    engine.input().PointerDown(p);
+    engine.input().PointerUp(p);
+    engine.Step(0.016);
+  }
+};
+
+TEST_F(InputTest, ClicksReachTheTopMostButtonUnlessSomethingCoversIt) {
+  int clicks = 0, other = 0;
+  MakeButton("Ok", {540, 960}, clicks);
+  Tap({540, 960});
+  Tap({900, 100});
+  EXPECT_EQ(clicks, 1);
+
+  // A later sibling is drawn on top and takes the pointer.
+  MakeButton("Cover", {560, 960}, other);
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(other, 1);
+}
+
+TEST_F(InputTest, NonInteractableButtonsAndGroupsSwallowClicks) {
+  int clicks = 0;
+  Button& b = MakeButton("Ok", {540, 960}, clicks);
+  b.interactable = false;
+  Tap({540, 960});
+  b.interactable = true;
+  auto& group = b.object().AddComponent<CanvasGroup>();
+  group.interactable = false;
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 0);
+  group.interactable = true;
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  group.blocksRaycasts = false;  // the pointer passes through: nothing is hit
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, ReleasingAfterADragOrElsewhereIsNoClick) {
+  int clicks = 0;
+  MakeButton("Ok", {540, 960}, clicks);
+  engine.input().PointerDown({540, 960});
+  engine.input().PointerUp({100, 100});
+  engine.Step(0.016);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, DragEventsGoToTheDragHandlerInOrder) {
+  auto& o = scene->CreateRoot("Card");
+  o.SetSizeDelta({300, 300});
+  auto& events = o.AddComponent<PointerEvents>();
+  std::vector<std::string> seen;
+  events.onDown = [&](const PointerEvent&) { seen.push_back("down"); };
+  events.onUp = [&](const PointerEvent&) { seen.push_back("up"); };
+  events.onClick = [&](const PointerEvent&) { seen.push_back("click"); };
+  events.onBeginDrag = [&](const PointerEvent&) { seen.push_back("begin"); };
+  events.onDrag = [&](const PointerEvent& e) { seen.push_back("drag " + std::to_string(int(e.delta.y))); };
+  events.onEndDrag = [&](const PointerEvent&) { seen.push_back("end"); };
+  engine.input().PointerDown({540, 960});
+  engine.input().PointerMove({540, 965});  // under the threshold
+  engine.input().PointerMove({540, 990});
+  engine.input().PointerUp({540, 990});
+  engine.Step(0.016);
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "begin", "drag 25", "up", "end"}));
+}
+
+TEST_F(InputTest, MasksClipThePointer) {
+  int clicks = 0;
+  auto& viewport = scene->CreateRoot("Viewport");
+  viewport.SetSizeDelta({100, 100});
+  viewport.AddComponent<Mask>();
+  auto& inside = viewport.AddChild("Wide");
+  inside.SetSizeDelta({1000, 100});
+  inside.AddComponent<Image>();
+  inside.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  Tap({900, 960});  // on the wide button but outside the mask
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, TypingGoesToTheFocusedFieldThroughItsRules) {
+  auto& o = scene->CreateRoot("Id");
+  o.SetSizeDelta({400, 100});
+  auto& label = o.AddChild("Text").AddComponent<Text>();
+  auto& field = o.AddComponent<InputField>();
+  field.textComponent = &label;
+  field.characterLimit = 5;
+  field.onValidateInput = [](const std::string&, size_t, char32_t c) -> char32_t { return c == 'x' ? 0 : c; };
+  std::vector<std::string> changes;
+  field.onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+
+  engine.input().TextInput("lost");  // nothing focused yet
+  Tap({540, 960});
+  EXPECT_TRUE(field.isFocused());
+  engine.input().TextInput("axбв\tcdef");
+  engine.Step(0.016);
+  EXPECT_EQ(field.text(), "aбвcd");
+  engine.input().KeyPress(Key::Backspace);
+  engine.Step(0.016);
+  EXPECT_EQ(field.text(), "aбвc");
+  EXPECT_EQ(changes, (std::vector<std::string>{"aбвcd", "aбвc"}));
+
+  field.contentType = InputField::ContentType::Password;
+  field.RefreshDisplay();
+  EXPECT_EQ(label.text, "****");
+  Tap({100, 100});  // elsewhere: focus ends
+  EXPECT_FALSE(field.isFocused());
+}
+
+TEST_F(InputTest, GridLayoutPlacesActiveChildrenRowByRow) {
+  auto& grid = scene->CreateRoot("Grid");
+  grid.SetSizeDelta({300, 300});
+  auto& layout = grid.AddComponent<GridLayout>();
+  layout.cellSize = {100, 50};
+  layout.constraint = GridLayout::Constraint::FixedColumnCount;
+  layout.constraintCount = 2;
+  for (int i = 0; i < 4; ++i) grid.AddChild("c" + std::to_string(i));
+  grid.GetChild(1)->SetActive(false);
+  layout.Layout();
+  // Grid's upper-left corner is at (390, 1110).
+  EXPECT_EQ(grid.GetChild(0)->WorldCorners()[1], (Vec2{390, 1110}));
+  EXPECT_EQ(grid.GetChild(2)->WorldCorners()[1], (Vec2{490, 1110}));
+  EXPECT_EQ(grid.GetChild(3)->WorldCorners()[1], (Vec2{390, 1060}));
+}
+
+TEST_F(InputTest, TogglesInAGroupAreExclusive) {
+  auto& groupObject = scene->CreateRoot("Group");
+  auto& group = groupObject.AddComponent<ToggleGroup>();
+  Toggle* toggles[2];
+  for (int i = 0; i < 2; ++i) {
+    auto& t = groupObject.AddChild("t" + std::to_string(i)).AddComponent<Toggle>();
+    t.group = &group;
+    toggles[i] = &t;
+  }
+  toggles[0]->SetIsOn(true);
+  SendClick(toggles[1]->object());
+  EXPECT_FALSE(toggles[0]->isOn());
+  EXPECT_TRUE(toggles[1]->isOn());
+  SendClick(toggles[1]->object());  // no switching off the last one
+  EXPECT_TRUE(toggles[1]->isOn());
+}
+
+}  // namespace
