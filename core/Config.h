@@ -1,0 +1,24 @@
+#pragma once
+// The endpoints the client talks to: the server address page, the version and notice pages, the
+// billing and currency services and the pages a forced update opens. A plain value, read at
+// start-up (config.json and flags) and handed to the scenes that need it. The defaults point at
+// a development server on this machine; the currency access key has no built-in value.
+
+#include <string>
+
+namespace WebSockClient {
+
+struct Config {
+  std::string addressPage = "http://127.0.0.1:8700/servers.txt";  // game server list, host:port lines
+  std::string versionPage = "http://127.0.0.1:8700/version.txt";  // latest published version
+  std::string noticePage = "http://127.0.0.1:8700/notice.txt";    // channel screen notice
+  std::string billingHost = "http://127.0.0.1:8700";              // card payment pages
+  std::string currencyHost = "http://127.0.0.1:8700";             // currency-rate service
+  std::string currencyKey;                                        // its access key: secret, never logged
+  std::string productPage = "http://127.0.0.1:8700/";             // product web page
+  std::string storePage = "http://127.0.0.1:8700/store";          // app-store page (forced update)
+
+  bool operator==(const Config&) const = default;
+};
+
+}  // namespace WebSockClient

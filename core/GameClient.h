@@ -1,0 +1,294 @@
+#pragma once
+// The one protocol client of the program. On top of the connection (ClientNetwork) it parses
+// every received text into a tag tree, hands the tree to the handler registered for its
+// `protocol` value, and keeps the trees no handler consumed in a pending list that scene
+// routines poll by protocol name (PopRecvData).
+//
+// The handler table is filled by Init in five steps, one per family of messages; each step is
+// defined in its own file (GameClientUser.cpp, GameClientRoom.cpp, GameClientGame.cpp,
+// GameClientCash.cpp, GameClientMessage.cpp) next to that family's handlers.
+//
+// Main thread only, except the two pending lists, which are locked, and Disconnect.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ClientNetwork.h"
+#include "core/GameData.h"
+#include "core/PlayerInfo.h"
+#include "core/TagNode.h"
+
+namespace WebSockClient {
+
+class UserMessageData;  // one mailbox message; defined with the mail messages
+
+
+class GameClient : public ClientNetwork {
+ public:
+  // A handler: true when it consumed the message, false to keep it for polling.
+  using dRecvWork = std::function<bool(const std::shared_ptr<TagNode>& root)>;
+
+  // One pending message.
+  struct RecvNode {
+    std::string protocol;
+    std::shared_ptr<TagNode> data;
+    std::shared_ptr<void> obj;  // free slot
+  };
+
+  class RoomInfo;  // one room as the server describes it; defined with the room messages
+
+  // The message conventions.
+  static inline const std::string Protocol{"protocol"};
+  static inline const std::string ResultTag{"result"};
+  static inline const std::string SuccessTagValue{"success"};
+  static inline const std::string UserIdxTag{"useridx"};
+
+  // Optional hook for failures of the receive path; empty by default.
+  static inline std::function<void(const std::string&)> m_Log;
+
+  // The program's client, made on first use and kept to the end of the process. Tests make
+  // their own GameClient objects instead and hand them to the driver.
+  static GameClient& Instance();
+
+  explicit GameClient(TimeSource now = {});
+
+  // Registers every handler; a name already present keeps its handler. Safe to call again.
+  void Init();
+
+  // The per-frame tick: read everything that arrived, then parse and dispatch it.
+  void Update();
+  void GetAllRecvString();
+  void AddRecvString(std::string str);
+  std::optional<std::string> PopRecvString();
+  // Handles the oldest received text; false when there was none or processing stopped for
+  // this tick (the rest waits for the next one).
+  bool ProcessRecvString();
+
+  void AddRecvData(RecvNode n);
+  void ClearRecvData();
+  // Removes and returns the oldest pending message of that protocol (exact match).
+  std::optional<RecvNode> PopRecvData(std::string_view protocol);
+  // Pending messages, oldest first (a copy).
+  std::vector<RecvNode> PendingRecvData() const;
+
+  // Adds a handler unless the name already has one; true when it was added.
+  bool AddRecvWork(const std::string& protocol, dRecvWork work);
+
+  static void Log(const std::string& str);
+
+  // Lenient readers of wire values: never fail.
+  // true exactly when s is present and "t".
+  static bool StringBool(const std::optional<std::string>& s);
+  // -1 when s is absent or not a decimal number of the type (blanks around it and a sign are
+  // accepted); otherwise its value.
+  static std::int32_t StringInt(const std::optional<std::string>& s);
+  static std::int64_t StringInt64(const std::optional<std::string>& s);
+
+  // Reply callbacks; empty ones leave their messages for polling.
+  std::function<void(std::shared_ptr<GameData>)> OnGameData;
+  std::function<void(const std::vector<std::int32_t>&)> OnRecvRoomIdxList;
+  std::function<void(std::shared_ptr<RoomInfo>)> OnRecvRoomInfo;
+  std::function<void(std::int32_t)> OnRecvRoomIn;
+  std::function<void(bool, const std::optional<std::string>&)> OnLoginResult;
+  std::function<void(bool, const std::optional<std::string>&)> OnRegisterResult;
+  std::function<void(std::shared_ptr<UserInfo>)> OnUserInfoCallback;
+  std::function<void(std::int32_t, std::int64_t, std::int64_t)> OnRecvUserMoney;
+  std::function<void()> OnRecvSetUserMoney;
+
+  std::unordered_map<std::string, dRecvWork> m_OnRecvWork;
+
+  // Handlers registered by Init. These keep or consume their message and do nothing else.
+  bool RecvRoomOut(const std::shared_ptr<TagNode>& root);
+  bool RecvWithdraw(const std::shared_ptr<TagNode>& root);
+  bool RecvAddAccountRequest(const std::shared_ptr<TagNode>& root);
+  bool RecvMessageList(const std::shared_ptr<TagNode>& root);
+  bool RecvUnreadMessage(const std::shared_ptr<TagNode>& root);
+
+  // --- account, room, mail and avatar messages
+  // Senders build their request with Request and send it through Instance(); each returns
+  // false when nothing was sent (a value holding '<' or '>' was refused, or the player's own
+  // record was asked for without a player), so that a screen can show an alert. Decoders are pure functions of a reply's root, except
+  // where they update PlayerInfo as noted. Pollers take the oldest pending reply of their
+  // protocol from `client` (the program's client unless a test or tool passes its own).
+
+  // The outcome of a login or registration reply.
+  struct DefRecvData {
+    bool success = false;
+    std::optional<std::string> result;
+  };
+  // A user record reply: the record on success, otherwise none and the result text.
+  struct UserInfoRecvData {
+    std::shared_ptr<UserInfo> info;
+    std::string result;
+  };
+  // A money reply.
+  struct MoneyData {
+    std::int32_t UserIdx = 0;
+    std::int64_t Money = 0;
+    std::int64_t Bank = 0;
+    bool success = false;
+    std::string result;
+  };
+
+  static bool Send_Login(std::string_view id, std::string_view pass);
+  static bool Send_Login2(std::string_view id, std::string_view pass, std::string_view clientdvn);
+  static bool Send_Register(std::string_view id, std::string_view pass, std::string_view nickname,
+                            std::string_view name, std::string_view phonenumber);
+  static bool Send_Register2(std::string_view id, std::string_view pass, std::string_view nickname,
+                             std::string_view name, std::string_view phonenumber, std::string_view clientdvn);
+  static bool Send_UserInfo(std::int32_t UserIdx);
+  // The player's own record; sends nothing (and logs) without a logged-in player.
+  static bool Send_UserInfo();
+  static bool Send_GetUserMoney(std::int32_t UserIdx);
+  static bool Send_SetUserMoney(std::int32_t UserIdx, std::int64_t money, std::int64_t bank);
+  static bool Send_GetDepositAccount();
+
+  // On success stores a new PlayerInfo::Player holding the user index. Throws for a
+  // malformed `useridx`.
+  static DefRecvData sOnLogin(const TagNode& RecvData);
+  static DefRecvData sOnRegister(const TagNode& recv);
+  // Also refreshes PlayerInfo when the record is the player's own. Throws for an absent or
+  // malformed `useridx` in a successful reply.
+  static UserInfoRecvData sOnUserInfo(const TagNode& recv);
+  // Throws for malformed numbers in a successful reply.
+  static MoneyData sOnUserMoney(const TagNode& recv);
+
+  bool OnLogin(const std::shared_ptr<TagNode>& root);
+  bool OnRegister(const std::shared_ptr<TagNode>& root);
+  bool OnUserInfo(const std::shared_ptr<TagNode>& root);
+  bool OnUserMoney(const std::shared_ptr<TagNode>& root);
+  bool OnSetUserMoney(const std::shared_ptr<TagNode>& root);
+  // "dpacc": stores the operator's deposit account and the payment settings; always consumes.
+  // Registered with the cash messages.
+  bool RecvDepositAccount(const std::shared_ptr<TagNode>& root);
+
+  static bool Send_RoomIdxList(std::int32_t blindType);
+  static bool Send_RoomInfo(std::int32_t roomIdx);
+  static bool Send_CreateRoom(std::string_view roomName, std::int32_t blindType);
+  static bool Send_RoonIn(std::int32_t roomIdx);
+
+  // None (and a log line) without `cou`; throws for a malformed count or a missing or
+  // malformed room index.
+  static std::optional<std::vector<std::int32_t>> sRecvRoomIdxList(const TagNode& recv);
+  // None for a failed reply; throws for a missing or malformed number or `user`N element.
+  static std::shared_ptr<RoomInfo> RecvRoomInfoData(const TagNode& recv);
+  // The room index, or -1 (logged) for a failed reply; throws for a missing or malformed `idx`.
+  static std::int32_t sRecvCreateRoom(const TagNode& recv);
+  static std::int32_t sRecvRoomIn(const TagNode& recv);
+
+  bool RecvRoomInfo(const std::shared_ptr<TagNode>& root);
+  bool RecvRoomIdxList(const std::shared_ptr<TagNode>& root);
+  bool RecvCreateRoom(const std::shared_ptr<TagNode>& root);
+  bool RecvRoomIn(const std::shared_ptr<TagNode>& root);
+
+  // Room pollers. A reply that cannot be decoded is still taken (and logged): the list poller
+  // then appends nothing and the room poller yields no record, so a waiting routine always
+  // moves on.
+  static bool CheckRecvRoomIdxList(std::vector<std::int32_t>& idxList, GameClient& client = Instance());
+  static bool CheckRecvRoomInfo(std::shared_ptr<RoomInfo>& roomInfo, GameClient& client = Instance());
+
+  static bool Send_GetMessageCount2();
+  static bool Send_GetMessageList2(std::int32_t page);
+  static bool Send_GetUnreadMessage(std::int32_t MesIndex);
+  static bool Send_MessageRead(std::int32_t MesIndex);
+  static bool Send_GetMessageList();
+
+  // Mail pollers: false when nothing is pending, or when the reply had no `result` value (it
+  // is taken all the same); true otherwise, with the output none for a failed result. A `mes`N
+  // element missing from a list is skipped, so a wrong count never blocks or pads the list.
+  // cou: [unreadcou, readcou], each -1 when absent or not a number.
+  static bool sRecvMessageCount2(std::optional<std::vector<std::int32_t>>& cou, GameClient& client = Instance());
+  static bool sRecvMessageList2(std::optional<std::vector<UserMessageData>>& mes, GameClient& client = Instance());
+  static bool sRecvUnreadMessage(std::optional<std::vector<UserMessageData>>& mes, GameClient& client = Instance());
+  static bool sRecvMessageList(std::optional<std::vector<UserMessageData>>& mes, GameClient& client = Instance());
+
+  static bool Send_SetAvatar(std::int32_t AvatarNum);
+  // --- end of account, room, mail and avatar messages
+
+  // --- table and money messages
+  // The table's requests, the snapshot decoding, and the bank, gift, cash, charge and account
+  // requests. Senders return false when Request refused a value (one holding '<' or '>'); none of
+  // the table's requests has a reply of its own: the effect shows in the following snapshots.
+
+  static bool Send_GameData(std::int32_t roomIdx);
+  static bool Send_Call();  // also the check: there is no check request
+  static bool Send_Betting(std::int64_t money);
+  static bool Send_Fold();
+  static bool Send_ExitReady(bool exit);
+  static bool Send_ShowCard(bool show);
+  static bool Send_RoomOut();
+
+  // "gamedata": false (kept pending) while OnGameData is empty; otherwise decodes the reply's
+  // `gamedata` node, hands the snapshot to OnGameData and consumes it. A reply without that
+  // node is consumed unread. Throws for a reply that cannot be decoded (see ReadGameData).
+  bool OnRecvGameData(const std::shared_ptr<TagNode>& root);
+  // The snapshot of a `gamedata` node. Each seat read moves the player's wallet to the seat's
+  // money (CheckPlayerInfo), also when a later part fails. Throws for a missing or malformed
+  // `seatcou`, a missing `seat`N below that count, or a malformed `evtv` while `event` is "t".
+  static std::shared_ptr<GameData> ReadGameData(const TagNode& gamedata);
+  // `jackpotcou` winners `jackpotu`N; missing ones are skipped, a bad count reads none.
+  static std::vector<GameData::JackpotList> ReadJackpot(const TagNode& n);
+  // The history word's type: exact words only, anything else is Err.
+  static GameData::GameHistroyType GetType(std::string_view str);
+  // The player's wallet becomes Money when UserIdx is the logged-in player's.
+  static void CheckPlayerInfo(std::int32_t UserIdx, std::int64_t Money);
+
+  static bool Send_BankInOut(std::int64_t money, bool isIn);  // isIn: wallet to bank
+  static bool Send_Withdrawal(std::int64_t Money, std::string_view nickName);
+  // "bankinout": on success the player's wallet and bank take the reply's `money` and `bank`
+  // (both or neither), then OnRecvSetUserMoney runs. Always consumes.
+  bool OnBankInOut(const std::shared_ptr<TagNode>& root);
+  // Takes the oldest pending "withdraw" reply: false when there is none; otherwise true, with
+  // success telling whether its result was "success".
+  static bool CheckWithdraw(bool& success, GameClient& client = Instance());
+
+  static bool Send_AddAccountRequest();
+  static bool Send_CheckAccountRequest();
+  static bool Send_DepositRequest(std::int64_t Money, std::string_view Message, std::string_view ClientDvn);
+  static bool Send_DepositRequestOverlap(std::string_view Date, std::string_view Name, std::string_view NameAcc,
+                                         std::string_view Account);
+  static bool Send_UseCashMoney(std::int64_t Cash, std::int64_t Money);
+  // Has no wire form: it sends nothing and refuses nothing (true). The cash balance arrives
+  // with the player's user record.
+  static bool Send_GetCashData();
+  static bool Send_AddCashMoney(std::int32_t CashMoney, std::string_view Dvn);
+
+  // "getcash": on success PlayerInfo::Cash takes `cash`; otherwise logged. Always consumes.
+  // Throws for a missing or malformed `cash` in a successful reply.
+  bool RecvCash(const std::shared_ptr<TagNode>& root);
+  // "chkaccreq": on success AccountRequestState takes `state` when it is a number. Always
+  // consumes.
+  bool RecvCheckAccountRequest(const std::shared_ptr<TagNode>& root);
+  // Takes the oldest pending "buycash" reply: false when there is none; otherwise true, with
+  // success telling whether its result was "success". On success the player's wallet and
+  // PlayerInfo::Cash take `money` and `cash`; when those do not read as numbers the balances
+  // are kept (and logged) and the purchase still counts as done, since the server made it.
+  static bool CheckBuyCashItem(bool& success, GameClient& client = Instance());
+  // --- end of table and money messages
+
+ private:
+  // The five registration steps of Init, one per message family.
+  void UserInfoInit();
+  void RoomInit();
+  void GameWorkInit();
+  void CashInit();
+  void MessageInit();
+
+  // A handler table entry calling a member function of this object.
+  dRecvWork Work(bool (GameClient::*handler)(const std::shared_ptr<TagNode>&));
+
+  mutable std::mutex m_Lock;  // m_RecvList
+  std::deque<RecvNode> m_RecvList;
+  std::mutex m_RecvStringLock;  // m_RecvStringList
+  std::deque<std::string> m_RecvStringList;
+};
+
+}  // namespace WebSockClient

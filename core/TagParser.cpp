@@ -1,0 +1,346 @@
+#include "core/TagParser.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <span>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace WebSockClient {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// The nodes of one parse come out of a few large blocks, freed together when the last node of
+// that parse is gone: a message then costs a handful of allocations instead of one per node.
+// A node kept from a message keeps that message's blocks alive (about 128 bytes per element).
+class NodeArena {
+ public:
+  explicit NodeArena(size_t expectedNodes)
+      : m_NextBlockBytes(std::clamp<size_t>(expectedNodes * kNodeBytes, kMinBlock, kMaxBlock)) {}
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+
+  void* Allocate(size_t bytes) {
+    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+    if (static_cast<size_t>(m_End - m_Next) < bytes) AddBlock(bytes);
+    void* at = m_Next;
+    m_Next += bytes;
+    ++m_Allocated;
+    return at;
+  }
+
+  // Called once for every freed node, from any thread.
+  void Release() { Drop(1); }
+
+  // Called once by the parse that made the arena, when it is done allocating.
+  void ReleaseParse() { Drop(kParseShare - m_Allocated); }
+
+ private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  static constexpr size_t kNodeBytes = 128;  // a node with its shared_ptr control block
+  static constexpr size_t kMinBlock = 1024;
+  static constexpr size_t kMaxBlock = 256 * 1024;
+
+  struct alignas(kAlign) Block {
+    Block* previous;
+  };
+
+  ~NodeArena() {
+    while (m_Blocks) {
+      Block* previous = m_Blocks->previous;
+      ::operator delete(m_Blocks);
+      m_Blocks = previous;
+    }
+  }
+
+  void AddBlock(size_t atLeast) {
+    const size_t bytes = std::max(atLeast, m_NextBlockBytes);
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + bytes));
+    block->previous = m_Blocks;
+    m_Blocks = block;
+    m_Next = reinterpret_cast<char*>(block + 1);
+    m_End = m_Next + bytes;
+    m_NextBlockBytes = std::min(m_NextBlockBytes * 2, kMaxBlock);
+  }
+
+  void Drop(size_t count) {
+    if (m_Live.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
+  }
+
+  // The parse holds a share larger than any node count, so nodes freed while it still runs
+  // (on an exception) cannot empty the count; when it is done it gives back its share less one
+  // per node made, leaving one per node still alive. One atomic step per parse, not per node.
+  static constexpr size_t kParseShare = SIZE_MAX / 2;
+  std::atomic<size_t> m_Live{kParseShare};
+  size_t m_Allocated = 0;  // touched by the parsing thread only
+  Block* m_Blocks = nullptr;
+  char* m_Next = nullptr;
+  char* m_End = nullptr;
+  size_t m_NextBlockBytes;
+};
+
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  explicit ArenaAllocator(NodeArena* arena) : m_Arena(arena) {}
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : m_Arena(other.m_Arena) {}
+  T* allocate(size_t n) { return static_cast<T*>(m_Arena->Allocate(n * sizeof(T))); }
+  void deallocate(T*, size_t) { m_Arena->Release(); }
+  template <class U>
+  bool operator==(const ArenaAllocator<U>& other) const { return m_Arena == other.m_Arena; }
+
+  NodeArena* m_Arena;
+};
+
+// Working lists reused by every parse on the thread, so that a message costs no allocations
+// beyond its nodes. A parse never starts another one on the same thread.
+struct Scratch {
+  std::vector<size_t> opens;  // its size is room, not a count
+  TagNodeList pending;
+
+  void Trim() {
+    // Keep the memory of ordinary messages, not of a freak one.
+    constexpr size_t kKeep = 1 << 14;
+    if (opens.size() > kKeep) std::vector<size_t>().swap(opens);
+    if (pending.capacity() > kKeep) TagNodeList().swap(pending);
+  }
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// Every '<' position of text, in order. This is the one pass that touches every byte, so on
+// x86-64 it takes sixteen bytes at a step. The buffer grows with the count, not the text, and
+// is never shrunk here (growing it zero-fills).
+std::span<const size_t> ListOpenings(std::string_view text, std::vector<size_t>& buffer) {
+  size_t count = 0;
+  size_t* data = buffer.data();
+  auto makeRoom = [&](size_t more) {
+    if (buffer.size() - count < more) {
+      buffer.resize(std::max(buffer.size() * 2, count + more + 256));
+      data = buffer.data();
+    }
+  };
+  size_t at = 0;
+#ifdef __SSE2__
+  const __m128i opening = _mm_set1_epi8('<');
+  for (; at + 16 <= text.size(); at += 16) {
+    makeRoom(16);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, opening)));
+    while (hits) {
+      data[count++] = at + static_cast<size_t>(std::countr_zero(hits));
+      hits &= hits - 1;
+    }
+  }
+#endif
+  makeRoom(text.size() - at);
+  for (; at < text.size(); ++at) {
+    if (text[at] == '<') data[count++] = at;
+  }
+  return {data, count};
+}
+
+// Parses one buffer by positions, without copying text or searching it again from the start.
+//
+// The defined algorithm cuts each element out of the remaining text and searches again from
+// its beginning. Text before the cut holds no '<' (the cut started at the first one), so every
+// later search can resume where the previous element ended: the first '<', the first '>' after
+// it, and the closing tag, which cannot start inside `<name>` itself because the name holds no
+// '>'. All three searches only ever stop at '<' positions, so the buffer's '<' positions are
+// listed once and each level walks that list.
+class ElementParser {
+ public:
+  explicit ElementParser(std::string_view text)
+      : m_Text(text), m_Scratch(ThreadScratch()),
+        m_Opens(ListOpenings(text, m_Scratch.opens)), m_Pending(m_Scratch.pending) {
+    // Every element needs two '<', so this bounds the node count.
+    m_Arena = new NodeArena(m_Opens.size() / 2 + 1);
+  }
+  ~ElementParser() {
+    m_Pending.clear();  // holds nodes only when the parse ended in an exception
+    m_Arena->ReleaseParse();
+    m_Scratch.Trim();
+  }
+  ElementParser(const ElementParser&) = delete;
+  ElementParser& operator=(const ElementParser&) = delete;
+
+  std::shared_ptr<TagNode> MakeNode(std::string_view name, std::string_view value) {
+    auto node = std::allocate_shared<TagNode>(ArenaAllocator<TagNode>(m_Arena));
+    node->Name.assign(name);  // straight into the node, no temporary
+    node->Value.assign(value);
+    return node;
+  }
+
+  // Parses the whole text as elements at `depth`.
+  void ParseAll(int depth, TagNodeList& out, std::string& left) {
+    Parse(0, m_Text.size(), 0, depth, out, left);
+  }
+
+ private:
+  // Parses the elements of m_Text[begin, end) made at `depth` into out, and appends the text
+  // outside them to left. `first` indexes the first '<' at or after begin in m_Opens.
+  void Parse(size_t begin, size_t end, size_t first, int depth, TagNodeList& out,
+             std::string& left) {
+    // Children collect on one stack shared by every level and move into a list of the right
+    // size at the end, so no list grows step by step.
+    const size_t base = m_Pending.size();
+    size_t pos = begin;
+    size_t next = first;  // index of the first '<' at or after pos
+    while (pos < end) {
+      while (next < m_Opens.size() && m_Opens[next] < pos) ++next;
+      if (next == m_Opens.size() || m_Opens[next] >= end) break;
+      const size_t open = m_Opens[next];
+      const size_t nameEnd = m_Text.substr(0, end).find('>', open + 1);
+      if (nameEnd == npos) break;
+      const std::string_view name = m_Text.substr(open + 1, nameEnd - open - 1);
+      size_t inner = next + 1;  // first '<' of the content (the name may hold some)
+      while (inner < m_Opens.size() && m_Opens[inner] < nameEnd) ++inner;
+      const size_t closeIndex = FindClosingTag(inner, end, name);
+      if (closeIndex == npos) break;
+      const size_t close = m_Opens[closeIndex];
+
+      if (open > pos) left.append(m_Text.substr(pos, open - pos));
+      const std::string_view content = m_Text.substr(nameEnd + 1, close - nameEnd - 1);
+      if (closeIndex == inner || depth >= TagParser::MaxDepth) {
+        // A leaf, or too deep to look into: the content is the value.
+        auto& node = m_Pending.emplace_back(MakeNode(name, content));
+        node->Child.emplace();
+      } else {
+        auto node = MakeNode(name, {});
+        Parse(nameEnd + 1, close, inner, depth + 1, node->Child.emplace(), node->Value);
+        m_Pending.push_back(std::move(node));
+      }
+      pos = close + name.size() + 3;
+      next = closeIndex + 1;
+    }
+    if (pos < end) left.append(m_Text.substr(pos, end - pos));
+    out.reserve(out.size() + m_Pending.size() - base);
+    std::move(m_Pending.begin() + base, m_Pending.end(), std::back_inserter(out));
+    m_Pending.resize(base);
+  }
+
+  // Index in m_Opens of the first `</name>` that ends before `end`, checking the '<' positions
+  // from index `from` on; npos when there is none.
+  size_t FindClosingTag(size_t from, size_t end, std::string_view name) {
+    const size_t length = name.size() + 3;
+    if (name.size() > kShortName) return FindLong(from, end, name);
+    // At most kShortName + 3 bytes compared per '<', so linear in the text.
+    for (size_t n = from; n < m_Opens.size(); ++n) {
+      const size_t at = m_Opens[n];
+      if (at >= end || end - at < length) return npos;
+      if (m_Text[at + 1] == '/' && m_Text[at + length - 1] == '>' &&
+          m_Text.compare(at + 2, name.size(), name) == 0) {
+        return n;
+      }
+    }
+    return npos;
+  }
+
+  // Long names: memmem, which stays linear however repetitive the name and the text are.
+  size_t FindLong(size_t from, size_t end, std::string_view name) {
+    if (from == m_Opens.size()) return npos;
+    const size_t start = m_Opens[from];
+    m_Needle.assign("</").append(name).push_back('>');
+    if (start >= end || end - start < m_Needle.size()) return npos;
+    const void* hit =
+        memmem(m_Text.data() + start, end - start, m_Needle.data(), m_Needle.size());
+    if (!hit) return npos;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - m_Text.data());
+    return static_cast<size_t>(std::lower_bound(m_Opens.begin(), m_Opens.end(), at) -
+                               m_Opens.begin());
+  }
+
+  static constexpr size_t kShortName = 64;
+  std::string_view m_Text;
+  Scratch& m_Scratch;
+  std::span<const size_t> m_Opens;  // every '<' position of m_Text, ascending
+  TagNodeList& m_Pending;
+  NodeArena* m_Arena;
+  std::string m_Needle;
+};
+
+bool HasLineChars(std::string_view s) {
+  if (s.empty()) return false;  // memchr must not see a view's null data
+  return std::memchr(s.data(), '\n', s.size()) || std::memchr(s.data(), '\r', s.size()) ||
+         std::memchr(s.data(), '\t', s.size());
+}
+
+bool IsLineChar(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::shared_ptr<TagNode> TagParser::Parser(std::string_view str) {
+  // Line breaks and tabs never count, not even inside values; most messages have none, and
+  // then the text is parsed where it stands.
+  std::string cleaned;
+  std::string_view text = str;
+  if (HasLineChars(str)) {
+    cleaned.reserve(str.size());
+    std::remove_copy_if(str.begin(), str.end(), std::back_inserter(cleaned), IsLineChar);
+    text = cleaned;
+  }
+  ElementParser parser(text);
+  auto root = parser.MakeNode("root", {});
+  parser.ParseAll(1, root->Child.emplace(), root->Value);
+  return root;
+}
+
+TagNodeList TagParser::Parser(std::string_view str, std::string& V) {
+  TagNodeList nodes;
+  std::string left;  // str may view V itself, so V is written only at the end
+  ElementParser(str).ParseAll(1, nodes, left);
+  V = std::move(left);
+  return nodes;
+}
+
+std::string TagParser::GetString(const std::optional<TagNodeList>& nodes) {
+  return nodes ? GetString(*nodes) : std::string();
+}
+
+std::string TagParser::GetString(const TagNodeList& nodes) {
+  // An explicit stack, so that a deep hand-built tree cannot exhaust the call stack.
+  struct Level {
+    const TagNodeList* list;
+    size_t next;
+    const TagNode* owner;  // whose closing tag follows the list; null for the top level
+  };
+  std::string out;
+  std::vector<Level> stack;
+  stack.push_back({&nodes, 0, nullptr});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.list->size()) {
+      if (level.owner) out.append("</").append(level.owner->Name).push_back('>');
+      stack.pop_back();
+      continue;
+    }
+    const TagNode* node = (*level.list)[level.next++].get();
+    if (!node) continue;
+    out.push_back('<');
+    out.append(node->Name).push_back('>');
+    out.append(node->Value);
+    if (node->Child && !node->Child->empty()) {
+      stack.push_back({&*node->Child, 0, node});  // `level` is not used past this point
+    } else {
+      out.append("</").append(node->Name).push_back('>');
+    }
+  }
+  return out;
+}
+
+}  // namespace WebSockClient

@@ -1,0 +1,300 @@
+// Account replies: login, registration, user record, money and the deposit account, read by
+// their decoders and through the dispatch of a client with every handler registered.
+
+#include <gtest/gtest.h>
+
+#include "core/GameClient.h"
+#include "core/PlayerInfo.h"
+#include "core/TagParser.h"
+#include "engine/Log.h"
+
+using namespace WebSockClient;
+
+namespace {
+
+std::shared_ptr<TagNode> Reply(const std::string& text) { return TagParser::Parser(text); }
+
+// PlayerInfo is program-wide: every test starts from a logged-out player and leaves one.
+struct AccountTest : ::testing::Test {
+  GameClient client;
+  std::vector<std::string> logged;
+
+  void SetUp() override {
+    Reset();
+    GameClient::m_Log = [this](const std::string& s) { logged.push_back(s); };
+    client.Init();
+  }
+  void TearDown() override {
+    GameClient::m_Log = nullptr;
+    Reset();
+  }
+  static void Reset() {
+    PlayerInfo::ZeroSet();
+    PlayerInfo::MessageCount = 0;
+    PlayerInfo::WithdrawCheck = PlayerInfo::DepositRequestCheck = false;
+  }
+  static void LogIn(std::int32_t idx) {
+    PlayerInfo::Player = std::make_shared<UserInfo>();
+    PlayerInfo::Player->UserIdx = idx;
+  }
+  // Feeds one text through the dispatch; true when it was handled (kept or consumed).
+  bool Dispatch(const std::string& text) {
+    client.AddRecvString(text);
+    return client.ProcessRecvString();
+  }
+};
+
+TEST_F(AccountTest, LoginReplies) {
+  const struct {
+    const char* text;
+    bool success;
+    std::optional<std::string> result;
+    std::int32_t player;  // the stored player's index; 0 for none
+  } cases[] = {
+      {"<protocol>login</protocol>", false, "Login Error", 0},
+      {"<protocol>login</protocol><result>overlap</result><useridx>5</useridx>", false, "overlap", 0},
+      {"<protocol>login</protocol><result></result>", false, "", 0},
+      {"<protocol>login</protocol><result>success</result>", false, std::nullopt, 0},
+      {"<protocol>login</protocol><result>success</result><useridx></useridx>", false, std::nullopt, 0},
+      {"<protocol>login2</protocol><result>success</result><useridx> 42 </useridx>", true, "", 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Reset();
+    const GameClient::DefRecvData d = GameClient::sOnLogin(*Reply(c.text));
+    EXPECT_EQ(d.success, c.success);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(PlayerInfo::Player ? PlayerInfo::Player->UserIdx : 0, c.player);
+  }
+}
+
+TEST_F(AccountTest, FailedLoginKeepsThePlayerAndAMalformedIndexIsAFailure) {
+  LogIn(9);
+  const auto before = PlayerInfo::Player;
+  GameClient::sOnLogin(*Reply("<result>success</result>"));
+  EXPECT_EQ(PlayerInfo::Player, before);
+  EXPECT_THROW(GameClient::sOnLogin(*Reply("<result>success</result><useridx>4x</useridx>")), std::invalid_argument);
+  EXPECT_EQ(PlayerInfo::Player, before);
+
+  // A login replaces the earlier record with a new one that holds only the index.
+  PlayerInfo::Player->Money = 500;
+  GameClient::sOnLogin(*Reply("<result>success</result><useridx>3</useridx>"));
+  EXPECT_NE(PlayerInfo::Player, before);
+  EXPECT_EQ(PlayerInfo::Player->UserIdx, 3);
+  EXPECT_EQ(PlayerInfo::Player->Money, 0);
+}
+
+TEST_F(AccountTest, RegisterReplies) {
+  const struct {
+    const char* text;
+    bool success;
+    std::optional<std::string> result;
+  } cases[] = {
+      {"<protocol>userregister</protocol>", false, "OnRegister Error"},
+      {"<result></result>", false, "OnRegister Error"},
+      {"<result>success</result>", true, ""},
+      {"<result>overlap id</result>", false, "overlap id"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const GameClient::DefRecvData d = GameClient::sOnRegister(*Reply(c.text));
+    EXPECT_EQ(d.success, c.success);
+    EXPECT_EQ(d.result, c.result);
+  }
+}
+
+const std::string kOwnRecord =
+    "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><id>bat</id><nick>Bat</nick>"
+    "<money>1500</money><bank>2500</bank><avatar>3</avatar><bankinfo>Khan/123/Bat</bankinfo>"
+    "<cash>77</cash><mescou>4</mescou><withdraw>t</withdraw><deposit>t</deposit>";
+
+TEST_F(AccountTest, TheOwnRecordRefreshesThePlayer) {
+  LogIn(7);
+  const GameClient::UserInfoRecvData d = GameClient::sOnUserInfo(*Reply(kOwnRecord));
+  ASSERT_TRUE(d.info);
+  EXPECT_EQ(d.result, "");
+  EXPECT_EQ(PlayerInfo::Player, d.info);
+  const UserInfo& p = *PlayerInfo::Player;
+  EXPECT_EQ(p.UserIdx, 7);
+  EXPECT_EQ(p.UserId, "bat");
+  EXPECT_EQ(p.UserNick, "Bat");
+  EXPECT_EQ(p.Money, 1500);
+  EXPECT_EQ(p.Bank, 2500);
+  EXPECT_EQ(p.Avatar, 3);
+  EXPECT_EQ(p.BankInfo, "Khan/123/Bat");
+  EXPECT_EQ(PlayerInfo::Cash, 77);
+  EXPECT_EQ(PlayerInfo::MessageCount, 4);
+  EXPECT_TRUE(PlayerInfo::WithdrawCheck);
+  EXPECT_TRUE(PlayerInfo::DepositRequestCheck);
+}
+
+TEST_F(AccountTest, LenientFieldsOfTheUserRecord) {
+  const struct {
+    const char* extra;
+    std::int32_t avatar;
+    std::int64_t money;
+    bool withdraw;
+  } cases[] = {
+      {"<money>12</money><avatar>2</avatar><withdraw>t</withdraw>", 2, 12, true},
+      {"<money>lots</money><withdraw>f</withdraw>", -1, -1, false},  // missing avatar, bad money
+      {"<avatar>x</avatar><withdraw>T</withdraw>", -1, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    Reset();
+    LogIn(7);
+    GameClient::sOnUserInfo(*Reply(std::string("<result>success</result><useridx>7</useridx>") + c.extra));
+    EXPECT_EQ(PlayerInfo::Player->Avatar, c.avatar);
+    EXPECT_EQ(PlayerInfo::Player->Money, c.money);
+    EXPECT_EQ(PlayerInfo::Player->Bank, -1);
+    EXPECT_EQ(PlayerInfo::Cash, -1);
+    EXPECT_EQ(PlayerInfo::WithdrawCheck, c.withdraw);
+  }
+}
+
+TEST_F(AccountTest, AnotherUsersRecordOrAFailureLeavesThePlayerAlone) {
+  LogIn(8);
+  const auto before = PlayerInfo::Player;
+  const GameClient::UserInfoRecvData other = GameClient::sOnUserInfo(*Reply(kOwnRecord));
+  ASSERT_TRUE(other.info);
+  EXPECT_EQ(other.info->UserIdx, 7);
+  EXPECT_EQ(PlayerInfo::Player, before);
+  EXPECT_EQ(PlayerInfo::Cash, 0);
+  EXPECT_FALSE(PlayerInfo::WithdrawCheck);
+
+  for (const auto& [text, result] : {std::pair{"<protocol>userinfo</protocol>", "OnUserInfo Error"},
+                                     std::pair{"<result></result>", "OnUserInfo Error"},
+                                     std::pair{"<result>no user</result><useridx>8</useridx>", "no user"}}) {
+    const GameClient::UserInfoRecvData d = GameClient::sOnUserInfo(*Reply(text));
+    EXPECT_EQ(d.info, nullptr);
+    EXPECT_EQ(d.result, result);
+  }
+  EXPECT_EQ(PlayerInfo::Player, before);
+
+  // The index is the one strict field of a successful record.
+  EXPECT_THROW(GameClient::sOnUserInfo(*Reply("<result>success</result><nick>x</nick>")), std::invalid_argument);
+  EXPECT_THROW(GameClient::sOnUserInfo(*Reply("<result>success</result><useridx>8.0</useridx>")),
+               std::invalid_argument);
+}
+
+TEST_F(AccountTest, UserInfoIsAppliedByTheDispatchThenKeptForPolling) {
+  LogIn(7);
+  ASSERT_TRUE(Dispatch(kOwnRecord));
+  EXPECT_EQ(PlayerInfo::Player->UserNick, "Bat");
+  ASSERT_TRUE(client.PopRecvData("userinfo"));
+
+  std::vector<std::shared_ptr<UserInfo>> seen;
+  client.OnUserInfoCallback = [&](std::shared_ptr<UserInfo> info) { seen.push_back(info); };
+  ASSERT_TRUE(Dispatch(kOwnRecord));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], PlayerInfo::Player);
+  EXPECT_FALSE(client.PopRecvData("userinfo"));
+}
+
+TEST_F(AccountTest, EachReplyIsKeptUntilItsCallbackIsSet) {
+  const char* texts[] = {
+      "<protocol>login</protocol><result>success</result><useridx>3</useridx>",
+      "<protocol>login2</protocol><result>overlap</result>",
+      "<protocol>userregister</protocol><result>success</result>",
+      "<protocol>userregister2</protocol><result>overlap nick</result>",
+      "<protocol>moneydata</protocol><result>success</result><idx>3</idx><money>1</money><bank>2</bank>",
+  };
+  for (const char* t : texts) ASSERT_TRUE(Dispatch(t));
+  std::vector<std::string> pending;
+  for (const auto& n : client.PendingRecvData()) pending.push_back(n.protocol);
+  EXPECT_EQ(pending, (std::vector<std::string>{"login", "login2", "userregister", "userregister2", "moneydata"}));
+  client.ClearRecvData();
+
+  std::vector<std::string> calls;
+  client.OnLoginResult = [&](bool ok, const std::optional<std::string>& r) {
+    calls.push_back(std::string("login ") + (ok ? "ok " : "fail ") + r.value_or("-"));
+  };
+  client.OnRegisterResult = [&](bool ok, const std::optional<std::string>& r) {
+    calls.push_back(std::string("register ") + (ok ? "ok " : "fail ") + r.value_or("-"));
+  };
+  client.OnRecvUserMoney = [&](std::int32_t idx, std::int64_t money, std::int64_t bank) {
+    calls.push_back("money " + std::to_string(idx) + " " + std::to_string(money) + " " + std::to_string(bank));
+  };
+  for (const char* t : texts) ASSERT_TRUE(Dispatch(t));
+  EXPECT_TRUE(client.PendingRecvData().empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"login ok ", "login fail overlap", "register ok ", "register fail overlap nick",
+                                             "money 3 1 2"}));
+}
+
+TEST_F(AccountTest, MoneyReplies) {
+  const GameClient::MoneyData ok =
+      GameClient::sOnUserMoney(*Reply("<result>success</result><idx>3</idx><money>-5</money><bank>9000000000</bank>"));
+  EXPECT_TRUE(ok.success);
+  EXPECT_EQ(ok.UserIdx, 3);
+  EXPECT_EQ(ok.Money, -5);
+  EXPECT_EQ(ok.Bank, 9000000000);
+  EXPECT_EQ(ok.result, "");
+  EXPECT_EQ(GameClient::sOnUserMoney(*Reply("<idx>3</idx>")).result, "OnUserMoney Error");
+  const GameClient::MoneyData refused = GameClient::sOnUserMoney(*Reply("<result>no</result><money>x</money>"));
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.result, "no");
+  EXPECT_THROW(GameClient::sOnUserMoney(*Reply("<result>success</result><money>x</money>")), std::invalid_argument);
+
+  // With a callback set, the handler consumes every reply but calls back only on success.
+  int calls = 0;
+  client.OnRecvUserMoney = [&](std::int32_t, std::int64_t, std::int64_t) { ++calls; };
+  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol>"));
+  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol><result>fail</result>"));
+  EXPECT_EQ(logged, std::vector<std::string>{"OnUserMoney Error"});
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(client.PendingRecvData().empty());
+}
+
+TEST_F(AccountTest, SetMoneyRepliesAreAlwaysConsumed) {
+  int calls = 0;
+  const auto feedAll = [&] {
+    for (const char* t : {"<protocol>setmoney</protocol>", "<protocol>setmoney</protocol><result>fail</result>",
+                          "<protocol>setmoney</protocol><result>success</result>"}) {
+      ASSERT_TRUE(Dispatch(t));
+    }
+  };
+  feedAll();  // no callback: nothing to call, still consumed
+  client.OnRecvSetUserMoney = [&] { ++calls; };
+  feedAll();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(logged, (std::vector<std::string>{"OnSetUserMoney Error", "OnSetUserMoney Error"}));
+  EXPECT_TRUE(client.PendingRecvData().empty());
+}
+
+TEST_F(AccountTest, DepositAccountAndPaymentSettings) {
+  const struct {
+    const char* text;
+    std::string acc, bank, paypal, paypalKey, stripe, stripeKey;
+  } cases[] = {
+      {"<protocol>dpacc</protocol><acc>Khan 5001</acc><bank>B1</bank><paypal>pp</paypal><paypal-key>ppk</paypal-key>"
+       "<stripe>st</stripe><stripe-key>stk</stripe-key>",
+       "Khan 5001", "B1", "pp", "ppk", "st", "stk"},
+      {"<protocol>dpacc</protocol><acc>A</acc><paypal>pp</paypal><stripe-key>stk</stripe-key>", "A", "", "", "", "", ""},
+      {"<protocol>dpacc</protocol><paypal>pp</paypal><paypal-key>ppk</paypal-key>", "", "", "pp", "ppk", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    PlayerInfo::PayInfo = {"old", "old", "old", "old", "old"};
+    PlayerInfo::DepositAccount.reset();
+    EXPECT_TRUE(client.RecvDepositAccount(Reply(c.text)));
+    EXPECT_EQ(PlayerInfo::DepositAccount, c.acc);  // present, even when empty
+    const PayInfo& p = PlayerInfo::PayInfo;
+    EXPECT_EQ(p.BankAccount, c.bank);
+    EXPECT_EQ(p.PaypalAcc, c.paypal);
+    EXPECT_EQ(p.PaypalKey, c.paypalKey);
+    EXPECT_EQ(p.StripeAcc, c.stripe);
+    EXPECT_EQ(p.StripeKey, c.stripeKey);
+  }
+}
+
+// A strict reading that fails reaches the dispatch, which drops the reply and logs why.
+TEST_F(AccountTest, AMalformedUserIndexDropsTheReplyAtTheDispatch) {
+  engine::LogCapture log;
+  LogIn(7);
+  EXPECT_FALSE(Dispatch("<protocol>userinfo</protocol><result>success</result><useridx>seven</useridx>"));
+  EXPECT_TRUE(log.Contains("userinfo - Value \"seven\" is not a 32-bit integer"));
+  EXPECT_TRUE(client.PendingRecvData().empty());
+  EXPECT_EQ(PlayerInfo::Player->UserNick, "");
+}
+
+}  // namespace
