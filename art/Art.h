@@ -1,0 +1,34 @@
+#pragma once
+// Every picture of the client, drawn once at start-up into the engine's sprite library. Names are
+// folder-like: "ui/..." for pieces every screen shares, "fx/..." for light effects, "intro/..."
+// for the start scene. White pieces are meant to be tinted by the image colour.
+
+#include <vector>
+
+#include "engine/Sprite.h"
+
+namespace art {
+
+namespace names {
+inline constexpr const char* kBackground = "ui/background";          // felt, 1080x1920
+inline constexpr const char* kButton = "ui/button";                  // gold, nine-slice
+inline constexpr const char* kButtonPressed = "ui/button_pressed";
+inline constexpr const char* kPanel = "ui/panel";                    // dark frame, nine-slice
+inline constexpr const char* kShadow = "ui/shadow";                  // soft shadow, nine-slice
+inline constexpr const char* kRounded = "ui/rounded";                // white, nine-slice
+inline constexpr const char* kRoundedOutline = "ui/rounded_outline"; // white border, nine-slice
+inline constexpr const char* kSpinner = "ui/spinner";                // white dots, turn in steps
+inline constexpr const char* kDot = "ui/dot";                        // white disc
+inline constexpr const char* kGlow = "fx/glow";                      // white radial fall-off
+inline constexpr const char* kIntroEmblem = "intro/emblem";          // cards and chips
+inline constexpr const char* kIntroBanner = "intro/banner";          // ribbon under the title text
+}  // namespace names
+
+// Draws and adds every sprite; the groups are drawn on their own threads.
+void RegisterAll(engine::SpriteLibrary& library);
+
+// The pictures of each group, drawn but not yet added. Safe to call from any thread.
+std::vector<engine::SpriteData> DrawUi();
+std::vector<engine::SpriteData> DrawIntro();
+
+}  // namespace art

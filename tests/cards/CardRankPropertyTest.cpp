@@ -1,0 +1,180 @@
+// GetScore against a slow, plain evaluator: the best five of the hand by the ordinary rules, found
+// by trying every five-card subset. For hands of five to seven cards every category has all its
+// tie-break cards, so the score must order any two hands of the same size exactly as poker does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "cards/CardData.h"
+#include "tests/cards/CardTestUtil.h"
+
+namespace {
+
+using Codes = std::vector<std::uint8_t>;
+
+// Category (8 straight flush ... 0 high card), then the ranks that break ties, in order.
+using Strength = std::array<int, 6>;
+
+int RankOf(std::uint8_t code) {
+  const int rank = code & 0x0F;
+  return rank == 1 ? 14 : rank;  // a low-ace code is still the ace
+}
+
+Strength FiveCardStrength(const std::array<std::uint8_t, 5>& cards) {
+  std::array<int, 15> count{};
+  std::array<int, 5> ranks{};
+  bool flush = true;
+  for (int i = 0; i < 5; ++i) {
+    ranks[i] = RankOf(cards[i]);
+    ++count[ranks[i]];
+    flush = flush && (cards[i] >> 4) == (cards[0] >> 4);
+  }
+  std::sort(ranks.rbegin(), ranks.rend());
+
+  int straightTop = 0;
+  if (std::adjacent_find(ranks.begin(), ranks.end()) == ranks.end()) {
+    if (ranks[0] - ranks[4] == 4) straightTop = ranks[0];
+    if (ranks == std::array<int, 5>{14, 5, 4, 3, 2}) straightTop = 5;
+  }
+
+  // Rank groups, biggest group first, higher rank first within a size.
+  std::array<std::pair<int, int>, 5> groups{};
+  std::size_t groupCount = 0;
+  for (int size = 4; size >= 1; --size) {
+    for (int r = 14; r >= 2; --r) {
+      if (count[r] == size) groups[groupCount++] = {size, r};
+    }
+  }
+  Strength s{};
+  auto byGroups = [&](int category) {
+    s[0] = category;
+    for (std::size_t i = 0; i < groupCount; ++i) s[i + 1] = groups[i].second;
+  };
+  auto byRanks = [&](int category) {
+    s[0] = category;
+    std::copy(ranks.begin(), ranks.end(), s.begin() + 1);
+  };
+
+  if (straightTop && flush) s = {8, straightTop};
+  else if (groups[0].first == 4) byGroups(7);
+  else if (groups[0].first == 3 && groups[1].first == 2) byGroups(6);
+  else if (flush) byRanks(5);
+  else if (straightTop) s = {4, straightTop};
+  else if (groups[0].first == 3) byGroups(3);
+  else if (groups[0].first == 2 && groups[1].first == 2) byGroups(2);
+  else if (groups[0].first == 2) byGroups(1);
+  else byRanks(0);
+  return s;
+}
+
+Strength BestStrength(const Codes& hand) {
+  Strength best{-1};
+  const std::size_t n = hand.size();
+  // Every choice of five: the bit mask names the cards taken.
+  for (unsigned mask = 0; mask < (1u << n); ++mask) {
+    if (__builtin_popcount(mask) != 5) continue;
+    std::array<std::uint8_t, 5> five{};
+    for (std::size_t i = 0, k = 0; i < n; ++i) {
+      if (mask & (1u << i)) five[k++] = hand[i];
+    }
+    best = std::max(best, FiveCardStrength(five));
+  }
+  return best;
+}
+
+CardData::CardScoreType ExpectedType(const Strength& s) {
+  using T = CardData::CardScoreType;
+  if (s[0] == 8 && s[1] == 14) return T::RoyalStraightFlush;
+  return static_cast<T>(9 - s[0]);
+}
+
+// Half the hands come from a small deck of a few suits and ranks, so that straight flushes, fours
+// and full houses show up often enough to be compared.
+Codes Deal(std::mt19937& random, std::size_t n, bool narrow) {
+  std::vector<int> suits = {1, 2, 3, 4};
+  std::vector<int> ranks = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  std::size_t suitCount = 4;
+  std::size_t rankCount = 13;
+  if (narrow) {
+    do {
+      suitCount = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+      rankCount = std::uniform_int_distribution<std::size_t>(2, 13)(random);
+    } while (suitCount * rankCount < n);
+    std::shuffle(suits.begin(), suits.end(), random);
+    // Neighbouring ranks make straights; wrap past the ace so the wheel comes up too.
+    const int start = std::uniform_int_distribution<int>(0, 12)(random);
+    std::rotate(ranks.begin(), ranks.begin() + start, ranks.end());
+  }
+  Codes deck;
+  for (std::size_t s = 0; s < suitCount; ++s) {
+    for (std::size_t r = 0; r < rankCount; ++r) {
+      deck.push_back(static_cast<std::uint8_t>(suits[s] * 16 + ranks[r]));
+    }
+  }
+  std::shuffle(deck.begin(), deck.end(), random);
+  deck.resize(n);
+  return deck;
+}
+
+struct Sample {
+  Codes hand;
+  Strength strength;
+  int score;
+};
+
+TEST(CardRankProperty, ScoreOrdersHandsOfOneSizeLikeThePlainRules) {
+  std::mt19937 random(20240601);
+  const std::pair<std::size_t, int> sizes[] = {{7, 12000}, {6, 4000}, {5, 4000}};
+  for (const auto& [n, count] : sizes) {
+    SCOPED_TRACE(testing::Message() << n << " cards");
+    std::vector<Sample> samples;
+    std::map<CardData::CardScoreType, int> seen;
+    for (int i = 0; i < count; ++i) {
+      Sample s{Deal(random, n, i % 2 == 1), {}, 0};
+      Codes useCard(5, 0);
+      s.score = CardData::GetScore(s.hand, useCard);
+      s.strength = BestStrength(s.hand);
+      ++seen[ExpectedType(s.strength)];
+      ASSERT_EQ(CardData::GetScoreToCardType(s.score), ExpectedType(s.strength))
+          << cardtest::Texts(s.hand);
+
+      // The used cards are five cards of the hand that make its best hand.
+      Codes used = useCard;
+      for (auto& code : used) {
+        if ((code & 0x0F) == 1) code = static_cast<std::uint8_t>(code + 13);  // low ace back to ace
+      }
+      std::array<std::uint8_t, 5> five{};
+      std::copy(used.begin(), used.end(), five.begin());
+      std::sort(used.begin(), used.end());
+      ASSERT_EQ(std::adjacent_find(used.begin(), used.end()), used.end()) << cardtest::Texts(s.hand);
+      for (std::uint8_t code : used) {
+        ASSERT_NE(std::find(s.hand.begin(), s.hand.end(), code), s.hand.end()) << cardtest::Texts(s.hand);
+      }
+      ASSERT_EQ(FiveCardStrength(five), s.strength) << cardtest::Texts(s.hand);
+      samples.push_back(std::move(s));
+    }
+    // Every category turned up, so the comparison below covers each of them.
+    EXPECT_EQ(seen.size(), 10u);
+
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample& a, const Sample& b) { return a.strength < b.strength; });
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+      const Sample& lower = samples[i - 1];
+      const Sample& higher = samples[i];
+      if (lower.strength == higher.strength) {
+        ASSERT_EQ(lower.score, higher.score)
+            << cardtest::Texts(lower.hand) << " ties " << cardtest::Texts(higher.hand);
+      } else {
+        ASSERT_LT(lower.score, higher.score)
+            << cardtest::Texts(lower.hand) << " loses to " << cardtest::Texts(higher.hand);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/ShowToast.h"
+
+void ShowToast::showToastOnUiThread(const std::string& text) { toastString = text; }
