@@ -1,0 +1,61 @@
+#pragma once
+// The command line and the configuration file of tamblor-devserver.
+//
+//   tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR] [--bots N]
+//                     [--seed S] [--speed X] [--turn-seconds 15]
+//
+// The configuration file (devserver.json in the data directory, optional) holds the texts, the
+// money rules and the payment test settings; see LoadServerConfig for its keys.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "devserver/http/WebPages.h"
+#include "devserver/protocol/GameService.h"
+
+namespace devserver {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;      // WebSocket; 0 picks a free port
+  std::uint16_t httpPort = 0;  // pages; 0 picks a free port
+  std::string dataDir;         // empty: $XDG_DATA_HOME/tamblor-devserver
+  int bots = 0;
+  std::optional<std::uint64_t> seed;  // none: a fresh seed every start
+  double speed = 1.0;
+  int turnSeconds = 15;
+  bool help = false;
+};
+
+// Parses argv (without the program name). On a bad option returns none and sets `error`.
+std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std::string& error);
+std::string UsageText();
+// The data directory the options name, or the default one.
+std::string DataDirectory(const ServerOptions& options);
+
+// Everything the server runs with besides the listeners.
+struct ServerConfig {
+  ServiceConfig service;
+  PageSettings pages;
+};
+
+// The defaults: clearly fake payment test settings, the start money, the texts.
+ServerConfig DefaultServerConfig();
+
+// Reads the JSON object at `path` over `config`. A missing file changes nothing. Keys:
+//   "version", "notice" (texts of the pages), "startWallet", "startBank", "startCash",
+//   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds",
+//   "passwordHashCost" ("min", "interactive", "moderate"), "currencyKey", "mntUsdRate",
+//   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",
+//   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array
+//   of {"name", "blindType"}).
+// Returns false (with `error` saying what and where) for a file that cannot be read, is not a
+// JSON object, or holds an unknown key or a value of the wrong type or range.
+bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
+
+// Folds the command-line options into the configuration.
+void ApplyOptions(const ServerOptions& options, ServerConfig& config);
+
+}  // namespace devserver

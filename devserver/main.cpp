@@ -1,0 +1,72 @@
+// tamblor-devserver: the loopback game server with bots. Prints one line with its two addresses,
+// serves until SIGINT or SIGTERM, then saves everything and stops.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+
+#include "devserver/DevServer.h"
+#include "devserver/Options.h"
+#include "engine/Log.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = devserver::ParseOptions({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)}, error);
+  if (!options) {
+    std::cerr << "tamblor-devserver: " << error << "\n" << devserver::UsageText();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << devserver::UsageText();
+    return 0;
+  }
+
+  const std::string dataDir = devserver::DataDirectory(*options);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "tamblor-devserver: cannot make " << dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  engine::Log::OpenFile(dataDir + "/devserver.log");
+
+  devserver::ServerConfig config = devserver::DefaultServerConfig();
+  if (!devserver::LoadServerConfig(dataDir + "/devserver.json", config, error)) {
+    std::cerr << "tamblor-devserver: " << error << "\n";
+    return 1;
+  }
+  devserver::ApplyOptions(*options, config);
+
+  // The signals are taken by sigwait below; every thread started from here on inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  devserver::DevServer::Settings settings;
+  settings.host = options->host;
+  settings.port = options->port;
+  settings.httpPort = options->httpPort;
+  settings.databasePath = dataDir + "/devserver.sqlite";
+  settings.config = std::move(config);
+  const std::uint64_t seed = settings.config.service.seed;
+  try {
+    devserver::DevServer server(std::move(settings));
+    engine::Log::Debug("tamblor-devserver: data in " + dataDir + ", seed " + std::to_string(seed) + ", speed " +
+                       std::to_string(options->speed) + ", " + std::to_string(options->bots) + " bots per table");
+    std::cout << server.StartLine() << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    engine::Log::Debug(std::string("tamblor-devserver: stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::cerr << "tamblor-devserver: " << e.what() << "\n";
+    return 1;
+  }
+  engine::Log::Debug("tamblor-devserver: stopped");
+  return 0;
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "devserver/Options.h"
+#include "devserver/http/WebPages.h"
+#include "tests/devserver/ProtocolHarness.h"
+
+#include <fstream>
+
+namespace devserver {
+namespace {
+
+HttpResponse Get(const PageSettings& settings, const std::string& target) {
+  HttpRequest request;
+  EXPECT_TRUE(ParseTarget(target, request)) << target;
+  request.method = "GET";
+  return ServePage(settings, request);
+}
+
+TEST(Pages, AddressVersionAndNoticePages) {
+  PageSettings settings;
+  settings.servers = {"127.0.0.1:7001", "127.0.0.1:7002"};
+  settings.version = "1.0.7";
+  settings.notice = "Hello";
+  EXPECT_EQ(Get(settings, "/servers.txt").body, "127.0.0.1:7001\n127.0.0.1:7002");
+  EXPECT_EQ(Get(settings, "/version.txt").body, "1.0.7");
+  EXPECT_EQ(Get(settings, "/notice.txt").body, "Hello");
+  EXPECT_EQ(Get(settings, "/nothing").status, 404);
+}
+
+TEST(Pages, CurrencyRateAnswersTheCompactForm) {
+  PageSettings settings;
+  HttpResponse rate = Get(settings, "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=anything");
+  EXPECT_EQ(rate.status, 200);
+  EXPECT_EQ(rate.body, R"({"MNT_USD":0.000351})");
+  EXPECT_EQ(rate.contentType, "application/json");
+  EXPECT_EQ(Get(settings, "/api/v7/convert?q=EUR_usd&compact=ultra").status, 400);
+  EXPECT_EQ(Get(settings, "/api/v7/convert?q=MNT_usd").status, 400);
+
+  settings.currencyKey = "k%&y";
+  EXPECT_EQ(Get(settings, "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=wrong").status, 403);
+  EXPECT_EQ(Get(settings, "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=k%25%26y").status, 200);
+}
+
+TEST(Pages, BillingPagesDefineSetParametersAndAnswerThroughTheScheme) {
+  PageSettings settings;
+  for (const char* page : {"/stripe", "/paypal"}) {
+    const HttpResponse html = Get(settings, page);
+    EXPECT_EQ(html.status, 200);
+    EXPECT_EQ(html.contentType, "text/html; charset=utf-8");
+    EXPECT_NE(html.body.find("function setParameters("), std::string::npos);
+    EXPECT_NE(html.body.find("kestrum://success?amount="), std::string::npos);
+    EXPECT_NE(html.body.find("kestrum://failure?error="), std::string::npos);
+    EXPECT_NE(html.body.find("var AUTO = \"\";"), std::string::npos);
+  }
+  EXPECT_NE(Get(settings, "/paypal").body.find("setParameters(environment, clientId, secret, amount, rate)"),
+            std::string::npos);
+  settings.billingAutoAnswer = "success\"; alert(1); \"";  // never reaches the page
+  EXPECT_NE(Get(settings, "/stripe").body.find("var AUTO = \"\";"), std::string::npos);
+  settings.billingAutoAnswer = "failure";
+  EXPECT_NE(Get(settings, "/stripe").body.find("var AUTO = \"failure\";"), std::string::npos);
+}
+
+TEST(Pages, TargetsAreDecoded) {
+  HttpRequest request;
+  ASSERT_TRUE(ParseTarget("/a%20b?x=1+2&y=%3C&x=3&flag", request));
+  EXPECT_EQ(request.path, "/a b");
+  EXPECT_EQ(request.query["x"], "3");
+  EXPECT_EQ(request.query["y"], "<");
+  EXPECT_EQ(request.query["flag"], "");
+  EXPECT_FALSE(ParseTarget("/bad%2", request));
+  EXPECT_FALSE(ParseTarget("/bad%zz", request));
+  EXPECT_FALSE(ParseTarget("http://elsewhere/", request));
+}
+
+TEST(Options, FlagsAndTheirLimits) {
+  std::string error;
+  const char* good[] = {"--host", "127.0.0.2", "--port", "0", "--http-port", "8700", "--data-dir", "/tmp/x",
+                        "--bots", "4", "--seed", "9", "--speed", "25.5", "--turn-seconds", "5"};
+  const auto options = ParseOptions(good, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->host, "127.0.0.2");
+  EXPECT_EQ(options->httpPort, 8700);
+  EXPECT_EQ(options->bots, 4);
+  EXPECT_EQ(options->seed, 9u);
+  EXPECT_DOUBLE_EQ(options->speed, 25.5);
+  EXPECT_EQ(options->turnSeconds, 5);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"--port", "70000"}, {"--bots", "9"}, {"--bots", "-1"}, {"--speed", "0"}, {"--speed", "fast"},
+      {"--turn-seconds", "0"}, {"--port"}, {"--verbose", "1"}, {"--seed", "-3"},
+  };
+  for (const auto& args : bad) {
+    error.clear();
+    EXPECT_FALSE(ParseOptions(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("devserver-config-" + std::to_string(::getpid()) + ".json")).string();
+  auto write = [&](const std::string& text) { std::ofstream(path) << text; };
+  ServerConfig config = DefaultServerConfig();
+  std::string error;
+  EXPECT_TRUE(LoadServerConfig(path + ".missing", config, error));
+
+  write(R"({"version": "1.2.3", "startWallet": 7, "grantDelaySeconds": 1.5, "passwordHashCost": "min",
+            "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}]})");
+  ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
+  EXPECT_EQ(config.pages.version, "1.2.3");
+  EXPECT_EQ(config.service.startWallet, 7);
+  EXPECT_EQ(config.service.grantDelay, std::chrono::milliseconds(1500));
+  EXPECT_EQ(config.service.hashCost, HashCost::Minimum);
+  EXPECT_EQ(config.service.payment.stripeKey, "sk-from-file");
+  EXPECT_EQ(config.service.payment.stripeAccount, DefaultServerConfig().service.payment.stripeAccount);
+  ASSERT_EQ(config.service.rooms.size(), 1u);
+  EXPECT_EQ(config.service.rooms[0].blindType, 3);
+
+  for (const char* text : {R"({"startWalet": 1})", R"({"startWallet": -1})", R"({"payment": {"key": "x"}})",
+                           R"({"rooms": [{"name": "x", "blindType": 9}]})", R"([1, 2])", "{",
+                           R"({"passwordHashCost": "none"})"}) {
+    write(text);
+    error.clear();
+    EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;
+    EXPECT_FALSE(error.empty());
+  }
+  write(R"({"payment": {"stripeKey": 987654321}})");
+  EXPECT_FALSE(LoadServerConfig(path, config, error));
+  EXPECT_EQ(error.find("987654321"), std::string::npos) << error;  // a key's value is never echoed
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace devserver
