@@ -1,0 +1,194 @@
+#include "account/Intro.h"
+
+#include <charconv>
+#include <exception>
+#include <memory>
+
+#include "account/AfterLogin.h"
+#include "account/StoredLogin.h"
+#include "core/ClientObject.h"
+#include "core/GameClient.h"
+#include "core/PlayerInfo.h"
+#include "core/ProtocolTag.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/net/WebSocketClient.h"
+#include "engine/services/Http.h"
+
+using WebSockClient::ClientObject;
+using WebSockClient::GameClient;
+using WebSockClient::PlayerInfo;
+using WebSockClient::ProtocolTag;
+
+namespace {
+
+constexpr double kStartDelay = 0.5;
+constexpr double kRetryDelay = 2.0;
+constexpr double kLoginDelay = 2.0;
+constexpr double kChannelDelay = 1.0;
+
+// What the status line says; short, as it sits under the logo.
+const std::string kConnectingText = "Сервертэй холбогдож байна…";
+const std::string kLoggingInText = "Нэвтэрч байна…";
+
+}  // namespace
+
+void Intro::Start() { StartRoutine(StartRoutineWork(), "StartRoutine"); }
+
+void Intro::RemapReferences(const engine::CloneMap& map) { m_StatusText = map.Map(m_StatusText); }
+
+void Intro::ShowStatus(const std::string& text) {
+  if (engine::Text* t = m_StatusText.get()) t->SetText(text);
+}
+
+engine::Routine Intro::StartRoutineWork() {
+  engine::Engine& e = object().engine();
+  e.platform().SetKeepAwake(true);
+  m_Driver = ClientObject::Instance();
+  m_Client = m_Driver && m_Driver->m_Client ? m_Driver->m_Client : &GameClient::Instance();
+  m_Client->Init();
+  m_Client->ClearRecvData();
+  co_await engine::WaitSeconds(kStartDelay);
+
+  while (!m_Client->IsConnect()) {
+    ShowStatus(kConnectingText);
+    co_await ConnectionWork();
+    engine::Log::Debug("Connect dealy");
+    co_await engine::WaitSeconds(kRetryDelay);
+    engine::Log::Debug(std::string("Connect dealy end - connect : ") + (m_Client->IsConnect() ? "True" : "False"));
+  }
+  StartRoutine(LoginRoutine(), LoginRoutineName);
+}
+
+engine::Routine Intro::ConnectionWork() {
+  while (!m_Client->IsConnect()) {
+    co_await engine::WaitSeconds(kRetryDelay);
+    engine::Log::Debug("Connect Work Intro");
+    engine::Log::Debug("GetIPPort");
+    co_await GetIPPort();
+    if (m_IPPort.empty()) continue;  // no usable address this time: the next attempt fetches again
+
+    engine::Log::Debug("Connect");
+    try {
+      co_await m_Client->Connect("ws://" + m_IPPort);
+    } catch (const std::exception& ex) {
+      engine::Log::Debug(std::string("Connect failed: ") + ex.what());
+    }
+    engine::Log::Debug("connect e");
+  }
+}
+
+engine::Routine Intro::GetIPPort() {
+  m_IPPort.clear();
+  co_await engine::NextFrame();
+  std::shared_ptr<engine::HttpRequest> page = object().engine().http().Get(m_GetURL, engine::Http::kDefaultTimeout);
+  // By reference: GCC 12 destroys a lambda's by-value captures twice inside a co_await
+  // expression, which would release the request under our feet.
+  co_await engine::WaitUntil([&page] { return page->isDone(); });
+  ChooseIPPort(*page);
+}
+
+// Outside the routine: the reading of the page has no wait in it.
+void Intro::ChooseIPPort(const engine::HttpRequest& page) {
+  const std::string where = "Address page " + engine::UrlForLog(m_GetURL);
+  if (!page.ok()) {
+    engine::Log::Debug(where + " failed: " + page.error());
+    return;
+  }
+  const std::vector<std::string> lines = PageLines(page.body());
+  if (lines.empty()) {
+    engine::Log::Debug(where + " is empty");
+    return;
+  }
+  const size_t index = std::uniform_int_distribution<size_t>(0, lines.size() - 1)(m_Random);
+  if (!IsHostPort(lines[index])) {
+    engine::Log::Debug(where + ": line " + std::to_string(index + 1) + " is not host:port");
+    return;
+  }
+  m_IPPort = lines[index];
+}
+
+engine::Routine Intro::LoginRoutine() {
+  engine::Log::Debug("LoginRoutine Work Intro");
+  co_await engine::WaitUntil([this] { return m_Client->IsConnect(); });
+  co_await engine::WaitSeconds(kLoginDelay);
+
+  const account::StoredLogin login = account::ReadStoredLogin();
+  if (login.id.empty() || login.pass.empty()) {
+    LoadTitleScene();
+    co_return;
+  }
+
+  ShowStatus(kLoggingInText);
+  engine::Log::Debug("로그인 시도중");
+  if (!GameClient::Send_Login(login.id, login.pass)) {
+    // A stored value the request refuses can never log in: let the player type a new one.
+    LoadTitleScene();
+    co_return;
+  }
+  std::optional<GameClient::RecvNode> reply;
+  while (!(reply = m_Client->PopRecvData(ProtocolTag::Login))) {
+    if (!CheckConnect()) co_return;
+    co_await engine::NextFrame();
+  }
+
+  GameClient::DefRecvData result;
+  try {
+    result = GameClient::sOnLogin(*reply->data);
+  } catch (const std::exception& ex) {
+    result = {false, std::string("unreadable reply: ") + ex.what()};
+  }
+  if (!result.success || !PlayerInfo::Player) {
+    // The stored login is kept: a refusal may be passing (already logged in elsewhere).
+    LoadTitleScene();
+    engine::Log::Debug("login result=" + result.result.value_or(""));
+    co_return;
+  }
+  engine::Log::Debug("로그인성공");
+  const std::int32_t userIdx = PlayerInfo::Player->UserIdx;
+
+  bool loaded = false;
+  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, [this] { return CheckConnect(); }, loaded);
+  if (!loaded) co_return;
+
+  co_await engine::WaitSeconds(kChannelDelay);
+  if (m_Driver) m_Driver->m_UserIdx = userIdx;
+  object().engine().scenes().LoadScene(ChannelScene);
+}
+
+void Intro::LoadTitleScene() { object().engine().scenes().LoadSceneAsync(TitleScene); }
+
+bool Intro::CheckConnect() {
+  if (m_Client->IsConnect()) return true;
+  object().engine().scenes().LoadScene(IntroScene);
+  StopRoutine(LoginRoutineName);
+  return false;
+}
+
+bool Intro::IsHostPort(std::string_view line) {
+  const size_t colon = line.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view port = line.substr(colon + 1);
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+  if (port.empty() || ec != std::errc{} || end != port.data() + port.size() || value == 0 || value > 65535) {
+    return false;
+  }
+  if (line.find_first_of("/?#@ \t") != std::string_view::npos) return false;
+  // The same parser the connection uses has the last word (IPv6 brackets, odd characters).
+  const auto url = engine::net::WebSocketUrl::Parse("ws://" + std::string(line));
+  return url && !url->host.empty() && url->target == "/";
+}
+
+std::vector<std::string> Intro::PageLines(std::string_view body) {
+  std::vector<std::string> lines;
+  while (!body.empty()) {
+    const size_t lf = body.find('\n');
+    std::string_view line = body.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (lf == std::string_view::npos) break;
+    body.remove_prefix(lf + 1);
+  }
+  return lines;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The start scene's script. It makes sure the driver exists, registers the message handlers,
+// finds a game server through the hosted address page, connects (retrying every 2 s without
+// end), and then logs in with the stored login and opens the channel screen, or opens the title
+// screen when there is no stored login or the server refuses it. The start scene is also where
+// the driver sends the player whenever the connection is lost.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/components/Graphic.h"
+
+namespace engine {
+class HttpRequest;
+}
+
+namespace WebSockClient {
+class GameClient;
+class ClientObject;
+}  // namespace WebSockClient
+
+class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
+ public:
+  static inline const std::string IntroScene{"0_Intro"};
+  static inline const std::string TitleScene{"1_Title"};
+  static inline const std::string ChannelScene{"2_1Channel"};
+  static inline const std::string LoginRoutineName{"LoginRoutine"};
+
+  std::string m_IPPort;  // host:port chosen from the address page; empty until one is chosen
+  std::string m_GetURL;  // the address page (a setting)
+  // Optional: the scene's status line, told what the start scene is doing.
+  engine::Ref<engine::Text> m_StatusText;
+  // Picks the line of the address page; tests seed it.
+  std::mt19937 m_Random{std::random_device{}()};
+
+  void Start() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+
+  engine::Routine ConnectionWork();
+  // Fetches the address page and picks one of its lines at random. m_IPPort stays empty when the
+  // page cannot be fetched, is empty, or the chosen line is not host:port.
+  engine::Routine GetIPPort();
+  engine::Routine LoginRoutine();
+  void LoadTitleScene();
+  // True while connected. Otherwise starts the start scene over and stops the login routine;
+  // the caller then ends at once.
+  bool CheckConnect();
+
+  // "host:port" with a non-empty host and a port 1..65535, and nothing that would turn the
+  // ws:// address into something else (a path, a user part, blanks).
+  static bool IsHostPort(std::string_view line);
+  // The lines of a page split at LF, each without a trailing CR; a final line break ends the
+  // last line rather than starting an empty one.
+  static std::vector<std::string> PageLines(std::string_view body);
+
+ private:
+  engine::Routine StartRoutineWork();
+  void ChooseIPPort(const engine::HttpRequest& page);
+  void ShowStatus(const std::string& text);
+
+  WebSockClient::ClientObject* m_Driver = nullptr;
+  WebSockClient::GameClient* m_Client = nullptr;
+};

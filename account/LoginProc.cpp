@@ -1,0 +1,145 @@
+#include "account/LoginProc.h"
+
+#include <exception>
+#include <optional>
+
+#include "account/AfterLogin.h"
+#include "account/Alerts.h"
+#include "account/InputFilters.h"
+#include "account/LoginSession.h"
+#include "account/StoredLogin.h"
+#include "core/ClientObject.h"
+#include "core/GameClient.h"
+#include "core/PlayerInfo.h"
+#include "core/ProtocolTag.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+using WebSockClient::GameClient;
+using WebSockClient::PlayerInfo;
+using WebSockClient::ProtocolTag;
+
+namespace {
+
+constexpr double kResultDelay = 1.0;
+const std::string kOverlap{"overlap"};
+
+void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+  if (engine::SceneObject* p = o.get()) p->SetActive(active);
+}
+
+// Writes the corrected text back only when it changed, so a field being typed in is left alone.
+template <class Field, class Filter>
+void Correct(const engine::Ref<Field>& field, Filter filter) {
+  Field* f = field.get();
+  if (!f) return;
+  if constexpr (std::is_same_v<Field, engine::InputField>) {
+    std::string fixed = filter(f->text());
+    if (fixed != f->text()) f->SetText(std::move(fixed));
+  } else {
+    std::string fixed = filter(f->text);
+    if (fixed != f->text) f->SetText(std::move(fixed));
+  }
+}
+
+}  // namespace
+
+void LoginProcBase::OnEnable() {
+  if (!m_Client) m_Client = &account::SceneClient();
+}
+
+void LoginProcBase::Update() { FilterFields(); }
+
+void LoginProcBase::TryLogin() {
+  if (IsRoutineRunning(LoginRoutineName)) return;
+  StartRoutine(LoginRoutine(), LoginRoutineName);
+}
+
+engine::Routine LoginProcBase::LoginRoutine() {
+  const std::string id = UserIdText();
+  const std::string pass = PasswordText();
+  if (id.empty() || pass.empty()) {
+    account::ShowAlert(2, AlertType::LoginFail);
+    co_return;
+  }
+
+  engine::Log::Debug("로그인 시도중");
+  SetActive(m_LoadingPanel, true);
+  if (!GameClient::Send_Login2(id, pass, ClientDvn)) {
+    SetActive(m_LoadingPanel, false);
+    account::ShowAlert(3, AlertType::FillTheBlank);
+    co_return;
+  }
+
+  std::optional<GameClient::RecvNode> reply;
+  while (!(reply = m_Client->PopRecvData(ProtocolTag::Login2))) co_await engine::NextFrame();
+
+  GameClient::DefRecvData result;
+  try {
+    result = GameClient::sOnLogin(*reply->data);
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("login2 - ") + e.what());
+    result = {false, std::nullopt};
+  }
+  const bool success = result.success && PlayerInfo::Player;
+  if (success) {
+    LoginSession& session = LoginSession::Instance();
+    session.m_LoginID = id;
+    account::KeepLogin(id, pass);
+    session.GetBankData();
+  } else {
+    account::ShowAlert(3, result.result == kOverlap ? AlertType::LoginDuplication : AlertType::LoginFail);
+  }
+
+  co_await engine::WaitSeconds(kResultDelay);
+  if (!success) {
+    SetActive(m_LoadingPanel, false);
+    co_return;
+  }
+  engine::Log::Debug("로그인성공");
+
+  const std::int32_t userIdx = PlayerInfo::Player ? PlayerInfo::Player->UserIdx : -1;
+  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true)) driver->m_UserIdx = userIdx;
+  bool loaded = false;
+  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, [] { return true; }, loaded);
+
+  object().engine().scenes().LoadSceneAsync(ChannelScene);
+  SetActive(m_LoadingPanel, false);
+}
+
+void LoginProcBase::RemapReferences(const engine::CloneMap& map) {
+  m_LoadingPanel = map.Map(m_LoadingPanel);
+  m_AlertLogin = map.Map(m_AlertLogin);
+}
+
+// --- LoginProc: input fields
+
+std::string LoginProc::UserIdText() const { return m_UserID ? m_UserID->text() : std::string(); }
+std::string LoginProc::PasswordText() const { return m_Password ? m_Password->text() : std::string(); }
+
+void LoginProc::FilterFields() {
+  Correct(m_UserID, account::RemoveSpecialCharacters);
+  Correct(m_Password, account::FilterPassword);
+}
+
+void LoginProc::RemapReferences(const engine::CloneMap& map) {
+  LoginProcBase::RemapReferences(map);
+  m_UserID = map.Map(m_UserID);
+  m_Password = map.Map(m_Password);
+}
+
+// --- LoginProc_Web: plain texts
+
+std::string LoginProc_Web::UserIdText() const { return m_UserID ? m_UserID->text : std::string(); }
+std::string LoginProc_Web::PasswordText() const { return m_Password ? m_Password->text : std::string(); }
+
+void LoginProc_Web::FilterFields() {
+  Correct(m_UserID, account::RemoveSpecialCharacters);
+  Correct(m_Password, account::FilterPassword);
+}
+
+void LoginProc_Web::RemapReferences(const engine::CloneMap& map) {
+  LoginProcBase::RemapReferences(map);
+  m_UserID = map.Map(m_UserID);
+  m_Password = map.Map(m_Password);
+}

@@ -1,0 +1,127 @@
+#include "account/SignUpProc.h"
+
+#include <exception>
+#include <optional>
+
+#include "account/Alerts.h"
+#include "account/InputFilters.h"
+#include "account/StoredLogin.h"
+#include "account/TamblorTitle.h"
+#include "core/GameClient.h"
+#include "core/ProtocolTag.h"
+#include "engine/Log.h"
+
+using WebSockClient::GameClient;
+using WebSockClient::ProtocolTag;
+
+namespace {
+
+std::string TextOf(const engine::Ref<engine::InputField>& field) { return field ? field->text() : std::string(); }
+
+void Clear(const engine::Ref<engine::InputField>& field) {
+  if (engine::InputField* f = field.get()) f->SetText("");
+}
+
+template <class Filter>
+void Correct(const engine::Ref<engine::InputField>& field, Filter filter) {
+  engine::InputField* f = field.get();
+  if (!f) return;
+  std::string fixed = filter(f->text());
+  if (fixed != f->text()) f->SetText(std::move(fixed));
+}
+
+}  // namespace
+
+std::string SignUpProc::RemoveSpecialCharacters(std::string_view str) { return account::RemoveSpecialCharacters(str); }
+
+void SignUpProc::OnEnable() {
+  if (!m_Client) m_Client = &account::SceneClient();
+}
+
+void SignUpProc::Update() {
+  for (const auto* field : {&m_UserID, &m_Account, &m_UserName, &m_Bankname, &m_UserNickName}) {
+    Correct(*field, account::RemoveSpecialCharacters);
+  }
+  Correct(m_Password, account::FilterPassword);
+}
+
+void SignUpProc::InitInputField() {
+  for (const auto* field : {&m_UserID, &m_UserName, &m_HP, &m_Password, &m_Account, &m_Bankname, &m_UserNickName}) {
+    Clear(*field);
+  }
+}
+
+void SignUpProc::RegistWork() {
+  if (IsRoutineRunning(RegisterWorkName)) return;
+  const std::string id = TextOf(m_UserID);
+  const std::string pass = TextOf(m_Password);
+  const std::string accountNo = TextOf(m_Account);
+  const std::string holder = TextOf(m_UserName);
+  const std::string bank = TextOf(m_Bankname);
+  const std::string nickname = TextOf(m_UserNickName);
+  const std::string phone = TextOf(m_HP);
+
+  const bool filled = engine::Utf8Length(id) >= MinIdLength && engine::Utf8Length(pass) >= MinIdLength &&
+                      !accountNo.empty() && !holder.empty() && !bank.empty() &&
+                      engine::Utf8Length(nickname) >= MinIdLength && !phone.empty();
+  if (!filled) {
+    account::ShowAlert(1, AlertType::SignUpFail);
+    return;
+  }
+  // The confirmation is not filtered; compared as the password field would show it, spaces
+  // typed in both do not count as a mismatch.
+  if (account::FilterPasswordFully(TextOf(m_PasswordConfirm)) != pass) {
+    account::ShowAlert(1, AlertType::PasswordConfirmFail);
+    return;
+  }
+
+  engine::Log::Debug("유자 등록중");
+  std::string name = bank + "/" + accountNo + "/" + holder;
+  StartRoutine(RegisterWork(id, pass, nickname, std::move(name), phone), RegisterWorkName);
+}
+
+engine::Routine SignUpProc::RegisterWork(std::string id, std::string pass, std::string nickname, std::string name,
+                                         std::string phone) {
+  if (!GameClient::Send_Register2(id, pass, nickname, name, phone, ClientDvn)) {
+    account::ShowAlert(1, AlertType::FillTheBlank);
+    co_return;
+  }
+  // The answer to "userregister2" comes as "userregister".
+  std::optional<GameClient::RecvNode> reply;
+  while (!(reply = m_Client->PopRecvData(ProtocolTag::Register))) {
+    co_await engine::NextFrame();
+  }
+
+  const GameClient::DefRecvData result = GameClient::sOnRegister(*reply->data);
+  const std::string text = result.result.value_or("");
+  if (result.success) {
+    account::ShowAlert(1, AlertType::SignUpSucc);
+    if (TamblorTitle* title = TamblorTitle::Instance()) title->OnClick_SignUpCancel();
+  } else if (text == OverlapId) {
+    engine::Log::Debug("중복 아이디");
+    account::ShowAlert(1, AlertType::SignUpIDOverLapping);
+  } else if (text == OverlapNick) {
+    engine::Log::Debug("중복 닉네임");
+    account::ShowAlert(1, AlertType::SignUpNickNameOverlapping);
+  } else {
+    engine::Log::Debug("알수없는오류");
+    account::ShowAlert(text);
+  }
+}
+
+void SignUpProc::OnClick_SuccPopOk() {
+  if (engine::SceneObject* p = m_SignUpSuccPop.get()) p->SetActive(false);
+}
+
+void SignUpProc::OnClick_FailPopOk() {
+  if (engine::SceneObject* p = m_SignUpFailPop.get()) p->SetActive(false);
+}
+
+void SignUpProc::RemapReferences(const engine::CloneMap& map) {
+  for (auto* field : {&m_UserID, &m_UserName, &m_Account, &m_Bankname, &m_HP, &m_Password, &m_PasswordConfirm,
+                      &m_UserNickName}) {
+    *field = map.Map(*field);
+  }
+  m_SignUpSuccPop = map.Map(m_SignUpSuccPop);
+  m_SignUpFailPop = map.Map(m_SignUpFailPop);
+}

@@ -1,0 +1,301 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/Automation.h"
+#include "app/Config.h"
+#include "app/Fonts.h"
+#include "app/Input.h"
+#include "app/Renderer.h"
+#include "art/Art.h"
+#include "engine/Engine.h"
+#include "engine/desktop/CurlHttp.h"
+#include "engine/desktop/SecretCredentialStore.h"
+#include "engine/sdl/SdlAudioOut.h"
+#include "engine/Log.h"
+#include "scenes/Scenes.h"
+
+#ifndef TAMBLOR_VERSION
+#define TAMBLOR_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::nanoseconds kFramePeriod{16'666'667};
+constexpr double kMaxDelta = 0.25;  // a stall (debugger, suspend) is not replayed as one huge step
+
+volatile std::sig_atomic_t g_StopSignal = 0;
+extern "C" void OnStopSignal(int) { g_StopSignal = 1; }
+
+void InstallStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+int Fail(const std::string& message) {
+  engine::Log::Error(message);
+  return 1;
+}
+
+// A smaller copy with linear filtering (documentation screenshots at half size).
+SurfacePtr ScaledCopy(SDL_Surface* source, int width, int height) {
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format));
+  if (!scaled || SDL_SoftStretchLinear(source, nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled;
+}
+
+// A script failure is one plain line on stderr (what a person or CI reads) and an error line in
+// the log file.
+void ReportScriptFailure(const std::string& line) {
+  std::cerr << line << std::endl;
+  engine::Log::SetEchoToStderr(false);
+  engine::Log::Error(line);
+  engine::Log::SetEchoToStderr(true);
+}
+
+// The window, its renderer and the scene renderer on it, torn down in the right order.
+class Window {
+ public:
+  ~Window() {
+    m_Scene.reset();
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    if (m_VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  std::string Open(FontCache& fonts) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      return std::string("cannot open a window (") + SDL_GetError() + "); use --headless where there is no display";
+    }
+    m_VideoUp = true;
+    // With no display SDL falls back to drivers that show nothing: a window nobody sees is a
+    // failure unless such a driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      return "cannot open a window: no display found (DISPLAY or WAYLAND_DISPLAY); use --headless to run "
+             "without one";
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_Renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+    // Letterboxed portrait canvas; mouse coordinates come in canvas units too.
+    SDL_RenderSetLogicalSize(m_Renderer, static_cast<int>(engine::kCanvasWidth),
+                             static_cast<int>(engine::kCanvasHeight));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_Renderer, &info);
+    engine::Log::Debug(std::string("Window on video driver ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                       (info.name ? info.name : "?"));
+    SDL_StopTextInput();  // on by default; only a focused input field wants it
+    m_Scene = std::make_unique<Renderer>(m_Renderer, fonts);
+    return {};
+  }
+
+  void Draw(const engine::SceneManager& scenes) {
+    m_Scene->Render(scenes);
+    SDL_RenderPresent(m_Renderer);
+  }
+
+  // A finger position (0..1 of the window) in canvas pixels.
+  engine::Vec2 FingerPosition(float fx, float fy) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(m_Renderer, static_cast<int>(fx * w), static_cast<int>(fy * h), &lx, &ly);
+    return LogicalToCanvas(lx, ly);
+  }
+
+ private:
+  bool m_VideoUp = false;
+  SDL_Window* m_Window = nullptr;
+  SDL_Renderer* m_Renderer = nullptr;
+  std::unique_ptr<Renderer> m_Scene;
+};
+
+// Hands the window's events to the engine. Returns false when the window was closed.
+bool PumpEvents(engine::Engine& engine, const Window& window) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (HandleEvent(e, engine, [&](float fx, float fy) { return window.FingerPosition(fx, fy); }) ==
+        EventResult::Quit) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  const std::string dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+  if (dataDir.empty()) return Fail("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec || !std::filesystem::is_directory(dataDir, ec)) return Fail("Cannot make the data directory " + dataDir);
+
+  const std::string logFile = options.logFile ? *options.logFile : dataDir + "/tamblor.log";
+  if (!engine::Log::OpenFile(logFile)) engine::Log::Error("Cannot open the log file " + logFile);
+  engine::Log::Debug(std::string("Tamblor ") + TAMBLOR_VERSION + " starting; data in " + dataDir);
+
+  std::optional<ParsedScript> script;
+  if (options.script) {
+    script = LoadScript(*options.script);
+    if (!script->ok()) {
+      ReportScriptFailure(script->error);
+      engine::Log::CloseFile();
+      return 1;
+    }
+  }
+  // 0: no limit. Listing the objects alone looks at the first frame.
+  const long frameLimit = options.frames ? *options.frames : (options.listObjects && !script) ? 1 : 0;
+
+  Config config = LoadConfig(dataDir + "/config.json");
+  ApplyOverrides(config, options.config);
+  LogConfig(config);
+
+  std::string fontError;
+  const std::optional<FontFiles> fontFiles = FindFonts(fontError);
+  if (!fontFiles) return Fail("Cannot start: " + fontError);
+  FontCache fonts(*fontFiles);
+
+  bool quitRequested = false;
+  auto platform = std::make_unique<engine::DesktopPlatform>(TAMBLOR_VERSION);
+  platform->onQuit = [&quitRequested] { quitRequested = true; };
+  platform->onKeepAwake = [](bool keepAwake) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  };
+  engine::Services services;
+  services.settings = std::make_unique<engine::FileSettings>(dataDir + "/settings.json");
+  services.platform = std::move(platform);
+  services.http = std::make_unique<engine::CurlHttp>();
+  services.credentials = std::make_unique<engine::SecretCredentialStore>();
+  // Headless runs have no one listening: no audio device is opened.
+  if (!options.headless) services.audio = std::make_unique<engine::SdlAudioOut>();
+
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    window = std::make_unique<Window>();
+    if (std::string error = window->Open(fonts); !error.empty()) return Fail("Cannot start: " + error);
+  } else {
+    InstallStopSignals();
+  }
+
+  engine::Engine engine(std::move(services));
+  const auto artStart = Clock::now();
+  art::RegisterAll(engine.sprites());
+  const auto artMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - artStart).count();
+  engine::Log::Debug("Art drawn: " + std::to_string(engine.sprites().size()) + " sprites in " +
+                     std::to_string(artMs) + " ms");
+  scenes::RegisterAll(engine.scenes(), config);
+  engine.scenes().LoadSceneNow(scenes::kStartScene);
+
+  std::unique_ptr<ScriptRunner> runner;
+  if (script) {
+    runner = std::make_unique<ScriptRunner>(engine, std::move(script->steps), [&](const std::string& file, int width,
+                                                                                    int height) {
+      SurfacePtr shot = RenderOffscreen(engine.scenes(), fonts);
+      std::string error;
+      if (!shot) return std::string("nothing drawn");
+      if (width > 0 && height > 0) {
+        shot = ScaledCopy(shot.get(), width, height);
+        if (!shot) return std::string("cannot scale the frame: ") + SDL_GetError();
+      }
+      if (!SavePng(shot.get(), file, error)) return error.empty() ? std::string("cannot write the PNG") : error;
+      return std::string();
+    });
+  }
+
+  bool quitNotified = false;
+  auto notifyQuit = [&] {
+    if (quitNotified) return;
+    quitNotified = true;  // before the call: a quit handler may ask to quit again
+    engine.ApplicationQuit();
+  };
+
+  bool textInput = false;
+  long frame = 0;
+  Clock::time_point last = Clock::now();
+  Clock::time_point next = last;
+  while (true) {
+    if (window && !PumpEvents(engine, *window)) {
+      notifyQuit();
+      break;
+    }
+    if (g_StopSignal) {
+      engine::Log::Debug("Stopping on a signal");
+      notifyQuit();
+      break;
+    }
+    const Clock::time_point now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    if (frame == 0) dt = std::chrono::duration<double>(kFramePeriod).count();
+    last = now;
+    engine.Step(std::clamp(dt, 0.0, kMaxDelta));
+    ++frame;
+    if (runner) {
+      runner->Tick();
+      if (runner->finished()) break;
+    }
+
+    if (window) {
+      const bool wantText = engine.input().focused() != nullptr;
+      if (wantText != textInput) {
+        textInput = wantText;
+        if (wantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+      }
+      window->Draw(engine.scenes());
+    }
+    if (quitRequested || (frameLimit > 0 && frame >= frameLimit)) break;
+
+    // A steady 60 frames a second; after a long stall start afresh rather than rush to catch up.
+    next += kFramePeriod;
+    const Clock::time_point after = Clock::now();
+    if (next + kFramePeriod < after) next = after;
+    else std::this_thread::sleep_until(next);
+  }
+
+  int status = 0;
+  if (runner) {
+    runner->ApplicationEnded();  // a no-op when the script already ended
+    if (runner->state() == ScriptRunner::State::Failed) ReportScriptFailure(runner->failure());
+    status = runner->exitStatus();
+  }
+  if (options.listObjects) std::cout << DescribeScenes(engine.scenes()) << std::flush;
+  if (options.screenshot) {
+    SurfacePtr shot = RenderOffscreen(engine.scenes(), fonts);
+    std::string error;
+    if (!shot || !SavePng(shot.get(), *options.screenshot, error)) {
+      engine::Log::Error("Screenshot failed: " + (error.empty() ? std::string("nothing drawn") : error));
+      status = 1;
+    } else {
+      engine::Log::Debug("Screenshot saved to " + *options.screenshot);
+    }
+  }
+  notifyQuit();
+  window.reset();
+  engine::Log::CloseFile();
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,488 @@
+#include "app/Automation.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/EventSystem.h"
+#include "engine/Log.h"
+#include "engine/components/Graphic.h"
+#include "engine/components/Selectable.h"
+
+namespace app {
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+constexpr double kMaxSeconds = 24 * 3600;
+
+struct Command {
+  const char* name;
+  Kind kind;
+};
+constexpr Command kCommands[] = {
+    {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"click", Kind::Click},
+    {"type", Kind::Type},              {"wait", Kind::Wait},              {"expect-text", Kind::ExpectText},
+    {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"quit", Kind::Quit},
+};
+
+const char* NameOf(Kind kind) {
+  for (const Command& c : kCommands) {
+    if (c.kind == kind) return c.name;
+  }
+  return "?";
+}
+
+// Reads one value: a double-quoted token (with \" \\ \n inside) or a run of non-blank characters.
+// Returns false for an unterminated quote.
+bool ReadToken(std::string_view& rest, std::string& out) {
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  out.clear();
+  if (rest.empty()) return true;
+  if (rest.front() != '"') {
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+    out = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return true;
+  }
+  for (size_t i = 1; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '"') {
+      rest.remove_prefix(i + 1);
+      return true;
+    }
+    if (c == '\\' && i + 1 < rest.size()) {
+      const char n = rest[++i];
+      out += n == 'n' ? '\n' : n;
+    } else {
+      out += c;
+    }
+  }
+  return false;
+}
+
+// The rest of the line as a text: quoted like a token, or as it stands with \n and \\ read.
+bool ReadText(std::string_view rest, std::string& out) {
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  if (!rest.empty() && rest.front() == '"') {
+    if (!ReadToken(rest, out)) return false;
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    return rest.empty();
+  }
+  out.clear();
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == 'n' || rest[i + 1] == '\\')) {
+      out += rest[++i] == 'n' ? '\n' : '\\';
+    } else {
+      out += rest[i];
+    }
+  }
+  return true;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
+  }
+  char* end = nullptr;
+  const double s = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(s) || s < 0 || s > kMaxSeconds) return std::nullopt;
+  return s;
+}
+
+// "WxH" within the canvas.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view t, int max, int& out) {
+    if (t.empty() || t.size() > 5) return false;
+    out = 0;
+    for (char c : t) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return out >= 1 && out <= max;
+  };
+  return number(std::string_view(text).substr(0, x), static_cast<int>(engine::kCanvasWidth), width) &&
+         number(std::string_view(text).substr(x + 1), static_cast<int>(engine::kCanvasHeight), height);
+}
+
+std::string Shown(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '"') out += "\\\"";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out + "\"";
+}
+
+std::string SecondsText(double s) {
+  std::ostringstream out;
+  out << s;
+  return out.str();
+}
+
+std::string KindName(const engine::Component& c) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && raw ? raw : typeid(c).name();
+  std::free(raw);
+  if (const size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
+}
+
+bool IsSecretField(const engine::InputField& field) {
+  using CT = engine::InputField::ContentType;
+  return field.contentType == CT::Password || field.contentType == CT::Pin;
+}
+
+// The object that would take a click on `from`: the nearest one upwards with an enabled handler.
+engine::SceneObject* ClickTarget(engine::SceneObject* from) {
+  for (engine::SceneObject* o = from; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      auto* h = dynamic_cast<engine::PointerHandler*>(c.get());
+      auto* b = dynamic_cast<engine::Behaviour*>(c.get());
+      if (h && (!b || b->enabled()) && h->HandlesClick()) return o;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text) {
+  ParsedScript out;
+  int lineNo = 0;
+  for (size_t pos = 0; pos <= text.size();) {
+    const size_t nl = text.find('\n', pos);
+    std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    auto fail = [&](const std::string& message) {
+      out.steps.clear();
+      out.error = "script line " + std::to_string(lineNo) + ": " + message;
+      return out;
+    };
+
+    std::string_view rest = line;
+    std::string word;
+    ReadToken(rest, word);
+    if (word.empty() || word.front() == '#') continue;
+    ScriptStep step;
+    step.line = lineNo;
+    bool known = false;
+    for (const Command& c : kCommands) {
+      if (word == c.name) known = true, step.kind = c.kind;
+    }
+    if (!known) return fail("unknown step '" + word + "'");
+    const std::string name = word;
+
+    auto token = [&](std::string& value) { return ReadToken(rest, value); };
+    std::string a, b, extra;
+    switch (step.kind) {
+      case Kind::WaitScene:
+      case Kind::WaitActive: {
+        if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail(name + (step.kind == Kind::WaitScene ? " needs a scene name" : " needs a path"));
+        if (!extra.empty()) return fail("too many values for " + name);
+        step.target = a;
+        step.seconds = kDefaultStepTimeout;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s) return fail("'" + b + "' is not a number of seconds");
+          step.seconds = *s;
+        }
+        break;
+      }
+      case Kind::Click:
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("click needs a path");
+        if (!extra.empty()) return fail("too many values for click");
+        step.target = a;
+        break;
+      case Kind::Screenshot:
+        if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("screenshot needs a file name");
+        if (!extra.empty()) return fail("too many values for screenshot");
+        step.target = a;
+        if (!b.empty() && !ParseSize(b, step.width, step.height)) {
+          return fail("'" + b + "' is not a size such as 540x960 within the canvas");
+        }
+        break;
+      case Kind::Type:
+      case Kind::ExpectText:
+        if (!token(a)) return fail("unterminated quote");
+        if (a.empty()) return fail(name + " needs a path and a text");
+        if (!ReadText(rest, step.text)) return fail("unterminated quote or values after the quoted text");
+        step.target = a;
+        break;
+      case Kind::Wait: {
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("wait needs a number of seconds");
+        if (!extra.empty()) return fail("too many values for wait");
+        const auto s = ParseSeconds(a);
+        if (!s) return fail("'" + a + "' is not a number of seconds");
+        step.seconds = *s;
+        break;
+      }
+      case Kind::ExpectActive:
+        if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
+        if (a.empty() || (b != "true" && b != "false")) return fail("expect-active needs a path and true or false");
+        if (!extra.empty()) return fail("too many values for expect-active");
+        step.target = a;
+        step.active = b == "true";
+        break;
+      case Kind::Quit:
+        if (!token(extra) || !extra.empty()) return fail("quit takes no values");
+        break;
+    }
+    out.steps.push_back(std::move(step));
+  }
+  return out;
+}
+
+ParsedScript LoadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) {
+    ParsedScript out;
+    out.error = "script " + path + ": cannot be read";
+    return out;
+  }
+  return ParseScript(text.str());
+}
+
+// --- runner
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptStep> steps, Screenshot screenshot)
+    : m_Engine(engine), m_Steps(std::move(steps)), m_Screenshot(std::move(screenshot)) {}
+
+void ScriptRunner::Tick() {
+  while (m_State == State::Running) {
+    if (m_Next >= m_Steps.size()) {
+      m_State = State::Passed;
+      return;
+    }
+    const ScriptStep& step = m_Steps[m_Next];
+    if (!m_StepStarted) {
+      m_StepStarted = true;
+      m_StepStart = m_Engine.time();
+      std::string what = std::string(NameOf(step.kind)) + (step.target.empty() ? "" : " " + step.target);
+      // A typed text may be a password: only its length is logged.
+      if (step.kind == Kind::Type) what += " (" + std::to_string(engine::Utf8Length(step.text)) + " characters)";
+      engine::Log::Debug("Script line " + std::to_string(step.line) + ": " + what);
+    }
+    const Outcome outcome = Run(step);
+    if (m_State != State::Running || outcome == Outcome::Waiting) return;
+    ++m_Next;
+    m_StepStarted = false;
+    if (step.kind == Kind::Quit) {
+      m_State = State::Passed;
+      return;
+    }
+    if (outcome == Outcome::DoneAfterFrame) return;
+  }
+}
+
+void ScriptRunner::ApplicationEnded() {
+  if (m_State != State::Running) return;
+  if (m_Next >= m_Steps.size()) {
+    m_State = State::Passed;
+    return;
+  }
+  const ScriptStep& step = m_Steps[m_Next];
+  Fail(step, "the application ended before this step finished");
+}
+
+ScriptRunner::Outcome ScriptRunner::Fail(const ScriptStep& step, const std::string& message) {
+  m_State = State::Failed;
+  m_Failure = "script line " + std::to_string(step.line) + ": " + NameOf(step.kind) +
+              (step.target.empty() ? "" : " " + step.target) + ": " + message;
+  return Outcome::Waiting;
+}
+
+engine::SceneObject* ScriptRunner::Find(const std::string& path) const { return m_Engine.scenes().FindObject(path); }
+
+ScriptRunner::Outcome ScriptRunner::TimedWait(const ScriptStep& step, bool satisfied,
+                                              const std::function<std::string()>& whyNot) {
+  if (satisfied) return Outcome::Done;
+  if (m_Engine.time() - m_StepStart >= step.seconds) {
+    return Fail(step, "timed out after " + SecondsText(step.seconds) + " s; " + whyNot());
+  }
+  return Outcome::Waiting;
+}
+
+namespace {
+
+std::string NotActiveReason(const engine::SceneObject& object) {
+  // The outermost switched-off object is what keeps it hidden.
+  const engine::SceneObject* off = nullptr;
+  for (const engine::SceneObject* o = &object; o; o = o->parent()) {
+    if (!o->activeSelf()) off = o;
+  }
+  if (off == &object || !off) return "it is not active";
+  return "it is inside " + off->Path() + ", which is not active";
+}
+
+std::string ObjectText(const engine::SceneObject& object, bool& found, bool& secret) {
+  found = true;
+  secret = false;
+  if (auto* t = object.GetComponent<engine::Text>()) return t->text;
+  if (auto* f = object.GetComponent<engine::InputField>()) {
+    secret = IsSecretField(*f);
+    return f->text();
+  }
+  if (auto* t = object.GetComponentInChildren<engine::Text>()) return t->text;
+  found = false;
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptRunner::CheckTappable(const engine::SceneObject& object) const {
+  if (!object.activeInHierarchy()) return NotActiveReason(object);
+  auto* self = const_cast<engine::SceneObject*>(&object);
+  engine::SceneObject* target = ClickTarget(self);
+  if (!target) return std::string("nothing there responds to a tap");
+  if (auto* s = target->GetComponent<engine::Selectable>(); s && !s->IsInteractable()) {
+    return std::string("it is not interactable");
+  }
+  const auto corners = object.WorldCorners();
+  const engine::Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  engine::SceneObject* hit = m_Engine.input().HitTest(middle);
+  if (!hit) return std::string("nothing at its middle takes the pointer");
+  if (ClickTarget(hit) != target) return "it is covered by " + hit->Path();
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
+  const std::string& path = step.target;
+  auto missing = [&] {
+    const std::string& scene = m_Engine.scenes().ActiveSceneName();
+    return Fail(step, "no such object in scene " + (scene.empty() ? std::string("(none)") : scene));
+  };
+
+  switch (step.kind) {
+    case Kind::WaitScene:
+      if (!m_Engine.scenes().IsRegistered(path)) return Fail(step, "no scene of that name is registered");
+      return TimedWait(step, m_Engine.scenes().ActiveSceneName() == path, [&] {
+        const std::string& scene = m_Engine.scenes().ActiveSceneName();
+        return "the active scene is " + (scene.empty() ? std::string("(none)") : scene);
+      });
+
+    case Kind::WaitActive: {
+      engine::SceneObject* o = Find(path);
+      return TimedWait(step, o && o->activeInHierarchy(), [&] {
+        engine::SceneObject* now = Find(path);
+        return now ? NotActiveReason(*now) : "no such object in scene " + m_Engine.scenes().ActiveSceneName();
+      });
+    }
+
+    case Kind::Wait:
+      return m_Engine.time() - m_StepStart >= step.seconds ? Outcome::Done : Outcome::Waiting;
+
+    case Kind::Click: {
+      engine::SceneObject* o = Find(path);
+      if (!o) return missing();
+      if (auto why = CheckTappable(*o)) return Fail(step, *why);
+      m_Engine.input().Tap(*o);
+      return Outcome::DoneAfterFrame;
+    }
+
+    case Kind::Type: {
+      engine::SceneObject* o = Find(path);
+      if (!o) return missing();
+      auto* field = o->GetComponent<engine::InputField>();
+      if (!field) return Fail(step, "it is not an input field");
+      if (field->readOnly) return Fail(step, "the field is read-only");
+      if (auto why = CheckTappable(*o)) return Fail(step, *why);
+      // As a person would: tap the field, clear what is there, type. The field's own rules
+      // and the screen's filters see every character.
+      engine::EventSystem& input = m_Engine.input();
+      input.Tap(*o);
+      for (size_t n = engine::Utf8Length(field->text()); n > 0; --n) input.KeyPress(engine::Key::Backspace);
+      if (!step.text.empty()) input.TextInput(step.text);
+      return Outcome::DoneAfterFrame;
+    }
+
+    case Kind::ExpectText: {
+      engine::SceneObject* o = Find(path);
+      if (!o) return missing();
+      bool found = false, secret = false;
+      const std::string actual = ObjectText(*o, found, secret);
+      if (!found) return Fail(step, "it has no text");
+      if (actual == step.text) return Outcome::Done;
+      if (secret) return Fail(step, "the password field holds another text");
+      return Fail(step, "the text is " + Shown(actual) + ", expected " + Shown(step.text));
+    }
+
+    case Kind::ExpectActive: {
+      engine::SceneObject* o = Find(path);
+      if (!o) return missing();
+      if (o->activeInHierarchy() == step.active) return Outcome::Done;
+      return Fail(step, step.active ? NotActiveReason(*o) : std::string("it is active"));
+    }
+
+    case Kind::Screenshot: {
+      if (!m_Screenshot) return Fail(step, "screenshots are not available in this run");
+      if (std::string error = m_Screenshot(path, step.width, step.height); !error.empty()) return Fail(step, error);
+      engine::Log::Debug("Screenshot saved to " + path);
+      return Outcome::Done;
+    }
+
+    case Kind::Quit:
+      return Outcome::Done;
+  }
+  return Outcome::Done;
+}
+
+// --- scene tree
+
+namespace {
+
+void DescribeObject(const engine::SceneObject& o, int depth, std::ostringstream& out) {
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.name();
+  if (!o.activeSelf()) out << " (inactive)";
+  std::string kinds;
+  std::optional<std::string> text;
+  for (const auto& c : o.components()) {
+    kinds += (kinds.empty() ? "" : ", ") + KindName(*c);
+    if (auto* t = dynamic_cast<const engine::Text*>(c.get()); t && !text) text = t->text;
+    if (auto* f = dynamic_cast<const engine::InputField*>(c.get()); f && !text) {
+      text = IsSecretField(*f) ? std::string(engine::Utf8Length(f->text()), '*') : f->text();
+    }
+  }
+  if (!kinds.empty()) out << " [" << kinds << "]";
+  if (text) out << " " << Shown(*text);
+  out << "\n";
+  for (const auto& child : o.children()) DescribeObject(*child, depth + 1, out);
+}
+
+}  // namespace
+
+std::string DescribeScenes(const engine::SceneManager& scenes) {
+  std::ostringstream out;
+  const engine::Scene* active = scenes.activeScene();
+  out << "scene " << (active ? active->name() : std::string("(none)")) << "\n";
+  if (active) {
+    for (const auto& root : active->roots()) DescribeObject(*root, 1, out);
+  }
+  const engine::Scene& persistent = scenes.persistentScene();
+  if (!persistent.roots().empty()) {
+    out << "persistent scene\n";
+    for (const auto& root : persistent.roots()) DescribeObject(*root, 1, out);
+  }
+  return out.str();
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// DejaVu Sans, which covers the Cyrillic of the Mongolian texts, opened with SDL_ttf at the sizes
+// the screens ask for.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+namespace app {
+
+struct FontFiles {
+  std::string regular;
+  std::string bold;
+};
+
+// Debian's fonts-dejavu-core location first, then fontconfig (fc-match). On failure `error` says
+// what is missing and how to get it.
+std::optional<FontFiles> FindFonts(std::string& error);
+
+class FontCache {
+ public:
+  explicit FontCache(FontFiles files);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // nullptr (logged once per file) when the font cannot be opened.
+  TTF_Font* Get(int pixelSize, bool bold);
+
+ private:
+  FontFiles m_Files;
+  bool m_Ready = false;
+  std::map<std::pair<int, bool>, TTF_Font*> m_Fonts;
+  bool m_Reported[2] = {false, false};
+};
+
+}  // namespace app

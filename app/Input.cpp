@@ -1,0 +1,70 @@
+#include "app/Input.h"
+
+namespace app {
+
+namespace {
+int FingerPointer(SDL_FingerID id) { return static_cast<int>(id & 0x3fffffff) + 1; }
+}  // namespace
+
+std::optional<engine::Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_BACKSPACE: return engine::Key::Backspace;
+    case SDLK_DELETE: return engine::Key::Delete;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return engine::Key::Enter;
+    case SDLK_TAB: return engine::Key::Tab;
+    case SDLK_ESCAPE: return engine::Key::Escape;
+    case SDLK_LEFT: return engine::Key::Left;
+    case SDLK_RIGHT: return engine::Key::Right;
+    case SDLK_HOME: return engine::Key::Home;
+    case SDLK_END: return engine::Key::End;
+    default: return std::nullopt;
+  }
+}
+
+EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const FingerToCanvas& fingerToCanvas) {
+  engine::EventSystem& input = engine.input();
+  switch (e.type) {
+    case SDL_QUIT:
+      return EventResult::Quit;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !engine.applicationPaused()) {
+        engine.SetApplicationPause(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine.applicationPaused()) {
+        engine.SetApplicationPause(false);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; their mouse copies would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(LogicalToCanvas(e.button.x, e.button.y));
+      else input.PointerUp(LogicalToCanvas(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+        input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      input.PointerDown(fingerToCanvas(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERMOTION:
+      input.PointerMove(fingerToCanvas(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERUP:
+      input.PointerUp(fingerToCanvas(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId));
+      break;
+    case SDL_TEXTINPUT:
+      input.TextInput(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+      if (auto key = KeyOf(e.key.keysym.sym)) input.KeyPress(*key);
+      break;
+    default:
+      break;
+  }
+  return EventResult::Continue;
+}
+
+}  // namespace app

@@ -1,0 +1,650 @@
+#include "app/Renderer.h"
+
+#include <SDL_ttf.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/components/Layout.h"
+
+namespace app {
+
+using engine::Affine2;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::kCanvasHeight - canvas.y}; }
+
+Affine2 LocalMatrix(const engine::SceneObject& o) {
+  const engine::Vec3 s = o.localScale();
+  return Affine2::Translate(o.localPosition().xy()) * Affine2::RotateDegrees(o.localRotation()) *
+         Affine2::Scale({s.x, s.y});
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(engine::Color c, float alpha) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha)}; }
+
+bool IsWhole(float v) { return std::abs(v - std::round(v)) < 1e-3f; }
+
+// Axis-aligned, not mirrored: such a patch can go through the (filtered) copy path.
+bool IsUpright(const Affine2& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d > 0; }
+
+// A turn and a scale, no shear and no mirroring: a rotated copy can draw such a patch.
+bool IsTurnedUpright(const Affine2& m) {
+  const float lx = m.a * m.a + m.b * m.b, ly = m.c * m.c + m.d * m.d;
+  return m.Determinant() > 0 && std::abs(m.a * m.c + m.b * m.d) < 1e-4f * std::max(lx, ly);
+}
+
+// Shrinks `rect` to the sprite's aspect, placed by the pivot like the rest of the layout.
+Rect FitAspect(const Rect& rect, float spriteW, float spriteH) {
+  if (spriteW <= 0 || spriteH <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+  const float aspect = spriteW / spriteH;
+  Rect r = rect;
+  if (rect.width / rect.height > aspect) {
+    r.width = rect.height * aspect;
+    r.x += (rect.width - r.width) * (-rect.x / rect.width);
+  } else {
+    r.height = rect.width / aspect;
+    r.y += (rect.height - r.height) * (-rect.y / rect.height);
+  }
+  return r;
+}
+
+int TextWidth(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+size_t NextCodePoint(const std::string& s, size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+// Splits a word wider than a line into pieces that fit (at least one character each).
+void BreakWord(TTF_Font* font, std::string word, int maxWidth, std::vector<std::string>& lines, std::string& rest) {
+  while (TextWidth(font, word) > maxWidth) {
+    size_t cut = NextCodePoint(word, 0);
+    for (size_t next = NextCodePoint(word, cut); next <= word.size(); next = NextCodePoint(word, next)) {
+      if (TextWidth(font, word.substr(0, next)) > maxWidth) break;
+      cut = next;
+      if (next == word.size()) break;
+    }
+    if (cut >= word.size()) break;
+    lines.push_back(word.substr(0, cut));
+    word.erase(0, cut);
+  }
+  rest = std::move(word);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string para = text.substr(start, end - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    start = end + 1;
+
+    if (maxWidth <= 0 || TextWidth(font, para) <= maxWidth) {
+      lines.push_back(std::move(para));
+      continue;
+    }
+    std::string line;
+    size_t pos = 0;
+    while (pos <= para.size()) {
+      size_t sp = para.find(' ', pos);
+      if (sp == std::string::npos) sp = para.size();
+      std::string word = para.substr(pos, sp - pos);
+      pos = sp + 1;
+      if (word.empty()) continue;
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      if (TextWidth(font, candidate) <= maxWidth) {
+        line = candidate;
+        continue;
+      }
+      if (!line.empty()) lines.push_back(std::move(line));
+      BreakWord(font, std::move(word), maxWidth, lines, line);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts) : m_Renderer(renderer), m_Fonts(fonts) {}
+
+Renderer::~Renderer() {
+  for (auto& [key, e] : m_Sprites) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : m_Texts) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+}
+
+void Renderer::Render(const engine::SceneManager& scenes) {
+  ++m_Frame;
+  m_CurrentClip = {};
+  SDL_RenderSetClipRect(m_Renderer, nullptr);
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_Renderer);
+  for (const engine::Scene* scene : scenes.loadedScenes()) {
+    for (const auto& root : scene->roots()) DrawObject(*root, Affine2{}, 1.0f, Clip{});
+  }
+  SetClip({});
+  EvictIdle();
+}
+
+void Renderer::DrawObject(const engine::SceneObject& object, const Affine2& parentWorld, float alpha, Clip clip) {
+  if (!object.activeSelf()) return;
+  for (const auto* group : object.GetComponents<engine::CanvasGroup>()) {
+    if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  }
+  if (alpha <= 0) return;
+  const Affine2 world = parentWorld * LocalMatrix(object);
+  const Rect rect = object.rect();
+
+  const engine::Mask* mask = object.GetComponent<engine::Mask>();
+  if (mask && !mask->enabled()) mask = nullptr;
+
+  SetClip(clip);
+  if (!mask || mask->showMaskGraphic) {
+    for (const auto& component : object.components()) {
+      if (const auto* image = dynamic_cast<const engine::Image*>(component.get()); image && image->enabled()) {
+        DrawImage(*image, rect, world, alpha);
+      } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->enabled()) {
+        DrawText(*text, rect, world, alpha);
+      }
+    }
+  }
+
+  if (mask) {
+    // The clip is the screen-aligned bounds of the mask's rectangle, inside any outer clip.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec2 corner : {Vec2{rect.x, rect.y}, Vec2{rect.xMax(), rect.y}, Vec2{rect.x, rect.yMax()},
+                        Vec2{rect.xMax(), rect.yMax()}}) {
+      const SDL_FPoint p = ToScreen(world.Apply(corner));
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    own.w = static_cast<int>(std::ceil(x1)) - own.x;
+    own.h = static_cast<int>(std::ceil(y1)) - own.y;
+    if (clip.active) {
+      SDL_Rect both;
+      // SDL treats an empty clip as no clip at all: nothing inside an empty mask is drawn.
+      if (!SDL_IntersectRect(&clip.rect, &own, &both)) return;
+      clip.rect = both;
+    } else {
+      if (own.w <= 0 || own.h <= 0) return;
+      clip = {true, own};
+    }
+  }
+
+  for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
+}
+
+void Renderer::SetClip(const Clip& clip) {
+  if (clip.active == m_CurrentClip.active &&
+      (!clip.active || SDL_RectEquals(&clip.rect, &m_CurrentClip.rect))) {
+    return;
+  }
+  m_CurrentClip = clip;
+  SDL_RenderSetClipRect(m_Renderer, clip.active ? &clip.rect : nullptr);
+}
+
+// ---- images
+
+void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha) {
+  const SDL_Color color = ToSdl(image.color, alpha);
+  if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
+  const engine::SpriteData* data = image.sprite.data();
+  SDL_Texture* texture = data ? SpriteTexture(image.sprite) : nullptr;
+  if (data && !texture) return;
+  const int tw = data ? data->width : 1, th = data ? data->height : 1;
+
+  Rect dst = rect;
+  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) dst = FitAspect(rect, tw, th);
+
+  switch (image.type) {
+    case engine::Image::Type::Sliced:
+      if (data && (data->border[0] || data->border[1] || data->border[2] || data->border[3])) {
+        DrawSliced(texture, *data, dst, world, color);
+        return;
+      }
+      break;
+    case engine::Image::Type::Filled:
+      DrawFilled(texture, tw, th, image, dst, world, color);
+      return;
+    case engine::Image::Type::Simple:
+      break;
+  }
+  DrawPatch(texture, tw, th, {0, 0, static_cast<float>(tw), static_cast<float>(th)}, dst, world, color);
+}
+
+void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, const Rect& dst, const Affine2& world,
+                         SDL_Color color) {
+  if (dst.width <= 0 || dst.height <= 0 || src.w <= 0 || src.h <= 0) return;
+  const bool wholeSource = IsWhole(src.x) && IsWhole(src.y) && IsWhole(src.w) && IsWhole(src.h);
+  if (IsUpright(world) && (!texture || wholeSource)) {
+    const SDL_FPoint lowLeft = ToScreen(world.Apply({dst.x, dst.y}));
+    const SDL_FPoint upRight = ToScreen(world.Apply({dst.xMax(), dst.yMax()}));
+    SDL_FRect out{lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y};
+    if (!texture) {
+      SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(m_Renderer, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(m_Renderer, &out);
+      return;
+    }
+    const SDL_Rect in{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                      static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+    if (std::abs(out.w - src.w) < 1e-3f && std::abs(out.h - src.h) < 1e-3f) {
+      // Drawn at its own size (texts mostly): on whole pixels, so filtering does not blur it.
+      out.x = std::round(out.x);
+      out.y = std::round(out.y);
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(m_Renderer, texture, &in, &out);
+    return;
+  }
+  if (texture && wholeSource && IsTurnedUpright(world)) {
+    // Turned without shear or mirroring: the rotating copy filters (also in software), where
+    // triangles would be sampled nearest-neighbour.
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    const SDL_FPoint mid = ToScreen(world.Apply(dst.center()));
+    const SDL_FRect out{mid.x - dst.width * sx / 2, mid.y - dst.height * sy / 2, dst.width * sx, dst.height * sy};
+    const SDL_Rect in{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                      static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    // SDL turns clockwise on a y-down screen; the canvas turns counter-clockwise with y up.
+    SDL_RenderCopyExF(m_Renderer, texture, &in, &out, -world.RotationDegrees(), nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  // Sheared, mirrored or a fractional piece: two textured triangles.
+  const float u0 = src.x / texW, u1 = (src.x + src.w) / texW;
+  const float v0 = src.y / texH, v1 = (src.y + src.h) / texH;  // v0 is the top edge, at dst.yMax()
+  const std::array<SDL_Vertex, 4> v{{
+      {ToScreen(world.Apply({dst.x, dst.yMax()})), color, {u0, v0}},
+      {ToScreen(world.Apply({dst.xMax(), dst.yMax()})), color, {u1, v0}},
+      {ToScreen(world.Apply({dst.xMax(), dst.y})), color, {u1, v1}},
+      {ToScreen(world.Apply({dst.x, dst.y})), color, {u0, v1}},
+  }};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(m_Renderer, texture, v.data(), 4, indices, 6);
+}
+
+void Renderer::DrawSliced(SDL_Texture* texture, const engine::SpriteData& s, const Rect& dst, const Affine2& world,
+                          SDL_Color color) {
+  // Borders: left, bottom, right, top in sprite pixels, drawn at one canvas pixel each; when the
+  // rectangle is smaller than two borders they shrink together.
+  float l = static_cast<float>(s.border[0]), b = static_cast<float>(s.border[1]);
+  float r = static_cast<float>(s.border[2]), t = static_cast<float>(s.border[3]);
+  const float kx = l + r > dst.width ? dst.width / (l + r) : 1.0f;
+  const float ky = b + t > dst.height ? dst.height / (b + t) : 1.0f;
+  const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+  const float sx[4] = {0, l, W - r, W};
+  const float sy[4] = {0, t, H - b, H};  // from the top row down
+  const float lx[4] = {dst.x, dst.x + l * kx, dst.xMax() - r * kx, dst.xMax()};
+  const float ly[4] = {dst.yMax(), dst.yMax() - t * ky, dst.y + b * ky, dst.y};  // canvas, from the top down
+  if (IsUpright(world)) {
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        const Source src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+        const Rect part{lx[col], ly[row + 1], lx[col + 1] - lx[col], ly[row] - ly[row + 1]};
+        DrawPatch(texture, s.width, s.height, src, part, world, color);
+      }
+    }
+    return;
+  }
+  // Turned: one mesh of 4x4 shared corners, so the pieces meet without seams.
+  std::array<SDL_Vertex, 16> v{};
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      v[row * 4 + col] = {ToScreen(world.Apply({lx[col], ly[row]})), color, {sx[col] / W, sy[row] / H}};
+    }
+  }
+  std::array<int, 54> indices{};
+  size_t n = 0;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const int a = row * 4 + col, b = a + 1, c = a + 5, d = a + 4;
+      for (int i : {a, b, c, a, c, d}) indices[n++] = i;
+    }
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(m_Renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawFilled(SDL_Texture* texture, int tw, int th, const engine::Image& image, const Rect& dst,
+                          const Affine2& world, SDL_Color color) {
+  const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  const float W = static_cast<float>(tw), H = static_cast<float>(th);
+  Source src{0, 0, W, H};
+  Rect part = dst;
+  switch (image.fillMethod) {
+    case engine::Image::FillMethod::Horizontal:
+      part.width = dst.width * amount;
+      src.w = W * amount;
+      if (image.fillOrigin == 1) {
+        part.x = dst.xMax() - part.width;
+        src.x = W - src.w;
+      }
+      break;
+    case engine::Image::FillMethod::Vertical:
+      part.height = dst.height * amount;
+      src.h = H * amount;
+      if (image.fillOrigin == 1) {
+        part.y = dst.yMax() - part.height;  // from the top: the top rows of the picture
+      } else {
+        src.y = H - src.h;  // from the bottom: the bottom rows
+      }
+      break;
+    case engine::Image::FillMethod::Radial360:
+      if (amount < 1) {
+        DrawRadial(texture, image, dst, world, color);
+        return;
+      }
+      break;
+  }
+  DrawPatch(texture, tw, th, src, part, world, color);
+}
+
+void Renderer::DrawRadial(SDL_Texture* texture, const engine::Image& image, const Rect& dst,
+                          const Affine2& world, SDL_Color color) {
+  // In the rectangle's unit square (-1..1 both ways) a ray at angle a meets the edge at
+  // (cos a, sin a) / max(|cos a|, |sin a|); between corners the edge is straight, so the fan
+  // needs only the start, the corners passed and the end.
+  static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+  const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
+  const float sweep = 360.0f * std::clamp(image.fillAmount, 0.0f, 1.0f) * (image.fillClockwise ? -1.0f : 1.0f);
+  std::vector<float> angles{start};
+  const float dir = sweep < 0 ? -1.0f : 1.0f;
+  for (float corner = 45; corner < 360; corner += 90) {
+    // Corners strictly between start and end along the sweep.
+    const float rel = std::fmod((corner - start) * dir + 720, 360.0f);
+    if (rel > 0 && rel < std::abs(sweep)) angles.push_back(start + dir * rel);
+  }
+  std::sort(angles.begin() + 1, angles.end(), [dir](float a, float b) { return a * dir < b * dir; });
+  angles.push_back(start + sweep);
+
+  const Vec2 c = dst.center();
+  auto vertex = [&](Vec2 unit) {
+    const Vec2 local{c.x + unit.x * dst.width / 2, c.y + unit.y * dst.height / 2};
+    const float u = (unit.x + 1) / 2, v = 1 - (unit.y + 1) / 2;
+    return SDL_Vertex{ToScreen(world.Apply(local)), color, {u, v}};
+  };
+  std::vector<SDL_Vertex> verts{vertex({0, 0})};
+  for (float a : angles) {
+    const float rad = a * kPi / 180;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float m = std::max(std::abs(cs), std::abs(sn));
+    verts.push_back(vertex({cs / m, sn / m}));
+  }
+  std::vector<int> indices;
+  for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(m_Renderer, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
+  const engine::SpriteData* data = sprite.data();
+  if (auto it = m_Sprites.find(data); it != m_Sprites.end()) {
+    it->second.lastUsed = m_Frame;
+    return it->second.texture;
+  }
+  SDL_Texture* texture = nullptr;
+  if (data->width > 0 && data->height > 0 &&
+      data->pixels.size() == static_cast<size_t>(data->width) * data->height) {
+    texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, data->width,
+                                data->height);
+  }
+  if (!texture) {
+    engine::Log::Error("Cannot make a texture for sprite " + data->name + ": " +
+                       (data->pixels.empty() ? std::string("no pixels") : SDL_GetError()));
+  } else {
+    SDL_UpdateTexture(texture, nullptr, data->pixels.data(), data->width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  m_Sprites[data] = {sprite, texture, m_Frame};
+  return texture;
+}
+
+// ---- texts
+
+void Renderer::DrawText(const engine::Text& text, const Rect& rect, const Affine2& world, float alpha) {
+  if (text.text.empty()) return;
+  const SDL_Color color = ToSdl(text.color, alpha);
+  if (color.a == 0) return;
+  const TextEntry& entry = TextTexture(text, rect);
+  if (!entry.texture) return;
+
+  const int anchor = static_cast<int>(text.alignment);
+  const int col = anchor % 3, row = anchor / 3;  // row 0 upper, 1 middle, 2 lower
+  const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
+  const float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
+  const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + h / 2 : rect.y + h;
+  const Rect dst{x, top - h, w, h};
+  DrawPatch(entry.texture, entry.width, entry.height, {0, 0, w, h}, dst, world, {255, 255, 255, color.a});
+}
+
+const Renderer::TextEntry& Renderer::TextTexture(const engine::Text& text, const Rect& rect) {
+  const int width = static_cast<int>(std::lround(rect.width));
+  const int height = static_cast<int>(std::lround(rect.height));
+  const SDL_Color c = ToSdl(text.color, 1);
+  TextKey key{text.text,
+              std::max(1, text.fontSize),
+              text.bestFit ? std::max(1, text.minFontSize) : 0,
+              text.fontStyle == engine::FontStyle::Bold,
+              text.wrap,
+              text.bestFit,
+              static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b),
+              text.wrap || text.bestFit ? width : 0,
+              text.bestFit ? height : 0,
+              static_cast<int>(text.alignment) % 3,
+              static_cast<int>(std::lround(text.lineSpacing * 100))};
+  if (auto it = m_Texts.find(key); it != m_Texts.end()) {
+    it->second.lastUsed = m_Frame;
+    return it->second;
+  }
+
+  TextEntry& entry = m_Texts[key];
+  entry.lastUsed = m_Frame;
+  const bool bold = key.bold;
+  const float spacing = std::max(0.1f, text.lineSpacing);
+  const int wrapWidth = text.wrap ? std::max(1, width) : 0;
+  auto layout = [&](TTF_Font* font) { return WrapText(font, text.text, wrapWidth); };
+  auto blockHeight = [&](TTF_Font* font, size_t lines) {
+    return static_cast<int>(std::ceil(TTF_FontLineSkip(font) * spacing * (lines - 1))) + TTF_FontHeight(font);
+  };
+  auto fits = [&](int size) {
+    TTF_Font* font = m_Fonts.Get(size, bold);
+    if (!font) return true;
+    const auto lines = layout(font);
+    if (blockHeight(font, lines.size()) > height) return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return TextWidth(font, l) <= width; });
+  };
+
+  int size = key.size;
+  if (text.bestFit && key.minSize < size && !fits(size)) {
+    int lo = key.minSize, hi = size - 1;  // the largest size that fits, or the minimum
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
+    }
+    size = lo;
+  }
+  TTF_Font* font = m_Fonts.Get(size, bold);
+  if (!font) return entry;
+
+  const std::vector<std::string> lines = layout(font);
+  int blockW = 1;
+  for (const auto& l : lines) blockW = std::max(blockW, TextWidth(font, l));
+  // A bound on the texture: text far beyond any screen is cut, never a huge allocation.
+  blockW = std::min(blockW, 4096);
+  const int blockH = std::min(blockHeight(font, lines.size()), 4096);
+  SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!block) return entry;
+  SDL_FillRect(block.get(), nullptr, SDL_MapRGBA(block->format, c.r, c.g, c.b, 0));
+
+  const int align = key.align;
+  const SDL_Color ink{c.r, c.g, c.b, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    SurfacePtr line(TTF_RenderUTF8_Blended(font, lines[i].c_str(), ink));
+    if (!line) continue;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(line.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) continue;
+    const int x0 = align == 0 ? 0 : align == 1 ? (blockW - argb->w) / 2 : blockW - argb->w;
+    const int y0 = static_cast<int>(std::lround(TTF_FontLineSkip(font) * spacing * static_cast<float>(i)));
+    // Lines of one colour: the block keeps the larger coverage where lines overlap, so close
+    // line spacing never darkens the glyph edges.
+    for (int y = 0; y < argb->h; ++y) {
+      const int by = y0 + y;
+      if (by < 0 || by >= blockH) continue;
+      const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                               static_cast<ptrdiff_t>(y) * argb->pitch);
+      auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(block->pixels) +
+                                                   static_cast<ptrdiff_t>(by) * block->pitch);
+      for (int x = 0; x < argb->w; ++x) {
+        const int bx = x0 + x;
+        if (bx < 0 || bx >= blockW) continue;
+        if ((src[x] >> 24) > (dst[bx] >> 24)) dst[bx] = src[x];
+      }
+    }
+  }
+  entry.texture = SDL_CreateTextureFromSurface(m_Renderer, block.get());
+  if (entry.texture) {
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.width = blockW;
+    entry.height = blockH;
+  }
+  return entry;
+}
+
+void Renderer::EvictIdle() {
+  auto idle = [this](std::uint64_t lastUsed) { return lastUsed + kTextIdleFrames < m_Frame; };
+  for (auto it = m_Texts.begin(); it != m_Texts.end();) {
+    if (idle(it->second.lastUsed)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = m_Texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (m_Texts.size() > kTextCacheCap) {
+    auto oldest = std::min_element(m_Texts.begin(), m_Texts.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    m_Texts.erase(oldest);
+  }
+  for (auto it = m_Sprites.begin(); it != m_Sprites.end();) {
+    if (idle(it->second.lastUsed)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = m_Sprites.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- offscreen and PNG
+
+SurfacePtr RenderOffscreen(const engine::SceneManager& scenes, FontCache& fonts) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(engine::kCanvasWidth),
+                                                    static_cast<int>(engine::kCanvasHeight), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    engine::Log::Error(std::string("Cannot make the offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
+  if (!sdl) {
+    engine::Log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  {
+    Renderer renderer(sdl, fonts);
+    renderer.Render(scenes);
+    SDL_RenderFlush(sdl);
+  }
+  SDL_DestroyRenderer(sdl);
+  return surface;
+}
+
+namespace {
+
+// libpng reports errors by longjmp: this frame holds nothing that needs unwinding.
+bool WritePngRows(FILE* file, const SDL_Surface* rgba) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  // Screenshots are taken often by checks; fast compression matters more than a smaller file.
+  png_set_compression_level(png, 2);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // RGBA32 is R, G, B, A bytes in memory: PNG's order.
+  for (int y = 0; y < rgba->h; ++y) {
+    png_write_row(png, static_cast<png_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+  SurfacePtr rgba(surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+  if (!rgba) {
+    error = "no picture to save";
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path;
+    return false;
+  }
+  bool ok = WritePngRows(file, rgba.get());
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    error = "cannot write the PNG " + path;
+    std::remove(path.c_str());
+  }
+  return ok;
+}
+
+}  // namespace app

@@ -1,0 +1,250 @@
+#include "lobby/ChannelMgr.h"
+
+#include <cctype>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "account/LoginSession.h"
+#include "account/UserInfoSet.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/services/Http.h"
+
+namespace Tamblor {
+
+namespace {
+
+constexpr std::int32_t kUnreadable = -999;
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A decimal 32-bit number with blanks around it and an optional sign; none otherwise.
+std::optional<std::int32_t> ParseVersionPart(std::string_view part) {
+  part = Trimmed(part);
+  bool negative = false;
+  if (!part.empty() && (part.front() == '+' || part.front() == '-')) {
+    negative = part.front() == '-';
+    part.remove_prefix(1);
+  }
+  if (part.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : part) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::vector<std::string_view> SplitDots(std::string_view v) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t dot = v.find('.');
+    parts.push_back(v.substr(0, dot));
+    if (dot == std::string_view::npos) return parts;
+    v.remove_prefix(dot + 1);
+  }
+}
+
+void SetActive(const engine::Ref<engine::SceneObject>& panel, bool active) {
+  if (engine::SceneObject* p = panel.get()) p->SetActive(active);
+}
+
+}  // namespace
+
+bool ChannelMgr::IsVersionLater(std::string_view v1, std::string_view v2) {
+  const std::vector<std::string_view> parts1 = SplitDots(v1), parts2 = SplitDots(v2);
+  const size_t n = std::max(parts1.size(), parts2.size());
+  std::vector<std::int32_t> a(n, 0), b(n, 0);
+  for (size_t i = 0; i < parts1.size(); ++i) a[i] = ParseVersionPart(parts1[i]).value_or(kUnreadable);
+  for (size_t i = 0; i < parts2.size(); ++i) b[i] = ParseVersionPart(parts2[i]).value_or(kUnreadable);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] == kUnreadable || b[i] == kUnreadable) continue;
+    if (a[i] < b[i]) return false;
+    if (b[i] < a[i]) return true;
+  }
+  return true;
+}
+
+bool ChannelMgr::IsShippedPlayer(engine::RuntimePlatform platform) {
+  using P = engine::RuntimePlatform;
+  return platform == P::Android || platform == P::IPhonePlayer || platform == P::WindowsPlayer ||
+         platform == P::LinuxPlayer;
+}
+
+// --- opening
+
+void ChannelMgr::OnEnable() {
+  if (!m_Client) m_Client = &WebSockClient::GameClient::Instance();
+}
+
+void ChannelMgr::Start() { StartRoutine(OpeningWork(), "OpeningWork"); }
+
+engine::Routine ChannelMgr::OpeningWork() {
+  co_await LoadPaymentMethods();
+  co_await GetMainNoti();
+  co_await GetVersion();
+
+  engine::Platform& platform = object().engine().platform();
+  m_CVersion = platform.applicationVersion();
+  if (engine::Text* t = m_VersionText.get()) t->SetText("V " + m_CVersion);
+  if (engine::Text* t = m_LastVersionText.get()) t->SetText("Last Version : " + m_Version);
+
+  if (IsShippedPlayer(platform.kind())) {
+    if (IsVersionLater(m_CVersion, m_Version)) {
+      GetTamblorNoti(true);
+    } else {
+      GetTamblorVerNoti(false);
+    }
+  }
+  BeginUnreadMessageWork();
+}
+
+engine::Routine ChannelMgr::LoadPaymentMethods() { co_return; }
+
+engine::Routine ChannelMgr::GetMainNoti() {
+  std::shared_ptr<engine::HttpRequest> request = object().engine().http().Get(m_GetNotiURL, NoticeTimeout);
+  co_await engine::WaitUntil([&request] { return request->isDone(); });
+  if (!request->ok()) {
+    engine::Log::Debug("Notice page " + engine::UrlForLog(m_GetNotiURL) + " failed: " + request->error());
+    co_return;
+  }
+  if (!request->body().empty()) {
+    if (engine::Text* t = m_TamblorNotiText.get()) t->SetText(request->body());
+  }
+}
+
+engine::Routine ChannelMgr::GetVersion() {
+  std::shared_ptr<engine::HttpRequest> request = object().engine().http().Get(m_GetVerURL, VersionTimeout);
+  co_await engine::WaitUntil([&request] { return request->isDone(); });
+  if (request->ok()) {
+    // The page is one line; its line break is not part of the version.
+    m_Version = std::string(Trimmed(request->body()));
+  } else {
+    engine::Log::Debug("Version page " + engine::UrlForLog(m_GetVerURL) + " failed: " + request->error());
+    m_Version = FailedVersion;
+  }
+}
+
+// --- clock
+
+void ChannelMgr::Update() {
+  const float dt = object().engine().deltaTime();
+  m_TickTime += dt;
+  if (m_TickTime > 1.0f) {
+    m_TickTime -= 1.0f;
+    OneSecondWork();
+  }
+  m_ReflashUserInfoTime += dt;
+  if (m_ReflashUserInfoTime > 3.0f) {
+    m_ReflashUserInfoTime = 0;
+    WebSockClient::GameClient::Send_UserInfo();
+    WebSockClient::GameClient::Send_CheckAccountRequest();
+  }
+  UpdateAccountButtons();
+}
+
+// --- panels
+
+void ChannelMgr::GetTamblorNoti(bool isStartScene) {
+  if (isStartScene) {
+    if (m_sFirstNoticeView) return;
+    m_sFirstNoticeView = true;
+  }
+  SetActive(m_TamblorNotiPanel, true);
+}
+
+void ChannelMgr::TamblorNotiClose() { SetActive(m_TamblorNotiPanel, false); }
+
+void ChannelMgr::GetTamblorVerNoti(bool) { SetActive(m_TamblorNotiVerPanel, true); }
+
+void ChannelMgr::TamblorVersionNotiClose() {
+  SetActive(m_TamblorNotiVerPanel, false);
+  ForgetLogin();
+  LoginSession::Instance().Init();
+  if (m_Client) m_Client->Disconnect();
+
+  engine::Platform& platform = object().engine().platform();
+  using P = engine::RuntimePlatform;
+  switch (platform.kind()) {
+    case P::WindowsPlayer:
+    case P::LinuxPlayer:
+    case P::IPhonePlayer:
+      platform.OpenURL(m_ProductURL);
+      break;
+    case P::Android:
+      platform.OpenURL(m_StoreURL);
+      break;
+    default:
+      break;
+  }
+  platform.Quit();
+}
+
+void ChannelMgr::OnClick_ExitPanel() { SetActive(m_ExitPanel, true); }
+void ChannelMgr::OnClick_ExitPanelClose() { SetActive(m_ExitPanel, false); }
+void ChannelMgr::OnClick_ExitGame() { object().engine().platform().Quit(); }
+
+// --- navigation
+
+bool ChannelMgr::LoadSceneIfAvailable(const std::string& name) {
+  engine::SceneManager& scenes = engine::Engine::Current().scenes();
+  if (!scenes.IsRegistered(name)) {
+    engine::Log::Debug("Scene " + name + " is not available in this build");
+    return false;
+  }
+  scenes.LoadScene(name);
+  return true;
+}
+
+void ChannelMgr::OnClick_Holdem() { LoadSceneIfAvailable(HoldemScene); }
+
+void ChannelMgr::OnClick_ItemShop() {
+  if (!engine::Engine::Current().scenes().IsRegistered(ShopScene)) {
+    LoadSceneIfAvailable(ShopScene);  // logs that it is not there
+    return;
+  }
+  // The shop goes back to the screen named here.
+  LoginSession::Instance().m_PrevScene = "Channel";
+  LoadSceneIfAvailable(ShopScene);
+}
+
+// --- leaving
+
+void ChannelMgr::ForgetLogin() {
+  engine::Engine& e = engine::Engine::Current();
+  e.settings().SetString("LoginID", "");
+  e.credentials().Clear("LoginPass");
+}
+
+void ChannelMgr::OnClick_Logout() {
+  // The lost connection takes the player back to the start scene, which finds no stored login
+  // and goes on to the title.
+  if (m_Client) m_Client->Disconnect();
+  LoginSession::Instance().Init();
+  ForgetLogin();
+}
+
+void ChannelMgr::RemapReferences(const engine::CloneMap& map) {
+  m_UserInfo = map.Map(m_UserInfo);
+  m_ExitPanel = map.Map(m_ExitPanel);
+  m_TamblorNotiPanel = map.Map(m_TamblorNotiPanel);
+  m_TamblorNotiText = map.Map(m_TamblorNotiText);
+  m_TamblorNotiVerPanel = map.Map(m_TamblorNotiVerPanel);
+  m_VersionText = map.Map(m_VersionText);
+  m_LastVersionText = map.Map(m_LastVersionText);
+}
+
+}  // namespace Tamblor

@@ -1,0 +1,153 @@
+// The channel scene "2_1Channel": the main menu after login. The player's panel across the top,
+// the game emblem, the hold'em and shop buttons, the notice and update buttons and the log-out
+// below, the two version lines at the foot, and three modal dialogs (notice, update required,
+// exit) over it all.
+//
+// Paths, for automation:
+//   Canvas/TopBar/UserInfo/{AvataImage,UserName,UserMoney,UserBankMoney,UserCashMoney}
+//   Canvas/TopBar/TamblorNoti, Canvas/TopBar/ExitPanel            buttons
+//   Canvas/Menu/Holdem, Canvas/Menu/ItemShop                        buttons
+//   Canvas/Footer/TamblorVerNoti, Canvas/Footer/Logout              buttons
+//   Canvas/Footer/VersionText, Canvas/Footer/LastVersionText
+//   Canvas/TamblorNotiPanel/Window/{TamblorNotiText,TamblorNotiClose}
+//   Canvas/TamblorNotiVerPanel/Window/TamblorVersionNotiClose
+//   Canvas/ExitPanel/Window/{ExitGame,ExitPanelClose}
+//   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
+
+#include <functional>
+
+#include "account/UserInfoSet.h"
+#include "art/Art.h"
+#include "avatar/AvataMgr.h"
+#include "engine/Engine.h"
+#include "engine/components/Selectable.h"
+#include "lobby/ChannelMgr.h"
+#include "scenes/Build.h"
+#include "scenes/Menu.h"
+#include "scenes/Scenes.h"
+#include "ui/AlertPanel.h"
+#include "ui/UiBuilders.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace menu;
+
+using engine::Color;
+using engine::SceneObject;
+using engine::TextAnchor;
+using engine::Vec2;
+using Tamblor::ChannelMgr;
+
+const Color kBar = Color::Hex(0x0b2a1c, 0.82f);
+
+engine::Text& DialogBody(SceneObject& window, std::string name, std::string text, Vec2 size) {
+  engine::Text& body = Label(window, std::move(name), std::move(text), {0, 20}, size, {42, false, kCream});
+  body.lineSpacing = 1.15f;
+  return body;
+}
+
+// The top bar with the player info panel "UserInfo" (its script reads the player record).
+UserInfoSet& BuildPlayerBar(SceneObject& canvas) {
+  SceneObject& bar = AddSliced(canvas, "TopBar", art::names::kRounded, {0, 800}, {1040, 280}, kBar).object();
+  SceneObject& panel = AddObject(bar, "UserInfo", {-130, 0}, {760, 260});
+  UserInfoSet& info = panel.AddComponent<UserInfoSet>();
+
+  AddImage(panel, "AvatarRing", art::names::kDot, {-270, 0}, {214, 214}, kGold);
+  AddImage(panel, "AvatarBack", art::names::kDot, {-270, 0}, {200, 200}, Color::Hex(0x0b2a1c));
+  engine::Image& avatar = AddImage(panel, "AvataImage", "", {-270, 0}, {188, 188});
+  avatar.preserveAspect = true;
+
+  engine::Text& name = Label(panel, "UserName", "", {110, 88}, {500, 70}, {50, true, kCream, TextAnchor::MiddleLeft});
+  auto row = [&](const char* key, const char* caption, float y, Color dot) -> engine::Text& {
+    AddImage(panel, std::string(key) + "Dot", art::names::kDot, {-120, y}, {26, 26}, dot);
+    Label(panel, std::string(key) + "Caption", caption, {-10, y}, {180, 50}, {32, false, kSoft, TextAnchor::MiddleLeft});
+    return Label(panel, key, "", {215, y}, {290, 54}, {40, true, kGold, TextAnchor::MiddleRight});
+  };
+  engine::Text& money = row("UserMoney", "Хэтэвч", 18, kGold);
+  engine::Text& bank = row("UserBankMoney", "Банк", -42, Color::Hex(0x7cc4ff));
+  engine::Text& cash = row("UserCashMoney", "Кэш", -102, Color::Hex(0x8ef0a8));
+
+  info.m_AvataImage = &avatar;
+  info.m_UserName = &name;
+  info.m_UserMoney = &money;
+  info.m_UserBankMoney = &bank;
+  info.m_UserCashMoney = &cash;
+  return info;
+}
+
+}  // namespace
+
+void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
+  SceneObject& canvas = MakeCanvas(scene);
+  AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
+      scene.engine().sprites().Get(art::names::kBackground);
+  AddImage(canvas, "Glow", art::names::kGlow, {0, 260}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.18f));
+
+  // The screen's scripts: the manager, the avatar pictures for the player panel.
+  SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
+  ChannelMgr& mgr = scripts.AddComponent<ChannelMgr>();
+  scripts.AddComponent<AvataMgr>();
+  mgr.m_GetVerURL = config.versionPage;
+  mgr.m_GetNotiURL = config.noticePage;
+  mgr.m_ProductURL = config.productPage;
+  mgr.m_StoreURL = config.storePage;
+
+  mgr.m_UserInfo = &BuildPlayerBar(canvas);
+  SceneObject& bar = *canvas.Find("TopBar");
+  Wire(PillButton(bar, "TamblorNoti", "Мэдэгдэл", {385, 62}, {230, 96}), mgr, &ChannelMgr::OnClick_TamblorNoti);
+  Wire(PillButton(bar, "ExitPanel", "Гарах", {385, -62}, {230, 96}), mgr, &ChannelMgr::OnClick_ExitPanel);
+
+  // The emblem and the game's name.
+  SceneObject& logo = AddObject(canvas, "Logo", {0, 300}, {900, 560});
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 70}, {480, 400});
+  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -150}, {720, 176}).object();
+  Label(banner, "Title", "Tamblor", {0, 10}, {560, 120}, {88, true, kCream});
+
+  SceneObject& menu = AddObject(canvas, "Menu", {0, -280}, {900, 520});
+  SceneObject& holdem = GoldButton(menu, "Holdem", "Холдем", {0, 120}, {860, 230}, 84);
+  holdem.Find("Text")->SetAnchoredPosition({0, 26});
+  Label(holdem, "Subtitle", "Техас Холдем · Өрөөнүүд", {0, -52}, {700, 50}, {34, false, Color::Hex(0x5a3a0c)});
+  Wire(holdem, mgr, &ChannelMgr::OnClick_Holdem);
+  SceneObject& shop = PillButton(menu, "ItemShop", "Дэлгүүр", {0, -150}, {860, 190});
+  SceneObject& shopLabel = *shop.Find("Text");
+  shopLabel.GetComponent<engine::Text>()->fontSize = 62;
+  shopLabel.SetAnchoredPosition({0, 22});
+  Label(shop, "Subtitle", "Аватар худалдан авах", {0, -46}, {700, 46}, {32, false, kSoft});
+  Wire(shop, mgr, &ChannelMgr::OnClick_ItemShop);
+
+  SceneObject& footer = AddObject(canvas, "Footer", {0, -770}, {1040, 320});
+  Wire(PillButton(footer, "TamblorVerNoti", "Шинэчлэл", {-262, 60}, {480, 110}), mgr,
+       &ChannelMgr::OnClick_TamblorVerNoti);
+  Wire(PillButton(footer, "Logout", "Бүртгэлээс гарах", {262, 60}, {480, 110}), mgr, &ChannelMgr::OnClick_Logout);
+  engine::Text& version =
+      Label(footer, "VersionText", "V", {-260, -100}, {480, 50}, {30, false, Color::Hex(0xffffff, 0.55f), TextAnchor::MiddleLeft});
+  engine::Text& latest = Label(footer, "LastVersionText", "Last Version : ", {260, -100}, {480, 50},
+                               {30, false, Color::Hex(0xffffff, 0.55f), TextAnchor::MiddleRight});
+  mgr.m_VersionText = &version;
+  mgr.m_LastVersionText = &latest;
+
+  // The notice: the scene's own text stays when the notice page cannot be fetched.
+  SceneObject& noti = Dialog(canvas, "TamblorNotiPanel", "Мэдэгдэл", {0, 40}, {920, 1000});
+  mgr.m_TamblorNotiText = &DialogBody(noti, "TamblorNotiText",
+                                      "Tamblor-т тавтай морилно уу!\n\nШинэ мэдээ удахгүй энд гарна.", {780, 620});
+  Wire(GoldButton(noti, "TamblorNotiClose", "Хаах", {0, -400}, {420, 130}, 52), mgr, &ChannelMgr::TamblorNotiClose);
+  mgr.m_TamblorNotiPanel = noti.parent();
+
+  SceneObject& update = Dialog(canvas, "TamblorNotiVerPanel", "Шинэ хувилбар", {0, 40}, {920, 760});
+  DialogBody(update, "Text", AlertPanel::GetAlertTypeString(AlertType::VersionFail), {780, 380});
+  Wire(GoldButton(update, "TamblorVersionNotiClose", "Шинэчлэх", {0, -280}, {460, 130}, 52), mgr,
+       &ChannelMgr::TamblorVersionNotiClose);
+  mgr.m_TamblorNotiVerPanel = update.parent();
+
+  SceneObject& exit = Dialog(canvas, "ExitPanel", "Гарах", {0, 40}, {920, 640});
+  DialogBody(exit, "Text", "Тоглоомоос гарах уу?", {780, 200});
+  Wire(GoldButton(exit, "ExitGame", "Гарах", {-200, -210}, {360, 130}, 50), mgr, &ChannelMgr::OnClick_ExitGame);
+  Wire(PillButton(exit, "ExitPanelClose", "Болих", {200, -210}, {360, 130}), mgr, &ChannelMgr::OnClick_ExitPanelClose);
+  mgr.m_ExitPanel = exit.parent();
+
+  ui::BuildAlertPanel(canvas);
+}
+
+}  // namespace scenes

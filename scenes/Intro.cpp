@@ -1,0 +1,55 @@
+// The start scene "0_Intro": the artwork and the start-up script Intro. It finds a server and
+// logs in without a screen of its own, so all it shows is the title and what it is doing.
+//
+// Paths, for automation:
+//   Canvas/StatusText     what the start scene is doing (connecting, logging in)
+//   Canvas/Scripts        the Intro script
+
+#include "account/Intro.h"
+#include "art/Art.h"
+#include "engine/Engine.h"
+#include "scenes/Build.h"
+#include "scenes/Scenes.h"
+#include "scenes/Widgets.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vec2;
+
+void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
+  engine::SceneObject& canvas = MakeCanvas(scene);
+  AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
+      scene.engine().sprites().Get(art::names::kBackground);
+  AddImage(canvas, "Glow", art::names::kGlow, {0, 380}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.2f));
+
+  engine::SceneObject& logo = AddObject(canvas, "Logo", {0, 250}, {940, 840});
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 170}, {720, 600});
+  engine::SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -170}, {940, 230}).object();
+  AddText(banner, "TitleShadow", "Tamblor", {0, 5}, {760, 160}, {118, true, Color::Hex(0x2a0006, 0.6f)});
+  AddText(banner, "Title", "Tamblor", {0, 12}, {760, 160}, {118, true, Color::Hex(0xfff6dc)});
+  AddText(logo, "Subtitle", "ТЕХАС ХОЛДЕМ ПОКЕР", {0, -340}, {900, 60}, {42, true, Color::Hex(0xf3d27a)});
+  AddImage(logo, "DividerLeft", "", {-300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerRight", "", {300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerDot", art::names::kDot, {0, -390}, {14, 14}, Color::Hex(0xf3d27a, 0.8f));
+
+  AddImage(canvas, "Spinner", art::names::kSpinner, {0, -440}, {100, 100}, Color::Hex(0xe8f7ee, 0.9f))
+      .object()
+      .AddComponent<StepSpinner>();
+  engine::Text& status = AddText(canvas, "StatusText", "Сервертэй холбогдож байна…", {0, -550}, {960, 70},
+                                 {40, false, Color::Hex(0xdcefe3, 0.9f)});
+
+  engine::Text& version = AddText(canvas, "VersionText", "v" + scene.engine().platform().applicationVersion(),
+                                  {0, 0}, {400, 50}, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});
+  engine::SceneObject& v = version.object();
+  v.SetAnchors({1, 0}, {1, 0});
+  v.SetPivot({1, 0});
+  v.SetAnchoredPosition({-36, 30});
+
+  Intro& intro = AddObject(canvas, "Scripts", {0, 0}, {0, 0}).AddComponent<Intro>();
+  intro.m_GetURL = config.addressPage;
+  intro.m_StatusText = &status;
+}
+
+}  // namespace scenes

@@ -1,0 +1,11 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& config) {
+  manager.Register(kStartScene, [config](engine::Scene& scene) { BuildIntro(scene, config); });
+  manager.Register(kTitleScene, BuildTitle);
+  manager.Register(kChannelScene, [config](engine::Scene& scene) { BuildChannel(scene, config); });
+}
+
+}  // namespace scenes

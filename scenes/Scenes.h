@@ -1,0 +1,29 @@
+#pragma once
+// Every scene of the client: a builder per scene, registered by name. Each scene has one root
+// object "Canvas" stretched over the portrait canvas; automation and tests find objects by their
+// paths of names from there ("Canvas/StatusText").
+
+#include "core/Config.h"
+#include "engine/SceneManager.h"
+
+namespace scenes {
+
+inline constexpr const char* kStartScene = "0_Intro";
+inline constexpr const char* kTitleScene = "1_Title";
+inline constexpr const char* kChannelScene = "2_1Channel";
+
+// The scenes that talk to servers take their endpoints from `config` (copied into each builder).
+void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& config);
+
+// The start scene: felt, emblem, title ribbon, a spinner and the status text, and the start-up
+// script that finds a server on the address page of `config` and logs in.
+void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config);
+
+// The title screen: log in, sign up or leave.
+void BuildTitle(engine::Scene& scene);
+
+// The channel screen (main menu after login): player panel, hold'em and shop, notice, update
+// and exit dialogs, with the version and notice pages of `config`.
+void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config);
+
+}  // namespace scenes

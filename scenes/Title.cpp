@@ -1,0 +1,211 @@
+// The title scene "1_Title": the game's emblem over the felt with three buttons (log in, sign
+// up, leave), the login panel, the sign-up panel with its two result pop-ups, and the alert.
+//
+// Paths, for automation:
+//   Canvas/Menu/Login, Canvas/Menu/SignUp, Canvas/Menu/ExitGame            buttons
+//   Canvas/LoginPanel                                                      the login panel
+//   Canvas/LoginPanel/Window/{UserID,Password}                             input fields
+//   Canvas/LoginPanel/Window/{LoginOK,LoginCancel}                         buttons
+//   Canvas/LoginPanel/LoadingPanel                                         shown while logging in
+//   Canvas/SignUpPanel                                                     the sign-up panel
+//   Canvas/SignUpPanel/Window/{UserID,Password,PasswordConfirm,UserNickName,
+//                              Bankname,Account,UserName,HP}               input fields
+//   Canvas/SignUpPanel/Window/{SignUpOK,SignUpCancel}                      buttons
+//   Canvas/SignUpSuccPop/Window/SuccPopOk, Canvas/SignUpFailPop/Window/FailPopOk
+//   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
+//   Canvas/Scripts                                 TamblorTitle, LoginProc, SignUpProc, SoundMgr
+
+#include <string>
+
+#include "account/LoginProc.h"
+#include "account/SignUpProc.h"
+#include "account/TamblorTitle.h"
+#include "art/Art.h"
+#include "engine/Engine.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
+#include "scenes/Build.h"
+#include "scenes/Menu.h"
+#include "scenes/Scenes.h"
+#include "scenes/Widgets.h"
+#include "ui/AlertPanel.h"
+#include "ui/SoundMgr.h"
+#include "ui/UiBuilders.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace menu;
+
+using engine::Color;
+using engine::InputField;
+using engine::SceneObject;
+using engine::TextAnchor;
+using engine::Vec2;
+
+const Color kFieldBack = Color::Hex(0x061d12, 0.92f);
+const Color kFieldRim = Color::Hex(0xf3d27a, 0.35f);
+const Color kFieldRimFocused = Color::Hex(0xffe39a, 1.0f);
+const Color kHint = Color::Hex(0xdcefe3, 0.38f);
+
+// Brightens a field's rim while it has the keyboard, so the player sees where typing goes.
+class FieldFocus : public engine::Cloneable<FieldFocus, engine::Behaviour> {
+ public:
+  engine::Ref<InputField> field;
+  engine::Ref<engine::Image> rim;
+
+  void LateUpdate() override {
+    InputField* f = field.get();
+    engine::Image* r = rim.get();
+    if (f && r) r->color = f->isFocused() ? kFieldRimFocused : kFieldRim;
+  }
+  void RemapReferences(const engine::CloneMap& map) override {
+    field = map.Map(field);
+    rim = map.Map(rim);
+  }
+};
+
+// A captioned text field: a dark rounded well with a gold rim, the typed text (stars for a
+// password) and a faint hint while empty.
+InputField& Field(SceneObject& window, std::string name, const std::string& caption, const std::string& hint,
+                  float y, InputField::ContentType type = InputField::ContentType::Standard) {
+  constexpr float kWidth = 800, kHeight = 100;
+  Label(window, name + "Caption", caption, {0, y + 78}, {kWidth - 20, 46},
+        {34, false, kSoft, TextAnchor::MiddleLeft});
+  SceneObject& o = AddSliced(window, std::move(name), art::names::kRounded, {0, y}, {kWidth, kHeight}, kFieldBack)
+                       .object();
+  engine::Image& rim = AddSliced(o, "Rim", art::names::kRoundedOutline, {0, 0}, {kWidth, kHeight}, kFieldRim);
+  rim.raycastTarget = false;
+  engine::Text& text = AddText(o, "Text", "", {0, 0}, {kWidth - 64, kHeight - 20}, {44, false, kCream, TextAnchor::MiddleLeft});
+  text.wrap = false;
+  engine::Text& placeholder =
+      AddText(o, "Placeholder", hint, {0, 0}, {kWidth - 64, kHeight - 20}, {38, false, kHint, TextAnchor::MiddleLeft});
+  placeholder.wrap = false;
+
+  InputField& field = o.AddComponent<InputField>();
+  field.contentType = type;
+  field.characterLimit = 32;
+  field.textComponent = &text;
+  field.placeholder = &placeholder;
+  FieldFocus& focus = o.AddComponent<FieldFocus>();
+  focus.field = &field;
+  focus.rim = &rim;
+  return field;
+}
+
+// The panel shown over the login window while a login is in progress.
+SceneObject& LoadingPanel(SceneObject& panel) {
+  SceneObject& loading = AddStretched(panel, "LoadingPanel");
+  loading.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.55f};
+  AddSliced(loading, "Back", art::names::kPanel, {0, 80}, {560, 380});
+  AddImage(loading, "Spinner", art::names::kSpinner, {0, 150}, {120, 120}, Color::Hex(0xf3d27a, 0.95f))
+      .object()
+      .AddComponent<StepSpinner>();
+  Label(loading, "Text", "Нэвтэрч байна…", {0, 10}, {480, 70}, {44, true, kCream});
+  loading.SetActive(false);
+  return loading;
+}
+
+void BuildLogo(SceneObject& canvas) {
+  SceneObject& logo = AddObject(canvas, "Logo", {0, 420}, {940, 840});
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 170}, {720, 600});
+  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -170}, {940, 230}).object();
+  AddText(banner, "TitleShadow", "Tamblor", {0, 5}, {760, 160}, {118, true, Color::Hex(0x2a0006, 0.6f)});
+  AddText(banner, "Title", "Tamblor", {0, 12}, {760, 160}, {118, true, kCream});
+  AddText(logo, "Subtitle", "ТЕХАС ХОЛДЕМ ПОКЕР", {0, -340}, {900, 60}, {42, true, kGold});
+  AddImage(logo, "DividerLeft", "", {-300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerRight", "", {300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerDot", art::names::kDot, {0, -390}, {14, 14}, Color::Hex(0xf3d27a, 0.8f));
+}
+
+void BuildMenu(SceneObject& canvas, TamblorTitle& title) {
+  SceneObject& menu = AddObject(canvas, "Menu", {0, -430}, {900, 560});
+  Label(menu, "Welcome", "Тавтай морилно уу!", {0, 230}, {860, 60}, {40, false, kSoft});
+  Wire(GoldButton(menu, "Login", "Нэвтрэх", {0, 90}, {820, 190}, 72), title, &TamblorTitle::OnClick_Login);
+  Wire(PillButton(menu, "SignUp", "Бүртгүүлэх", {0, -95}, {820, 150}, 54), title, &TamblorTitle::OnClick_SignUp);
+  Wire(PillButton(menu, "ExitGame", "Гарах", {0, -245}, {380, 100}, 40), title, &TamblorTitle::OnClick_ExitGame);
+}
+
+SceneObject& BuildLoginPanel(SceneObject& canvas, TamblorTitle& title, LoginProc& login) {
+  SceneObject& window = Dialog(canvas, "LoginPanel", "Нэвтрэх", {0, 120}, {920, 820});
+  login.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "ID", 130);
+  login.m_Password = &Field(window, "Password", "Нууц үг", "••••••", -70, InputField::ContentType::Password);
+  // The gold art carries its shadow inside its rectangle: the pill beside it is drawn lower.
+  Wire(GoldButton(window, "LoginOK", "Нэвтрэх", {-205, -255}, {380, 140}, 52), title, &TamblorTitle::OnClick_LoginOK);
+  Wire(PillButton(window, "LoginCancel", "Болих", {205, -252}, {380, 118}), title, &TamblorTitle::OnClick_LoginCancel);
+  SceneObject& panel = *window.parent();
+  login.m_LoadingPanel = &LoadingPanel(panel);
+  return panel;
+}
+
+SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpProc& signUp) {
+  SceneObject& window = Dialog(canvas, "SignUpPanel", "Бүртгүүлэх", {0, 20}, {960, 1700});
+  using Type = InputField::ContentType;
+  float y = 570;
+  auto next = [&y] {
+    const float at = y;
+    y -= 158;
+    return at;
+  };
+  signUp.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "5-аас дээш үсэг, тоо", next());
+  signUp.m_Password = &Field(window, "Password", "Нууц үг", "5-аас дээш тэмдэгт", next(), Type::Password);
+  signUp.m_PasswordConfirm = &Field(window, "PasswordConfirm", "Нууц үг давтах", "", next(), Type::Password);
+  signUp.m_UserNickName = &Field(window, "UserNickName", "Хоч нэр", "5-аас дээш үсэг, тоо", next());
+  signUp.m_Bankname = &Field(window, "Bankname", "Банкны нэр", "", next());
+  signUp.m_Account = &Field(window, "Account", "Дансны дугаар", "", next());
+  signUp.m_UserName = &Field(window, "UserName", "Данс эзэмшигчийн нэр", "", next());
+  signUp.m_HP = &Field(window, "HP", "Утасны дугаар", "", next());
+  Wire(GoldButton(window, "SignUpOK", "Бүртгүүлэх", {-215, -740}, {400, 140}, 42), title,
+       &TamblorTitle::OnClick_SignUpOK);
+  Wire(PillButton(window, "SignUpCancel", "Болих", {215, -737}, {400, 118}), title,
+       &TamblorTitle::OnClick_SignUpCancel);
+  return *window.parent();
+}
+
+// A small pop-up with one text and an OK button.
+SceneObject& ResultPop(SceneObject& canvas, std::string name, AlertType text, std::string okName, SignUpProc& signUp,
+                       void (SignUpProc::*onOk)()) {
+  SceneObject& window = Dialog(canvas, std::move(name), "Бүртгэл", {0, 40}, {860, 620});
+  Label(window, "Text", AlertPanel::GetAlertTypeString(text), {0, 30}, {740, 200}, {46, false, kCream});
+  Wire(GoldButton(window, std::move(okName), "OK", {0, -200}, {380, 130}, 52), signUp, onOk);
+  return *window.parent();
+}
+
+}  // namespace
+
+void BuildTitle(engine::Scene& scene) {
+  SceneObject& canvas = MakeCanvas(scene);
+  AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
+      scene.engine().sprites().Get(art::names::kBackground);
+  AddImage(canvas, "Glow", art::names::kGlow, {0, 420}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.2f));
+
+  SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
+  TamblorTitle& title = scripts.AddComponent<TamblorTitle>();
+  LoginProc& login = scripts.AddComponent<LoginProc>();
+  SignUpProc& signUp = scripts.AddComponent<SignUpProc>();
+  scripts.AddComponent<SoundMgr>();
+  title.m_LoginProc = &login;
+  title.m_SignUpProc = &signUp;
+
+  BuildLogo(canvas);
+  BuildMenu(canvas, title);
+
+  engine::Text& version = AddText(canvas, "VersionText", "v" + scene.engine().platform().applicationVersion(),
+                                  {0, 0}, {400, 50}, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});
+  SceneObject& v = version.object();
+  v.SetAnchors({1, 0}, {1, 0});
+  v.SetPivot({1, 0});
+  v.SetAnchoredPosition({-36, 30});
+
+  title.m_LoginPanel = &BuildLoginPanel(canvas, title, login);
+  title.m_SignUpPanel = &BuildSignUpPanel(canvas, title, signUp);
+  signUp.m_SignUpSuccPop = &ResultPop(canvas, "SignUpSuccPop", AlertType::SignUpSucc, "SuccPopOk", signUp,
+                                      &SignUpProc::OnClick_SuccPopOk);
+  signUp.m_SignUpFailPop = &ResultPop(canvas, "SignUpFailPop", AlertType::SignUpFail, "FailPopOk", signUp,
+                                      &SignUpProc::OnClick_FailPopOk);
+
+  ui::BuildAlertPanel(canvas);
+}
+
+}  // namespace scenes

@@ -1,0 +1,17 @@
+#include "scenes/Widgets.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+
+namespace scenes {
+
+void StepSpinner::Update() {
+  if (steps <= 0) return;
+  m_Elapsed += object().engine().deltaTime();
+  const long step = static_cast<long>(std::floor(m_Elapsed * stepsPerSecond)) % steps;
+  object().SetLocalRotation(-360.0f * static_cast<float>(step) / static_cast<float>(steps));
+}
+
+}  // namespace scenes

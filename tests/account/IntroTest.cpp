@@ -1,0 +1,251 @@
+// The start scene: finding a server on the address page, the retry rhythm, and the automatic
+// login with its three requests, against a loopback peer and a scripted reply feed.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "account/Intro.h"
+#include "tests/account/AccountTestSupport.h"
+
+using namespace accounttest;
+
+namespace {
+
+const std::string kPage = "http://pages.test/servers.txt";
+const std::string kLoginOk = "<protocol>login</protocol><result>success</result><useridx>7</useridx>";
+const std::string kUserInfo =
+    "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><id>bat01</id><nick>Batbold</nick>"
+    "<money>25500</money><bank>100</bank><avatar>3</avatar><cash>50</cash>";
+const std::string kDepositAccount = "<protocol>dpacc</protocol><acc>KHAN 5001</acc>";
+
+struct IntroTest : AccountFixture {
+  Intro* intro = nullptr;
+
+  IntroTest() {
+    engine->scenes().Register("0_Intro", [this](engine::Scene& s) {
+      ++builds["0_Intro"];
+      intro = &s.CreateRoot("Canvas").AddChild("Scripts").AddComponent<Intro>();
+      intro->m_GetURL = kPage;
+      intro->m_Random.seed(7);
+    });
+  }
+
+  std::string PeerAddress() const { return "127.0.0.1:" + std::to_string(peer.server.Port()); }
+
+  void Open(bool alreadyConnected = false) {
+    Start(alreadyConnected);
+    engine->scenes().LoadSceneNow("0_Intro");
+  }
+
+  void StoreLogin() {
+    settings->SetString("LoginID", "bat01");
+    credentials->Store("LoginPass", "pw123");
+  }
+
+  // Runs the intro until the scene's client connected; the engine time it did.
+  double ConnectThroughIntro() {
+    EXPECT_TRUE(AdvanceUntil([&] { return log.Contains("Connect"); }));
+    EXPECT_TRUE(WaitReal([&] { return log.Contains("connect e"); }));
+    EXPECT_TRUE(client->IsConnect());
+    return engine->time();
+  }
+
+  // Whether `lines` appear in the log in this order (other lines between them allowed).
+  bool LoggedInOrder(const std::vector<std::string>& lines) {
+    size_t next = 0;
+    for (const auto& t : log.Texts()) {
+      if (next < lines.size() && t == lines[next]) ++next;
+    }
+    return next == lines.size();
+  }
+};
+
+TEST_F(IntroTest, WithoutAStoredLoginTheTitleOpensFourSecondsAfterTheConnectionAndNothingIsSent) {
+  http->SetPage(kPage, 200, PeerAddress() + "\n");
+  Open();
+  const double opened = ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
+
+  const double elapsed = engine->time() - opened;
+  EXPECT_GE(elapsed, 4.0);
+  EXPECT_LE(elapsed, 4.0 + 3 * 0.05);
+  EXPECT_TRUE(SentProtocols().empty());
+  EXPECT_EQ(http->requestedUrls(), std::vector<std::string>{kPage});
+  EXPECT_TRUE(platform->keepAwake);
+  EXPECT_TRUE(LoggedInOrder({"Connect Work Intro", "GetIPPort", "Connect", "connect e", "Connect dealy",
+                             "Connect dealy end - connect : True", "LoginRoutine Work Intro"}));
+}
+
+TEST_F(IntroTest, EnteredWhileConnectedItGoesStraightToTheLogin) {
+  Open(/*alreadyConnected=*/true);
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
+  EXPECT_TRUE(http->requestedUrls().empty());
+  EXPECT_NEAR(engine->time(), 2.5, 0.2);  // 0.5 s start delay, 2 s before the login
+}
+
+TEST_F(IntroTest, AcceptedLoginSendsLoginUserinfoDpaccAndOpensTheChannelASecondAfterDpacc) {
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Open();
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  std::vector<std::shared_ptr<TagNode>> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Tag(sent[0], "protocol"), "login");
+  EXPECT_EQ(Tag(sent[0], "id"), "bat01");
+  EXPECT_EQ(Tag(sent[0], "pass"), "pw123");
+
+  Reply(kLoginOk);
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }));
+  Reply(kUserInfo);
+  ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "Batbold"; }));
+  EXPECT_EQ(driver->m_UserIdx, -1);  // set only as the channel opens
+  Reply(kDepositAccount);
+  const double answered = engine->time();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "2_1Channel"; }));
+
+  const double elapsed = engine->time() - answered;
+  EXPECT_GE(elapsed, 1.0);
+  EXPECT_LE(elapsed, 1.0 + 3 * 0.05);
+  sent = Sent();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(Tag(sent[0], "protocol"), "login");
+  EXPECT_EQ(Tag(sent[1], "protocol"), "userinfo");
+  EXPECT_EQ(Tag(sent[1], "useridx"), "7");
+  EXPECT_EQ(Tag(sent[2], "protocol"), "dpacc");
+  EXPECT_EQ(driver->m_UserIdx, 7);
+  EXPECT_EQ(PlayerInfo::DepositAccount, "KHAN 5001");
+  EXPECT_EQ(builds["1_Title"], 0);
+  ExpectNotLogged("pw123");
+}
+
+TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
+  const struct {
+    const char* reply;
+    const char* logged;
+  } cases[] = {
+      {"<protocol>login</protocol><result>overlap</result>", "login result=overlap"},
+      {"<protocol>login</protocol>", "login result=Login Error"},
+      {"<protocol>login</protocol><result>success</result><useridx>7x</useridx>", nullptr},
+  };
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Open();
+  ConnectThroughIntro();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    builds["1_Title"] = 0;
+    engine->scenes().LoadSceneNow("0_Intro");  // connected: straight to the login
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Count("로그인 시도중") > 0; }));
+    log.Clear();
+    ASSERT_EQ(SentProtocols().back(), "login");
+    Reply(c.reply);
+    ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }, 0.05, 2));
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_FALSE(log.Contains("로그인성공"));
+    EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
+    EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+  }
+}
+
+TEST_F(IntroTest, LostConnectionWhileWaitingForTheLoginStartsTheStartSceneOver) {
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Open();
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  peer.CloseClient();  // the most recent connection: the scene's client
+  ASSERT_TRUE(WaitReal([&] { return !client->IsConnect(); }));
+  ASSERT_TRUE(AdvanceUntil([&] { return builds["0_Intro"] == 2; }, 0.05, 1));
+  Advance(1);
+  EXPECT_EQ(builds["1_Title"], 0);
+  EXPECT_EQ(builds["2_1Channel"], 0);
+}
+
+TEST_F(IntroTest, ThreeLinePageTriesEveryAddressAndEachRefusalIsRetriedTwoSecondsLaterWithAFreshPage) {
+  const std::string port = std::to_string(clienttest::ClosedPort());
+  // CR LF line ends are part of the format: the CR must not end up in the address.
+  http->SetPage(kPage, 200, "127.0.0.1:" + port + "\r\n127.0.0.2:" + port + "\r\n127.0.0.3:" + port + "\r\n");
+  Open();
+  std::set<std::string> tried;
+  for (size_t attempt = 1; attempt <= 24; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Count("Connect") == attempt; }));
+    tried.insert(intro->m_IPPort);
+    ASSERT_TRUE(WaitReal([&] { return log.Count("connect e") == attempt; }));
+    EXPECT_FALSE(client->IsConnect());
+    const double refused = engine->time();
+    ASSERT_TRUE(AdvanceUntil([&] { return http->calls().size() == attempt + 1; }));
+    EXPECT_GE(engine->time() - refused, 2.0);
+    EXPECT_LE(engine->time() - refused, 2.0 + 3 * 0.05);
+  }
+  EXPECT_EQ(tried, (std::set<std::string>{"127.0.0.1:" + port, "127.0.0.2:" + port, "127.0.0.3:" + port}));
+}
+
+// A page that fails or gives nothing usable is fetched again on the 2 s rhythm, and a good page
+// then connects.
+struct BadPage {
+  const char* name;
+  int status;  // 0: the transfer fails
+  const char* body;
+};
+
+struct BadPageTest : IntroTest, ::testing::WithParamInterface<BadPage> {};
+
+TEST_P(BadPageTest, IsRetriedEveryTwoSecondsWithALogLineUntilItIsGood) {
+  const BadPage& page = GetParam();
+  if (page.status == 0) {
+    http->SetFailure(kPage, "connection refused");
+  } else {
+    http->SetPage(kPage, page.status, page.body);
+  }
+  Open();
+  ASSERT_TRUE(AdvanceUntil([&] { return http->calls().size() == 1; }));
+  const double first = engine->time();
+  ASSERT_TRUE(AdvanceUntil([&] { return http->calls().size() == 2; }));
+  EXPECT_GE(engine->time() - first, 2.0);
+  EXPECT_LE(engine->time() - first, 2.0 + 4 * 0.05);
+  EXPECT_EQ(log.Count("Connect"), 0u) << "no connection is tried without an address";
+  size_t pageLines = 0;
+  for (const auto& t : log.Texts()) pageLines += t.rfind("Address page " + kPage, 0) == 0;
+  EXPECT_GE(pageLines, 1u);
+
+  http->SetPage(kPage, 200, PeerAddress() + "\n");
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("Connect"); }));
+  EXPECT_TRUE(WaitReal([&] { return client->IsConnect(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BadPageTest,
+                         ::testing::Values(BadPage{"Unreachable", 0, ""}, BadPage{"NotFound", 404, "127.0.0.1:1"},
+                                           BadPage{"Empty", 200, ""}, BadPage{"BlankLine", 200, "\n"},
+                                           BadPage{"NoPort", 200, "127.0.0.1\n"},
+                                           BadPage{"PortOutOfRange", 200, "127.0.0.1:99999"},
+                                           BadPage{"WithAPath", 200, "127.0.0.1:8700/ws"},
+                                           BadPage{"Words", 200, "game server"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IntroAddressTest, HostPortLinesAndPageLines) {
+  const struct {
+    const char* line;
+    bool ok;
+  } lines[] = {
+      {"127.0.0.1:8700", true},     {"game.example.org:443", true}, {"[::1]:8700", true},
+      {"127.0.0.1", false},         {":8700", false},               {"127.0.0.1:", false},
+      {"127.0.0.1:0", false},       {"127.0.0.1:65536", false},     {"127.0.0.1:87a0", false},
+      {"127.0.0.1:8700/x", false},  {"user@host:8700", false},      {"host :8700", false},
+      {"127.0.0.1:8700\r", false},  {"", false},
+  };
+  for (const auto& c : lines) EXPECT_EQ(Intro::IsHostPort(c.line), c.ok) << c.line;
+
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(Intro::PageLines(""), Lines{});
+  EXPECT_EQ(Intro::PageLines("a"), Lines{"a"});
+  EXPECT_EQ(Intro::PageLines("a\r\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(Intro::PageLines("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(Intro::PageLines("\n"), Lines{""});
+}
+
+}  // namespace

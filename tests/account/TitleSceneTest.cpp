@@ -1,0 +1,140 @@
+// The real title and start scenes as the player and the automation meet them: every control at
+// its documented path, wired to its handler, and taps reaching it through hit testing.
+
+#include <gtest/gtest.h>
+
+#include "account/Intro.h"
+#include "account/LoginProc.h"
+#include "account/TamblorTitle.h"
+#include "engine/Engine.h"
+#include "engine/components/Selectable.h"
+#include "scenes/Scenes.h"
+
+using engine::InputField;
+using engine::SceneObject;
+
+namespace {
+
+struct TitleSceneTest : ::testing::Test {
+  engine::Engine engine;
+  engine::TestPlatform& platform = static_cast<engine::TestPlatform&>(engine.platform());
+  WebSockClient::Config config;
+
+  TitleSceneTest() {
+    config.addressPage = "http://pages.test/servers.txt";
+    scenes::RegisterAll(engine.scenes(), config);
+    engine.scenes().LoadSceneNow(scenes::kTitleScene);
+    engine.Step(0.05);
+  }
+
+  SceneObject* Find(const std::string& path) {
+    SceneObject* o = engine.scenes().FindObject(path);
+    if (!o) ADD_FAILURE() << "no object at " << path;
+    return o;
+  }
+  // The component of the object at `path`, null (and a failure) when either is missing.
+  template <class T>
+  T* Get(const std::string& path) {
+    SceneObject* o = Find(path);
+    T* t = o ? o->GetComponent<T>() : nullptr;
+    if (o && !t) ADD_FAILURE() << path << " lacks the component";
+    return t;
+  }
+  bool Active(const std::string& path) {
+    SceneObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void Tap(const std::string& path) {
+    if (SceneObject* o = Find(path)) engine.input().Tap(*o);
+    engine.Step(0.05);
+    engine.Step(0.2);  // past the panels' opening animation
+  }
+  void Type(const std::string& path, const std::string& text) {
+    Tap(path);
+    engine.input().TextInput(text);
+    engine.Step(0.05);
+  }
+  std::string FieldText(const std::string& path) {
+    InputField* f = Get<InputField>(path);
+    return f ? f->text() : "<no field>";
+  }
+};
+
+TEST_F(TitleSceneTest, EveryDocumentedControlIsThere) {
+  for (const char* path : {"Canvas/Menu/Login", "Canvas/Menu/SignUp", "Canvas/Menu/ExitGame",
+                           "Canvas/LoginPanel/Window/LoginOK", "Canvas/LoginPanel/Window/LoginCancel",
+                           "Canvas/SignUpPanel/Window/SignUpOK", "Canvas/SignUpPanel/Window/SignUpCancel",
+                           "Canvas/SignUpSuccPop/Window/SuccPopOk", "Canvas/SignUpFailPop/Window/FailPopOk",
+                           "Canvas/Alert/AlertPanel/Window/OkButton"}) {
+    Get<engine::Button>(path);
+  }
+  const struct {
+    const char* path;
+    InputField::ContentType type;
+  } fields[] = {
+      {"Canvas/LoginPanel/Window/UserID", InputField::ContentType::Standard},
+      {"Canvas/LoginPanel/Window/Password", InputField::ContentType::Password},
+      {"Canvas/SignUpPanel/Window/UserID", InputField::ContentType::Standard},
+      {"Canvas/SignUpPanel/Window/Password", InputField::ContentType::Password},
+      {"Canvas/SignUpPanel/Window/PasswordConfirm", InputField::ContentType::Password},
+      {"Canvas/SignUpPanel/Window/UserNickName", InputField::ContentType::Standard},
+      {"Canvas/SignUpPanel/Window/Bankname", InputField::ContentType::Standard},
+      {"Canvas/SignUpPanel/Window/Account", InputField::ContentType::Standard},
+      {"Canvas/SignUpPanel/Window/UserName", InputField::ContentType::Standard},
+      {"Canvas/SignUpPanel/Window/HP", InputField::ContentType::Standard},
+  };
+  for (const auto& f : fields) {
+    if (const InputField* field = Get<InputField>(f.path)) {
+      EXPECT_EQ(field->contentType, f.type) << f.path;
+    }
+  }
+  for (const char* hidden : {"Canvas/LoginPanel", "Canvas/LoginPanel/LoadingPanel", "Canvas/SignUpPanel",
+                             "Canvas/SignUpSuccPop", "Canvas/SignUpFailPop", "Canvas/Alert/AlertPanel"}) {
+    SceneObject* o = Find(hidden);
+    EXPECT_TRUE(o && !o->activeSelf()) << hidden;
+  }
+  Get<TamblorTitle>("Canvas/Scripts");
+}
+
+TEST_F(TitleSceneTest, TapsOpenAndCloseThePanelsAndTypingIsFiltered) {
+  Tap("Canvas/Menu/Login");
+  ASSERT_TRUE(Active("Canvas/LoginPanel"));
+  Type("Canvas/LoginPanel/Window/UserID", "ab-c d");
+  Type("Canvas/LoginPanel/Window/Password", "a b'c<<d");
+  EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/UserID"), "abcd");
+  EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/Password"), "abc<d");
+  const engine::Text* stars = Get<engine::Text>("Canvas/LoginPanel/Window/Password/Text");
+  EXPECT_EQ(stars ? stars->text : "", "*****");
+
+  // With nothing to log in to, an empty password is refused at once.
+  Get<InputField>("Canvas/LoginPanel/Window/Password")->SetText("");
+  Tap("Canvas/LoginPanel/Window/LoginOK");
+  EXPECT_TRUE(Active("Canvas/Alert/AlertPanel"));
+  Tap("Canvas/Alert/AlertPanel/Window/OkButton");
+  EXPECT_FALSE(Active("Canvas/Alert/AlertPanel"));
+
+  Tap("Canvas/LoginPanel/Window/LoginCancel");
+  EXPECT_FALSE(Active("Canvas/LoginPanel"));
+  EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/UserID"), "");
+
+  Tap("Canvas/Menu/SignUp");
+  ASSERT_TRUE(Active("Canvas/SignUpPanel"));
+  Tap("Canvas/SignUpPanel/Window/SignUpOK");  // empty fields
+  EXPECT_TRUE(Active("Canvas/Alert/AlertPanel"));
+  Tap("Canvas/Alert/AlertPanel/Window/OkButton");
+  Tap("Canvas/SignUpPanel/Window/SignUpCancel");
+  EXPECT_FALSE(Active("Canvas/SignUpPanel"));
+
+  Tap("Canvas/Menu/ExitGame");
+  EXPECT_EQ(platform.quitCount, 1);
+}
+
+TEST_F(TitleSceneTest, TheStartSceneRunsIntroOnTheConfiguredAddressPage) {
+  engine.scenes().LoadSceneNow(scenes::kStartScene);
+  const Intro* intro = Get<Intro>("Canvas/Scripts");
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->m_GetURL, config.addressPage);
+  EXPECT_TRUE(intro->m_StatusText);
+}
+
+}  // namespace

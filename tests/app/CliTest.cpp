@@ -1,0 +1,92 @@
+// Runs the real client binary headless, as a person or a CI job would.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+Result RunClient(std::vector<std::string> args, const fs::path& errFile) {
+  args.insert(args.begin(), TAMBLOR_BINARY);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  Result r;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Dir = fs::temp_directory_path() / ("tamblor-cli-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir);
+  }
+  void TearDown() override { fs::remove_all(m_Dir); }
+  fs::path m_Dir;
+};
+
+TEST_F(Cli, HeadlessScreenshotIsAPortraitPng) {
+  const fs::path png = m_Dir / "intro.png";
+  const fs::path data = m_Dir / "data";  // made by the client
+  const Result r = RunClient({"--headless", "--frames", "5", "--screenshot", png.string(), "--data-dir", data.string()},
+                             m_Dir / "err.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  ASSERT_TRUE(in) << "no PNG written";
+  const std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), head.begin()));
+  EXPECT_EQ(std::string(head.begin() + 12, head.begin() + 16), "IHDR");
+  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  EXPECT_EQ(be32(16), 1080);
+  EXPECT_EQ(be32(20), 1920);
+  EXPECT_TRUE(fs::exists(data / "tamblor.log"));
+}
+
+TEST_F(Cli, UnknownOptionIsExitStatusTwoWithAClearMessage) {
+  const Result r = RunClient({"--fullscreen"}, m_Dir / "err.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("unknown option '--fullscreen'"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, UnwritableScreenshotFailsTheRun) {
+  const Result r = RunClient({"--headless", "--frames", "1", "--screenshot", (m_Dir / "no/such/dir/x.png").string(),
+                              "--data-dir", (m_Dir / "data").string()},
+                             m_Dir / "err.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Screenshot failed"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <functional>
+
+#include "app/Renderer.h"
+#include "engine/Engine.h"
+#include "engine/components/Layout.h"
+
+using namespace engine;
+
+namespace {
+
+
+// A scene built by the test, drawn offscreen; pixels are read at canvas coordinates (y up).
+class Offscreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    auto files = app::FindFonts(error);
+    ASSERT_TRUE(files) << error;
+    s_Fonts = new app::FontCache(*files);
+  }
+  static void TearDownTestSuite() {
+    delete s_Fonts;
+    s_Fonts = nullptr;
+  }
+
+  void Draw(std::function<void(SceneObject& canvas)> build) {
+    engine.scenes().Register("T", [build](Scene& s) {
+      SceneObject& canvas = s.CreateRoot("Canvas");
+      canvas.Stretch();
+      build(canvas);
+    });
+    engine.scenes().LoadSceneNow("T");
+    m_Surface = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+    ASSERT_TRUE(m_Surface);
+  }
+  // 0xAARRGGBB of the canvas pixel whose lower-left corner is (x, y).
+  std::uint32_t At(int x, int y) const {
+    const int row = static_cast<int>(kCanvasHeight) - 1 - y;
+    return static_cast<const std::uint32_t*>(m_Surface->pixels)[row * (m_Surface->pitch / 4) + x] | 0xff000000u;
+  }
+  int Red(int x, int y) const { return (At(x, y) >> 16) & 0xff; }
+  // An object by its lower-left corner and size, its pivot in the middle.
+  static SceneObject& Place(SceneObject& parent, const char* name, Rect r) {
+    SceneObject& o = parent.AddChild(name);
+    o.SetAnchors({0, 0}, {0, 0});
+    o.SetSizeDelta({r.width, r.height});
+    o.SetAnchoredPosition({r.x + r.width / 2, r.y + r.height / 2});
+    return o;
+  }
+  static Image& RedImage(SceneObject& parent, const char* name, Rect r) {
+    auto& image = Place(parent, name, r).AddComponent<Image>();
+    image.color = Color::Hex(0xff0000);
+    return image;
+  }
+  static SpriteData Solid(const char* name, int w, int h, std::uint32_t argb) {
+    SpriteData d;
+    d.name = name;
+    d.width = w;
+    d.height = h;
+    d.pixels.assign(static_cast<size_t>(w) * h, argb);
+    return d;
+  }
+
+  static app::FontCache* s_Fonts;
+  Engine engine;
+  app::SurfacePtr m_Surface;
+};
+app::FontCache* Offscreen::s_Fonts = nullptr;
+
+TEST_F(Offscreen, ImageLandsAtItsCanvasPlaceWithYUp) {
+  Draw([](SceneObject& c) { RedImage(c, "Red", {100, 200, 50, 40}); });
+  EXPECT_EQ(m_Surface->w, 1080);
+  EXPECT_EQ(m_Surface->h, 1920);
+  EXPECT_EQ(At(100, 200), 0xffff0000u);
+  EXPECT_EQ(At(149, 239), 0xffff0000u);
+  EXPECT_EQ(At(99, 200), 0xff000000u);
+  EXPECT_EQ(At(150, 220), 0xff000000u);
+  EXPECT_EQ(At(120, 240), 0xff000000u);
+  EXPECT_EQ(At(120, 199), 0xff000000u);
+}
+
+TEST_F(Offscreen, InactiveObjectsAndDisabledImagesAreNotDrawn) {
+  Draw([](SceneObject& c) {
+    RedImage(c, "Off", {0, 0, 10, 10}).object().SetActive(false);
+    RedImage(c, "Disabled", {20, 0, 10, 10}).SetEnabled(false);
+    SceneObject& parent = Place(c, "Parent", {40, 0, 10, 10});
+    RedImage(parent, "Child", {0, 0, 10, 10});
+    parent.SetActive(false);
+  });
+  EXPECT_EQ(Red(5, 5), 0);
+  EXPECT_EQ(Red(25, 5), 0);
+  EXPECT_EQ(Red(45, 5), 0);
+}
+
+TEST_F(Offscreen, MaskClipsChildrenToItsBoundsInsideOuterMasks) {
+  Draw([](SceneObject& c) {
+    SceneObject& outer = Place(c, "Outer", {0, 0, 300, 300});
+    outer.AddComponent<Mask>().showMaskGraphic = false;
+    SceneObject& inner = Place(outer, "Inner", {100, 100, 400, 400});  // reaches past the outer mask
+    inner.AddComponent<Mask>();
+    RedImage(inner, "Big", {-100, -100, 700, 700});
+    SceneObject& empty = Place(c, "Empty", {500, 500, 0, 0});
+    empty.AddComponent<Mask>();
+    RedImage(empty, "Hidden", {-50, -50, 100, 100});  // an empty mask shows nothing
+  });
+  EXPECT_EQ(Red(150, 150), 255);
+  EXPECT_EQ(Red(299, 299), 255);
+  EXPECT_EQ(Red(300, 150), 0) << "outer mask";
+  EXPECT_EQ(Red(150, 300), 0) << "outer mask";
+  EXPECT_EQ(Red(99, 150), 0) << "inner mask";
+  EXPECT_EQ(Red(500, 500), 0) << "empty mask";
+}
+
+TEST_F(Offscreen, GroupAlphaMultipliesDownTheTree) {
+  Draw([](SceneObject& c) {
+    SceneObject& a = Place(c, "A", {0, 0, 100, 100});
+    a.AddComponent<CanvasGroup>().alpha = 0.5f;
+    SceneObject& b = Place(a, "B", {0, 0, 100, 100});
+    b.AddComponent<CanvasGroup>().alpha = 0.5f;
+    RedImage(b, "Quarter", {0, 0, 50, 50});
+    RedImage(a, "Half", {50, 0, 50, 50});
+    RedImage(c, "ColourAlpha", {200, 0, 50, 50}).color.a = 0.5f;
+    SceneObject& off = Place(c, "Faded", {300, 0, 50, 50});
+    off.AddComponent<CanvasGroup>().alpha = 0;
+    RedImage(off, "Invisible", {0, 0, 50, 50});
+  });
+  EXPECT_NEAR(Red(10, 10), 64, 2);
+  EXPECT_NEAR(Red(60, 10), 128, 2);
+  EXPECT_NEAR(Red(210, 10), 128, 2);
+  EXPECT_EQ(Red(310, 10), 0);
+}
+
+TEST_F(Offscreen, RotationTurnsAboutThePivotCounterClockwise) {
+  const Sprite red = engine.sprites().Add(Solid("red", 8, 8, 0xffff0000u));
+  Draw([&](SceneObject& c) {
+    // Bars 200 wide and 20 high, turned a quarter about their middles: they stand upright. One
+    // is a colour, one a sprite, one a nine-slice sprite: three ways of drawing.
+    RedImage(c, "Colour", {100, 490, 200, 20}).object().SetLocalRotation(90);
+    Image& plain = RedImage(c, "Sprite", {400, 490, 200, 20});
+    plain.sprite = red;
+    plain.color = Color::White();
+    plain.object().SetLocalRotation(90);
+    Image& sliced = RedImage(c, "Sliced", {700, 490, 200, 20});
+    SpriteData framed = Solid("framed", 8, 8, 0xffff0000u);
+    framed.border[0] = framed.border[1] = framed.border[2] = framed.border[3] = 2;
+    sliced.sprite = engine.sprites().Add(framed);
+    sliced.color = Color::White();
+    sliced.type = Image::Type::Sliced;
+    sliced.object().SetLocalRotation(90);
+  });
+  for (int cx : {200, 500, 800}) {
+    SCOPED_TRACE(cx);
+    EXPECT_EQ(Red(cx, 590), 255);
+    EXPECT_EQ(Red(cx, 410), 255);
+    EXPECT_EQ(Red(cx + 90, 500), 0);
+    EXPECT_EQ(Red(cx - 90, 500), 0);
+  }
+}
+
+TEST_F(Offscreen, SlicedImageKeepsItsBordersAtTheirSize) {
+  // A 30x30 sprite: a 10-pixel green frame around a blue middle.
+  SpriteData d = Solid("frame", 30, 30, 0xff00ff00u);
+  for (int y = 10; y < 20; ++y) {
+    for (int x = 10; x < 20; ++x) d.pixels[y * 30 + x] = 0xff0000ffu;
+  }
+  d.border[0] = d.border[1] = d.border[2] = d.border[3] = 10;
+  const Sprite sprite = engine.sprites().Add(d);
+  Draw([&](SceneObject& c) {
+    auto& image = Place(c, "Panel", {100, 100, 300, 200}).AddComponent<Image>();
+    image.sprite = sprite;
+    image.type = Image::Type::Sliced;
+  });
+  EXPECT_EQ(At(250, 200), 0xff0000ffu) << "middle stretched";
+  EXPECT_EQ(At(103, 200), 0xff00ff00u) << "left border";
+  EXPECT_EQ(At(250, 296), 0xff00ff00u) << "top border";
+  EXPECT_EQ(At(115, 200), 0xff0000ffu) << "border stays 10 pixels wide";
+}
+
+TEST_F(Offscreen, FilledImagesShowTheirFillAmount) {
+  Draw([](SceneObject& c) {
+    Image& h = RedImage(c, "Horizontal", {0, 0, 100, 40});
+    h.type = Image::Type::Filled;
+    h.fillAmount = 0.3f;
+    Image& v = RedImage(c, "VerticalFromTop", {200, 0, 40, 100});
+    v.type = Image::Type::Filled;
+    v.fillMethod = Image::FillMethod::Vertical;
+    v.fillOrigin = 1;
+    v.fillAmount = 0.5f;
+    Image& r = RedImage(c, "Radial", {400, 0, 100, 100});
+    r.type = Image::Type::Filled;
+    r.fillMethod = Image::FillMethod::Radial360;
+    r.fillOrigin = 2;  // from the top, clockwise: a quarter is the upper right
+    r.fillAmount = 0.25f;
+  });
+  EXPECT_EQ(Red(10, 20), 255);
+  EXPECT_EQ(Red(40, 20), 0);
+  EXPECT_EQ(Red(220, 90), 255);
+  EXPECT_EQ(Red(220, 10), 0);
+  EXPECT_EQ(Red(480, 80), 255) << "upper right quarter";
+  EXPECT_EQ(Red(420, 80), 0) << "upper left";
+  EXPECT_EQ(Red(480, 20), 0) << "lower right";
+}
+
+TEST_F(Offscreen, TextIsDrawnInsideItsRectByAlignment) {
+  Draw([](SceneObject& c) {
+    auto& t = Place(c, "Label", {100, 100, 600, 200}).AddComponent<Text>();
+    t.text = "Сайн уу";  // Cyrillic must come out as glyphs
+    t.fontSize = 60;
+    t.color = Color::Hex(0xff0000);
+    t.alignment = TextAnchor::UpperLeft;
+  });
+  int inkTop = 0, inkOutside = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (Red(x, y) < 128) continue;
+      const bool inside = x >= 100 && x < 700 && y >= 100 && y < 300;
+      inkOutside += !inside;
+      inkTop += inside && y >= 220;  // upper alignment: the ink sits in the top of the rect
+    }
+  }
+  EXPECT_GT(inkTop, 300);
+  EXPECT_EQ(inkOutside, 0);
+}
+
+TEST_F(Offscreen, BestFitShrinksATextIntoItsRect) {
+  Draw([](SceneObject& c) {
+    auto& t = Place(c, "Fit", {0, 0, 200, 60}).AddComponent<Text>();
+    t.text = "A rather long line that cannot fit at this size";
+    t.fontSize = 80;
+    t.bestFit = true;
+    t.wrap = false;
+    t.minFontSize = 8;
+    t.color = Color::Hex(0xff0000);
+  });
+  int ink = 0, outside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 1080; ++x) {
+      if (Red(x, y) < 128) continue;
+      ++ink;
+      outside += x >= 200 || y >= 60;
+    }
+  }
+  EXPECT_GT(ink, 100);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Offscreen, TextTexturesAreReusedAndIdleOnesDropped) {
+  // Only the cache is looked at: a tiny target keeps hundreds of frames cheap.
+  app::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    app::Renderer renderer(sdl, *s_Fonts);
+    engine.scenes().Register("T", [](Scene& scene) {
+      auto& t = scene.CreateRoot("Label").AddComponent<Text>();
+      t.text = "first";
+    });
+    engine.scenes().LoadSceneNow("T");
+    Text* label = engine.scenes().FindObject("Label")->GetComponent<Text>();
+    renderer.Render(engine.scenes());
+    renderer.Render(engine.scenes());
+    EXPECT_EQ(renderer.cachedTextCount(), 1u);
+    label->text = "second";
+    renderer.Render(engine.scenes());
+    EXPECT_EQ(renderer.cachedTextCount(), 2u);
+    for (std::uint64_t i = 0; i < app::Renderer::kTextIdleFrames + 1; ++i) renderer.Render(engine.scenes());
+    EXPECT_EQ(renderer.cachedTextCount(), 1u) << "the idle text is dropped, the shown one kept";
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST(WrapText, BreaksAtSpacesNewlinesAndInsideLongWords) {
+  std::string error;
+  auto files = app::FindFonts(error);
+  ASSERT_TRUE(files) << error;
+  app::FontCache fonts(*files);
+  TTF_Font* font = fonts.Get(20, false);
+  ASSERT_NE(font, nullptr);
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font, "one two", &w, &h);
+  EXPECT_EQ(app::WrapText(font, "one two three", w), (std::vector<std::string>{"one two", "three"}));
+  EXPECT_EQ(app::WrapText(font, "a\nb\r\n\nc", 0), (std::vector<std::string>{"a", "b", "", "c"}));
+  const auto pieces = app::WrapText(font, "Монголулс", w / 3);  // wider than a line, no spaces
+  EXPECT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const auto& p : pieces) {
+    TTF_SizeUTF8(font, p.c_str(), &w, &h);
+    joined += p;
+  }
+  EXPECT_EQ(joined, "Монголулс") << "broken between characters, nothing lost";
+}
+
+}  // namespace
