@@ -205,7 +205,7 @@ class ElementParser {
       while (next < m_Opens.size() && m_Opens[next] < pos) ++next;
       if (next == m_Opens.size() || m_Opens[next] >= end) break;
       const size_t open = m_Opens[next];
-      const size_t nameEnd = m_Text.substr(0, end).find('>', open + 1);
+      const size_t nameEnd = FindNameEnd(open + 1, end);
       if (nameEnd == npos) break;
       const std::string_view name = m_Text.substr(open + 1, nameEnd - open - 1);
       size_t inner = next + 1;  // first '<' of the content (the name may hold some)
@@ -244,11 +244,26 @@ class ElementParser {
       const size_t at = m_Opens[n];
       if (at >= end || end - at < length) return npos;
       if (m_Text[at + 1] == '/' && m_Text[at + length - 1] == '>' &&
-          m_Text.compare(at + 2, name.size(), name) == 0) {
+          SameBytes(m_Text.data() + at + 2, name)) {
         return n;
       }
     }
     return npos;
+  }
+
+  // Names are a few bytes long: a plain loop beats a library call here.
+  size_t FindNameEnd(size_t from, size_t end) const {
+    for (size_t at = from; at < end; ++at) {
+      if (m_Text[at] == '>') return at;
+    }
+    return npos;
+  }
+
+  static bool SameBytes(const char* text, std::string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (text[i] != name[i]) return false;
+    }
+    return true;
   }
 
   // Long names: memmem, which stays linear however repetitive the name and the text are.
