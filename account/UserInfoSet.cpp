@@ -11,7 +11,7 @@ using WebSockClient::PlayerInfo;
 namespace {
 
 // The short money form takes no sign; a balance the server did not send reads -1, which is
-// shown as nothing rather than as an enormous number.
+// shown as 0 rather than as an enormous number.
 std::string ShortMoney(std::int64_t money) {
   return TransformMoney::MoneyTransform(money < 0 ? 0 : static_cast<std::uint64_t>(money), false);
 }

@@ -186,9 +186,10 @@ std::vector<uint8_t> LibdeflateDecompress(std::span<const uint8_t> data, size_t 
 
 }  // namespace codec
 
-// libdeflate won on a 3 KB table snapshot at level 6 (bench/net/DeflateBench.cpp): 32 us against
-// zlib's 44 us to compress, with slightly smaller output, 5.7 us against 8.4 us to inflate, and
-// 0.05 us against 3.6 us to compress the empty keep-alive (zlib's reset clears its tables).
+// libdeflate against zlib on a 3 KB snapshot at level 6 (bench/net/DeflateBench.cpp, medians of
+// repeated runs): about even to compress (25 us against 27 us, slightly smaller output), 4.3 us
+// against 5.8 us to inflate, which every received message pays, and 0.04 us against 2.2 us for
+// the empty keep-alive (zlib's reset clears its tables).
 std::vector<uint8_t> Compress(std::span<const uint8_t> data) {
   return codec::LibdeflateCompress(data, kLevel);
 }
