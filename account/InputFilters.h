@@ -4,6 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/Ref.h"
+#include "engine/components/Graphic.h"
+#include "engine/components/Selectable.h"
 
 namespace account {
 
@@ -16,5 +21,19 @@ std::string FilterPassword(std::string_view str);
 
 // FilterPassword repeated until the text no longer changes: what the field shows after a few frames.
 std::string FilterPasswordFully(std::string_view str);
+
+// Applies `filter` to an input field or a plain text and writes the result back only when it
+// changed, so a field being typed in is left alone. A missing field is skipped.
+template <class Field, class Filter>
+void Correct(const engine::Ref<Field>& field, Filter filter) {
+  Field* f = field.get();
+  if (!f) return;
+  const std::string& current = [&]() -> const std::string& {
+    if constexpr (std::is_same_v<Field, engine::InputField>) return f->text();
+    else return f->text;
+  }();
+  std::string fixed = filter(current);
+  if (fixed != current) f->SetText(std::move(fixed));
+}
 
 }  // namespace account

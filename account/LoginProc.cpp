@@ -28,20 +28,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
   if (engine::SceneObject* p = o.get()) p->SetActive(active);
 }
 
-// Writes the corrected text back only when it changed, so a field being typed in is left alone.
-template <class Field, class Filter>
-void Correct(const engine::Ref<Field>& field, Filter filter) {
-  Field* f = field.get();
-  if (!f) return;
-  if constexpr (std::is_same_v<Field, engine::InputField>) {
-    std::string fixed = filter(f->text());
-    if (fixed != f->text()) f->SetText(std::move(fixed));
-  } else {
-    std::string fixed = filter(f->text);
-    if (fixed != f->text) f->SetText(std::move(fixed));
-  }
-}
-
 }  // namespace
 
 void LoginProcBase::OnEnable() {
@@ -118,8 +104,8 @@ std::string LoginProc::UserIdText() const { return m_UserID ? m_UserID->text() :
 std::string LoginProc::PasswordText() const { return m_Password ? m_Password->text() : std::string(); }
 
 void LoginProc::FilterFields() {
-  Correct(m_UserID, account::RemoveSpecialCharacters);
-  Correct(m_Password, account::FilterPassword);
+  account::Correct(m_UserID, account::RemoveSpecialCharacters);
+  account::Correct(m_Password, account::FilterPassword);
 }
 
 void LoginProc::RemapReferences(const engine::CloneMap& map) {
@@ -134,8 +120,8 @@ std::string LoginProc_Web::UserIdText() const { return m_UserID ? m_UserID->text
 std::string LoginProc_Web::PasswordText() const { return m_Password ? m_Password->text : std::string(); }
 
 void LoginProc_Web::FilterFields() {
-  Correct(m_UserID, account::RemoveSpecialCharacters);
-  Correct(m_Password, account::FilterPassword);
+  account::Correct(m_UserID, account::RemoveSpecialCharacters);
+  account::Correct(m_Password, account::FilterPassword);
 }
 
 void LoginProc_Web::RemapReferences(const engine::CloneMap& map) {

@@ -22,14 +22,6 @@ void Clear(const engine::Ref<engine::InputField>& field) {
   if (engine::InputField* f = field.get()) f->SetText("");
 }
 
-template <class Filter>
-void Correct(const engine::Ref<engine::InputField>& field, Filter filter) {
-  engine::InputField* f = field.get();
-  if (!f) return;
-  std::string fixed = filter(f->text());
-  if (fixed != f->text()) f->SetText(std::move(fixed));
-}
-
 }  // namespace
 
 std::string SignUpProc::RemoveSpecialCharacters(std::string_view str) { return account::RemoveSpecialCharacters(str); }
@@ -40,9 +32,9 @@ void SignUpProc::OnEnable() {
 
 void SignUpProc::Update() {
   for (const auto* field : {&m_UserID, &m_Account, &m_UserName, &m_Bankname, &m_UserNickName}) {
-    Correct(*field, account::RemoveSpecialCharacters);
+    account::Correct(*field, account::RemoveSpecialCharacters);
   }
-  Correct(m_Password, account::FilterPassword);
+  account::Correct(m_Password, account::FilterPassword);
 }
 
 void SignUpProc::InitInputField() {
