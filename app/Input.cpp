@@ -4,6 +4,13 @@ namespace app {
 
 namespace {
 int FingerPointer(SDL_FingerID id) { return static_cast<int>(id & 0x3fffffff) + 1; }
+
+engine::KeyMods ModsOf(Uint16 mod) {
+  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+}
+
+// The wheel event carries no logical position; the last mouse position stands in for it.
+engine::Vec2 g_LastMouse{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2};
 }  // namespace
 
 std::optional<engine::Key> KeyOf(SDL_Keycode code) {
@@ -18,8 +25,25 @@ std::optional<engine::Key> KeyOf(SDL_Keycode code) {
     case SDLK_RIGHT: return engine::Key::Right;
     case SDLK_HOME: return engine::Key::Home;
     case SDLK_END: return engine::Key::End;
-    default: return std::nullopt;
+    case SDLK_UP: return engine::Key::Up;
+    case SDLK_DOWN: return engine::Key::Down;
+    case SDLK_PAGEUP: return engine::Key::PageUp;
+    case SDLK_PAGEDOWN: return engine::Key::PageDown;
+    case SDLK_INSERT: return engine::Key::Insert;
+    case SDLK_SPACE: return engine::Key::Space;
+    default: break;
   }
+  if (code >= SDLK_a && code <= SDLK_z) {
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (code - SDLK_a));
+  }
+  if (code >= SDLK_0 && code <= SDLK_9) {
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::Digit0) + (code - SDLK_0));
+  }
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::Digit1) + (code - SDLK_KP_1));
+  }
+  if (code == SDLK_KP_0) return engine::Key::Digit0;
+  return std::nullopt;
 }
 
 EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const FingerToCanvas& fingerToCanvas) {
@@ -38,10 +62,12 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their mouse copies would press twice.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      g_LastMouse = LogicalToCanvas(e.button.x, e.button.y);
       if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(LogicalToCanvas(e.button.x, e.button.y));
       else input.PointerUp(LogicalToCanvas(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) g_LastMouse = LogicalToCanvas(e.motion.x, e.motion.y);
       if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
         input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y));
       }
@@ -59,8 +85,14 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
       input.TextInput(e.text.text);
       break;
     case SDL_KEYDOWN:
-      if (auto key = KeyOf(e.key.keysym.sym)) input.KeyPress(*key);
+      if (auto key = KeyOf(e.key.keysym.sym)) input.KeyPress(*key, ModsOf(e.key.keysym.mod));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float steps = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) * static_cast<float>(e.wheel.y);
+      if (steps != 0) input.Wheel(g_LastMouse, steps);
+      break;
+    }
     default:
       break;
   }

@@ -12,7 +12,55 @@ void EventSystem::PointerDown(Vec2 p, int id) { m_Queue.emplace_back(Down{p, id}
 void EventSystem::PointerMove(Vec2 p, int id) { m_Queue.emplace_back(Move{p, id}); }
 void EventSystem::PointerUp(Vec2 p, int id) { m_Queue.emplace_back(Up{p, id}); }
 void EventSystem::TextInput(std::string utf8) { m_Queue.emplace_back(Text{std::move(utf8)}); }
-void EventSystem::KeyPress(Key key) { m_Queue.emplace_back(KeyEv{key}); }
+void EventSystem::KeyPress(Key key, KeyMods mods) { m_Queue.emplace_back(KeyEv{key, mods}); }
+void EventSystem::Wheel(Vec2 p, float steps) { m_Queue.emplace_back(WheelEv{p, steps}); }
+
+namespace {
+
+struct KeyNameEntry {
+  Key key;
+  std::string_view name;
+};
+
+constexpr KeyNameEntry kKeyNames[] = {
+    {Key::Backspace, "Backspace"}, {Key::Delete, "Delete"}, {Key::Enter, "Enter"}, {Key::Tab, "Tab"},
+    {Key::Escape, "Escape"},       {Key::Left, "Left"},     {Key::Right, "Right"}, {Key::Home, "Home"},
+    {Key::End, "End"},             {Key::Up, "Up"},         {Key::Down, "Down"},   {Key::PageUp, "PageUp"},
+    {Key::PageDown, "PageDown"},   {Key::Insert, "Insert"}, {Key::Space, "Space"},
+    {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"}, {Key::F, "F"}, {Key::G, "G"},
+    {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"}, {Key::L, "L"}, {Key::M, "M"}, {Key::N, "N"},
+    {Key::O, "O"}, {Key::P, "P"}, {Key::Q, "Q"}, {Key::R, "R"}, {Key::S, "S"}, {Key::T, "T"}, {Key::U, "U"},
+    {Key::V, "V"}, {Key::W, "W"}, {Key::X, "X"}, {Key::Y, "Y"}, {Key::Z, "Z"},
+    {Key::Digit0, "0"}, {Key::Digit1, "1"}, {Key::Digit2, "2"}, {Key::Digit3, "3"}, {Key::Digit4, "4"},
+    {Key::Digit5, "5"}, {Key::Digit6, "6"}, {Key::Digit7, "7"}, {Key::Digit8, "8"}, {Key::Digit9, "9"},
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  if (SameName(name, "Return")) return Key::Enter;
+  if (SameName(name, "Esc")) return Key::Escape;
+  for (const auto& e : kKeyNames) {
+    if (SameName(name, e.name)) return e.key;
+  }
+  return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+  for (const auto& e : kKeyNames) {
+    if (e.key == key) return e.name;
+  }
+  return "?";
+}
 
 void EventSystem::Tap(const SceneObject& object) {
   const auto corners = object.WorldCorners();
@@ -81,6 +129,23 @@ void Deliver(SceneObject* target, Pred&& handles, Fn&& fn) {
 const auto kDown = [](const PointerHandler& h) { return h.HandlesPointerDown(); };
 const auto kClick = [](const PointerHandler& h) { return h.HandlesClick(); };
 const auto kDrag = [](const PointerHandler& h) { return h.HandlesDrag(); };
+const auto kScroll = [](const PointerHandler& h) { return h.HandlesScroll(); };
+
+// Depth-first in reverse drawing order, like hit testing: what is drawn on top is asked first.
+bool KeyIn(SceneObject& o, Key key, KeyMods mods) {
+  if (!o.activeSelf()) return false;
+  auto keep = o.shared_from_this();
+  const auto children = o.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (KeyIn(**it, key, mods)) return true;
+  }
+  for (const auto& c : std::vector(o.components())) {
+    auto* h = dynamic_cast<KeyHandler*>(c.get());
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (h && (!b || b->enabled()) && h->OnKey(key, mods)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -108,7 +173,9 @@ void EventSystem::ProcessQueued() {
     } else if (auto* t = std::get_if<Text>(&e)) {
       if (InputField* f = focused()) f->TypeText(t->text);
     } else if (auto* k = std::get_if<KeyEv>(&e)) {
-      if (InputField* f = focused()) f->PressKey(k->key);
+      OnKey(k->key, k->mods);
+    } else if (auto* w = std::get_if<WheelEv>(&e)) {
+      OnWheel(w->p, w->steps);
     }
   }
 }
@@ -162,6 +229,24 @@ void EventSystem::OnUp(Vec2 p, int id) {
   if (clickTarget && HandlerObject(HitTest(p), kClick) == clickTarget) {
     Deliver(clickTarget, kClick, [&](PointerHandler& h) { h.OnPointerClick(ev); });
   }
+}
+
+void EventSystem::OnKey(Key key, KeyMods mods) {
+  if (InputField* f = focused(); f && f->PressKey(key, mods)) return;
+  std::vector<Scene*> scenes = m_Engine.scenes().loadedScenes();  // drawing order
+  for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
+    const auto roots = (*s)->roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if (KeyIn(**it, key, mods)) return;
+    }
+  }
+}
+
+void EventSystem::OnWheel(Vec2 p, float steps) {
+  SceneObject* hit = HitTest(p);
+  SceneObject* target = HandlerObject(hit, kScroll);
+  PointerEvent ev{0, p, p, {0, 0}, hit};
+  Deliver(target, kScroll, [&](PointerHandler& h) { h.OnScroll(ev, steps); });
 }
 
 bool SendClick(SceneObject& object) {

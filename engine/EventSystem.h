@@ -1,11 +1,14 @@
 #pragma once
 // Pointer and keyboard input. The front-end (or a test) queues raw events; at the start of each
 // frame they are hit-tested against the loaded scenes and delivered to the components that
-// handle them: down, up, click, drag begin, drag and drag end. Keyboard text goes to the focused
-// input field.
+// handle them: down, up, click, drag begin, drag and drag end, and the mouse wheel. Keyboard text
+// goes to the focused input field; a key press goes to the focused field first and, when the
+// field does not use it, to the key handlers of the shown objects, top-most first.
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/Math.h"
@@ -39,9 +42,37 @@ class PointerHandler {
   virtual void OnBeginDrag(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
+  // The wheel: steps > 0 away from the user (scroll up), < 0 towards.
+  virtual bool HandlesScroll() const { return false; }
+  virtual void OnScroll(const PointerEvent&, float /*steps*/) {}
 };
 
-enum class Key { Backspace, Delete, Enter, Tab, Escape, Left, Right, Home, End };
+// Keys the front-end passes on. Letters and digits come as keys too (for shortcuts); the text
+// they type arrives separately as text input.
+enum class Key {
+  Backspace, Delete, Enter, Tab, Escape, Left, Right, Home, End,
+  Up, Down, PageUp, PageDown, Insert, Space,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+};
+
+struct KeyMods {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// "Enter", "Escape", "PageUp", "A", "7", ... (case-insensitive) for scripts and tests.
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+// Implemented by components that take key presses (shortcuts, panel keys). Only active objects'
+// enabled behaviours are asked, top-most first; returning true stops the key there.
+class KeyHandler {
+ public:
+  virtual ~KeyHandler() = default;
+  virtual bool OnKey(Key key, KeyMods mods) = 0;
+};
 
 class EventSystem {
  public:
@@ -52,7 +83,9 @@ class EventSystem {
   void PointerMove(Vec2 canvas, int pointerId = 0);
   void PointerUp(Vec2 canvas, int pointerId = 0);
   void TextInput(std::string utf8);
-  void KeyPress(Key key);
+  void KeyPress(Key key, KeyMods mods = {});
+  // The wheel over a canvas point (where the mouse is), in notches.
+  void Wheel(Vec2 canvas, float steps);
   // A press and release at the middle of the object, through hit testing like a real tap.
   void Tap(const SceneObject& object);
 
@@ -71,12 +104,15 @@ class EventSystem {
   struct Move { Vec2 p; int id; };
   struct Up { Vec2 p; int id; };
   struct Text { std::string text; };
-  struct KeyEv { Key key; };
-  using Event = std::variant<Down, Move, Up, Text, KeyEv>;
+  struct KeyEv { Key key; KeyMods mods; };
+  struct WheelEv { Vec2 p; float steps; };
+  using Event = std::variant<Down, Move, Up, Text, KeyEv, WheelEv>;
 
   void OnDown(Vec2 p, int id);
   void OnMove(Vec2 p, int id);
   void OnUp(Vec2 p, int id);
+  void OnKey(Key key, KeyMods mods);
+  void OnWheel(Vec2 p, float steps);
 
   Engine& m_Engine;
   std::deque<Event> m_Queue;

@@ -117,23 +117,30 @@ void InputField::TypeText(const std::string& utf8) {
   }
 }
 
-void InputField::PressKey(Key key) {
+bool InputField::PressKey(Key key, KeyMods /*mods*/) {
   switch (key) {
     case Key::Backspace: {
-      if (readOnly || m_Text.empty()) return;
+      if (readOnly || m_Text.empty()) return true;
       std::u32string current = Utf8Decode(m_Text);
       current.pop_back();
       SetText(Utf8Encode(current));
-      return;
+      return true;
     }
     case Key::Enter:
     case Key::Tab:
     case Key::Escape:
       onEndEdit.Invoke(m_Text);
       if (Engine* e = Engine::CurrentOrNull(); e && e->input().focused() == this) e->input().SetFocus(nullptr);
-      return;
+      return true;
+    case Key::Up:
+    case Key::Down:
+    case Key::PageUp:
+    case Key::PageDown:
+      return false;
     default:
-      return;
+      // Letters, digits, space and the editing keys belong to the text being typed, never to a
+      // shortcut of the screen behind the field.
+      return true;
   }
 }
 

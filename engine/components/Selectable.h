@@ -76,7 +76,8 @@ class InputField : public Cloneable<InputField, Selectable> {
 
   // Keyboard input while focused (the event system calls these).
   void TypeText(const std::string& utf8);
-  void PressKey(Key key);
+  // Returns whether the field used the key; unused keys go on to the key handlers.
+  bool PressKey(Key key, KeyMods mods = {});
 
   bool HandlesClick() const override { return true; }
   void OnPointerClick(const PointerEvent&) override;

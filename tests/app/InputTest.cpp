@@ -97,6 +97,32 @@ TEST_F(WindowEvents, TextAndEditingKeysReachTheFocusedField) {
   EXPECT_EQ(field.text(), "Ба");
 }
 
+struct KeyLog : Behaviour, KeyHandler {
+  std::vector<std::pair<Key, bool>> keys;  // key, shift
+  bool OnKey(Key key, KeyMods mods) override {
+    keys.emplace_back(key, mods.shift);
+    return true;
+  }
+};
+
+TEST_F(WindowEvents, ShortcutKeysWithModifiersReachTheScreen) {
+  auto& log = engine.scenes().activeScene()->CreateRoot("Keys").AddComponent<KeyLog>();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  const std::pair<SDL_Keycode, Key> cases[] = {
+      {SDLK_f, Key::F}, {SDLK_UP, Key::Up}, {SDLK_7, Key::Digit7}, {SDLK_KP_3, Key::Digit3}, {SDLK_PAGEDOWN, Key::PageDown}};
+  for (auto [code, expected] : cases) {
+    key.key.keysym.sym = code;
+    key.key.keysym.mod = code == SDLK_UP ? KMOD_LSHIFT : KMOD_NONE;
+    Send(key);
+  }
+  engine.Step(0.016);
+  ASSERT_EQ(log.keys.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(log.keys[i].first, cases[i].second);
+  EXPECT_TRUE(log.keys[1].second);
+  EXPECT_FALSE(log.keys[0].second);
+}
+
 TEST_F(WindowEvents, MinimisePausesRestoreResumesAndQuitEndsTheLoop) {
   auto& watch = engine.scenes().activeScene()->CreateRoot("W").AddComponent<PauseWatch>();
   SDL_Event w{};

@@ -131,6 +131,74 @@ TEST_F(InputTest, TypingGoesToTheFocusedFieldThroughItsRules) {
   EXPECT_FALSE(field.isFocused());
 }
 
+// Records the keys it is offered; takes them when `take` is set.
+struct KeyProbe : Behaviour, KeyHandler {
+  bool take = true;
+  std::vector<std::string> seen;
+  bool OnKey(Key key, KeyMods mods) override {
+    seen.push_back(std::string(mods.shift ? "Shift+" : "") + std::string(KeyName(key)));
+    return take;
+  }
+};
+
+struct WheelProbe : Component, PointerHandler {
+  float steps = 0;
+  bool BlocksPointer() const override { return true; }
+  bool HandlesScroll() const override { return true; }
+  void OnScroll(const PointerEvent&, float s) override { steps += s; }
+};
+
+TEST_F(InputTest, KeysGoToTheFocusedFieldFirstThenToTheTopMostShownHandler) {
+  auto& back = scene->CreateRoot("Back").AddComponent<KeyProbe>();
+  auto& dialog = scene->CreateRoot("Dialog");
+  auto& front = dialog.AddComponent<KeyProbe>();
+  front.take = false;  // passes everything on
+  auto& o = dialog.AddChild("Field");
+  o.SetSizeDelta({400, 100});
+  auto& field = o.AddComponent<InputField>();
+  engine.Step(0.016);
+
+  engine.input().KeyPress(Key::F);
+  engine.input().KeyPress(Key::Up, {.shift = true});
+  engine.Step(0.016);
+  EXPECT_EQ(front.seen, (std::vector<std::string>{"F", "Shift+Up"}));
+  EXPECT_EQ(back.seen, front.seen);
+
+  // While typing, letters belong to the text; arrows up and down still reach the screen.
+  engine.input().SetFocus(&field);
+  engine.input().KeyPress(Key::F);
+  engine.input().KeyPress(Key::Down);
+  engine.Step(0.016);
+  EXPECT_EQ(back.seen.back(), "Down");
+  EXPECT_EQ(back.seen.size(), 3u);
+
+  // A hidden object's handler is never asked.
+  engine.input().SetFocus(nullptr);
+  dialog.SetActive(false);
+  engine.input().KeyPress(Key::M);
+  engine.Step(0.016);
+  EXPECT_EQ(front.seen.size(), 3u);
+  EXPECT_EQ(back.seen.back(), "M");
+}
+
+TEST_F(InputTest, KeyNamesReadBothWaysAndTheWheelReachesTheObjectUnderIt) {
+  for (Key k : {Key::Enter, Key::PageDown, Key::A, Key::Z, Key::Digit7}) {
+    EXPECT_EQ(KeyFromName(KeyName(k)), k);
+  }
+  EXPECT_EQ(KeyFromName("escape"), Key::Escape);
+  EXPECT_EQ(KeyFromName("Return"), Key::Enter);
+  EXPECT_FALSE(KeyFromName("Hyper").has_value());
+
+  auto& o = scene->CreateRoot("List");
+  o.SetLocalPosition({540, 960, 0});
+  o.SetSizeDelta({200, 200});
+  auto& wheel = o.AddComponent<WheelProbe>();
+  engine.input().Wheel({540, 960}, 2);
+  engine.input().Wheel({100, 100}, 5);  // over nothing
+  engine.Step(0.016);
+  EXPECT_EQ(wheel.steps, 2);
+}
+
 TEST_F(InputTest, GridLayoutPlacesActiveChildrenRowByRow) {
   auto& grid = scene->CreateRoot("Grid");
   grid.SetSizeDelta({300, 300});
