@@ -28,6 +28,8 @@ Engine::Engine(Services services)
   if (!m_Services.audio) m_Services.audio = std::make_unique<SilentAudioOut>();
   if (!m_Services.http) m_Services.http = std::make_unique<FakeHttp>();
   if (!m_Services.credentials) m_Services.credentials = std::make_unique<MemoryCredentialStore>();
+  if (!m_Services.clipboard) m_Services.clipboard = std::make_unique<MemoryClipboard>();
+  if (!m_Services.textMetrics) m_Services.textMetrics = std::make_unique<FixedTextMetrics>();
   m_Previous = g_Current;
   g_Current = this;
 }

@@ -12,10 +12,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/services/AudioOut.h"
+#include "engine/services/Clipboard.h"
 #include "engine/services/CredentialStore.h"
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Settings.h"
+#include "engine/services/TextMetrics.h"
 
 namespace engine {
 
@@ -26,6 +28,8 @@ struct Services {
   std::unique_ptr<AudioOut> audio;
   std::unique_ptr<Http> http;
   std::unique_ptr<CredentialStore> credentials;
+  std::unique_ptr<Clipboard> clipboard;
+  std::unique_ptr<TextMetrics> textMetrics;
 };
 
 class Engine {
@@ -59,6 +63,8 @@ class Engine {
   AudioOut& audio() { return *m_Services.audio; }
   Http& http() { return *m_Services.http; }
   CredentialStore& credentials() { return *m_Services.credentials; }
+  Clipboard& clipboard() { return *m_Services.clipboard; }
+  TextMetrics& textMetrics() { return *m_Services.textMetrics; }
   Services& services() { return m_Services; }
 
   // Destroys the object (with its children) or the component at the end of this frame.

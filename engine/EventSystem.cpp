@@ -12,6 +12,7 @@ void EventSystem::PointerDown(Vec2 p, int id) { m_Queue.emplace_back(Down{p, id}
 void EventSystem::PointerMove(Vec2 p, int id) { m_Queue.emplace_back(Move{p, id}); }
 void EventSystem::PointerUp(Vec2 p, int id) { m_Queue.emplace_back(Up{p, id}); }
 void EventSystem::TextInput(std::string utf8) { m_Queue.emplace_back(Text{std::move(utf8)}); }
+void EventSystem::TextEditing(std::string utf8) { m_Queue.emplace_back(Editing{std::move(utf8)}); }
 void EventSystem::KeyPress(Key key, KeyMods mods) { m_Queue.emplace_back(KeyEv{key, mods}); }
 void EventSystem::Wheel(Vec2 p, float steps) { m_Queue.emplace_back(WheelEv{p, steps}); }
 
@@ -167,11 +168,15 @@ void EventSystem::ProcessQueued() {
     if (auto* d = std::get_if<Down>(&e)) {
       OnDown(d->p, d->id);
     } else if (auto* m = std::get_if<Move>(&e)) {
-      OnMove(m->p, m->id);
+      // A mouse sends many moves a frame; without a press only the last of a run matters.
+      const auto* next = m_Queue.empty() ? nullptr : std::get_if<Move>(&m_Queue.front());
+      if (m_Press.down || !(next && next->id == m->id)) OnMove(m->p, m->id);
     } else if (auto* u = std::get_if<Up>(&e)) {
       OnUp(u->p, u->id);
     } else if (auto* t = std::get_if<Text>(&e)) {
       if (InputField* f = focused()) f->TypeText(t->text);
+    } else if (auto* c = std::get_if<Editing>(&e)) {
+      if (InputField* f = focused()) f->SetComposition(c->text);
     } else if (auto* k = std::get_if<KeyEv>(&e)) {
       OnKey(k->key, k->mods);
     } else if (auto* w = std::get_if<WheelEv>(&e)) {
@@ -193,12 +198,15 @@ void EventSystem::OnDown(Vec2 p, int id) {
   Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerDown(ev); });
   m_Press.clickTarget = HandlerObject(hit, kClick);
   m_Press.dragTarget = HandlerObject(hit, kDrag);
+  SetHover(m_Press.clickTarget.get());
+  TellPointerState(m_Press.clickTarget.get());
   // A press outside the focused field ends its editing.
   InputField* field = hit ? hit->GetComponentInParent<InputField>() : nullptr;
   if (focused() && focused() != field) SetFocus(nullptr);
 }
 
 void EventSystem::OnMove(Vec2 p, int id) {
+  if (!m_Press.down || id == m_Press.id) SetHover(HandlerObject(HitTest(p), kClick));
   if (!m_Press.down || id != m_Press.id) return;
   PointerEvent ev{id, p, m_Press.pressPosition, p - m_Press.last, m_Press.hit.get()};
   m_Press.last = p;
@@ -217,6 +225,8 @@ void EventSystem::OnUp(Vec2 p, int id) {
   if (!m_Press.down || id != m_Press.id) return;
   Press press = m_Press;
   m_Press = {};
+  TellPointerState(press.clickTarget.get());
+  if (id != 0) SetHover(nullptr);  // a lifted finger hovers nothing
   PointerEvent ev{id, p, press.pressPosition, p - press.last, press.hit.get()};
   SceneObject* downTarget = HandlerObject(press.hit.get(), kDown);
   Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerUp(ev); });
@@ -240,6 +250,23 @@ void EventSystem::OnKey(Key key, KeyMods mods) {
       if (KeyIn(**it, key, mods)) return;
     }
   }
+  // Nothing on the screen wants them: Enter and Escape end the typing.
+  if (key == Key::Enter || key == Key::Escape) SetFocus(nullptr);
+}
+
+void EventSystem::SetHover(SceneObject* target) {
+  SceneObject* old = m_Hover.get();
+  if (old == target) return;
+  m_Hover = target ? Ref<SceneObject>(target) : Ref<SceneObject>();
+  TellPointerState(old);
+  TellPointerState(target);
+}
+
+void EventSystem::TellPointerState(SceneObject* object) {
+  if (!object) return;
+  const bool hovered = object == m_Hover.get();
+  const bool pressed = m_Press.down && object == m_Press.clickTarget.get();
+  for (Selectable* s : object->GetComponents<Selectable>()) s->SetPointerState(hovered, pressed);
 }
 
 void EventSystem::OnWheel(Vec2 p, float steps) {

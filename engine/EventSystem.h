@@ -3,7 +3,8 @@
 // frame they are hit-tested against the loaded scenes and delivered to the components that
 // handle them: down, up, click, drag begin, drag and drag end, and the mouse wheel. Keyboard text
 // goes to the focused input field; a key press goes to the focused field first and, when the
-// field does not use it, to the key handlers of the shown objects, top-most first.
+// field does not use it, to the key handlers of the shown objects, top-most first. Controls are
+// told when the pointer is over them (the mouse moving without a press) and when they are held.
 
 #include <deque>
 #include <optional>
@@ -83,6 +84,8 @@ class EventSystem {
   void PointerMove(Vec2 canvas, int pointerId = 0);
   void PointerUp(Vec2 canvas, int pointerId = 0);
   void TextInput(std::string utf8);
+  // What an input method is composing (empty when it is done or gave up); for the focused field.
+  void TextEditing(std::string utf8);
   void KeyPress(Key key, KeyMods mods = {});
   // The wheel over a canvas point (where the mouse is), in notches.
   void Wheel(Vec2 canvas, float steps);
@@ -104,19 +107,24 @@ class EventSystem {
   struct Move { Vec2 p; int id; };
   struct Up { Vec2 p; int id; };
   struct Text { std::string text; };
+  struct Editing { std::string text; };
   struct KeyEv { Key key; KeyMods mods; };
   struct WheelEv { Vec2 p; float steps; };
-  using Event = std::variant<Down, Move, Up, Text, KeyEv, WheelEv>;
+  using Event = std::variant<Down, Move, Up, Text, Editing, KeyEv, WheelEv>;
 
   void OnDown(Vec2 p, int id);
   void OnMove(Vec2 p, int id);
   void OnUp(Vec2 p, int id);
   void OnKey(Key key, KeyMods mods);
   void OnWheel(Vec2 p, float steps);
+  // The control under the pointer (a click handler's object), told it is hovered.
+  void SetHover(SceneObject* target);
+  void TellPointerState(SceneObject* object);
 
   Engine& m_Engine;
   std::deque<Event> m_Queue;
   Ref<InputField> m_Focused;
+  Ref<SceneObject> m_Hover;
 
   // The one pointer being tracked (touch and mouse give one at a time here).
   struct Press {

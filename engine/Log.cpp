@@ -1,7 +1,9 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 
 namespace engine {
@@ -25,6 +27,20 @@ LogState& State() {
   return state;
 }
 
+// The local wall-clock time of a line, "HH:MM:SS.mmm", so a log can be read beside other logs.
+std::string WallClock() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  return text;
+}
+
 }  // namespace
 
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -34,11 +50,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   std::lock_guard guard(s.lock);
   const char* tag = level == LogLevel::Error ? "E " : "D ";
+  const std::string time = s.echo || s.file ? WallClock() : std::string();
   if (s.echo) {
-    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s %s%.*s\n", time.c_str(), tag, static_cast<int>(text.size()), text.data());
   }
   if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    std::fprintf(s.file, "%s %s%.*s\n", time.c_str(), tag, static_cast<int>(text.size()), text.data());
     std::fflush(s.file);
   }
   for (LogCapture* c : s.captures) c->Add(level, text);
