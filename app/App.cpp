@@ -20,6 +20,7 @@
 #include "engine/desktop/CurlHttp.h"
 #include "engine/desktop/SecretCredentialStore.h"
 #include "engine/sdl/SdlAudioOut.h"
+#include "engine/sdl/SdlClipboard.h"
 #include "engine/Log.h"
 #include "scenes/Scenes.h"
 
@@ -94,6 +95,8 @@ class Window {
     m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
+    // A third of the canvas: below that the smallest texts stop being legible.
+    SDL_SetWindowMinimumSize(m_Window, 360, 640);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
@@ -191,6 +194,9 @@ int Run(const Options& options) {
   services.credentials = std::make_unique<engine::SecretCredentialStore>();
   // Headless runs have no one listening: no audio device is opened.
   if (!options.headless) services.audio = std::make_unique<engine::SdlAudioOut>();
+  // The system clipboard needs the window's video part; headless runs keep their own.
+  if (!options.headless) services.clipboard = std::make_unique<engine::SdlClipboard>();
+  services.textMetrics = std::make_unique<FontMetrics>(fonts);
 
   std::unique_ptr<Window> window;
   if (!options.headless) {

@@ -406,11 +406,12 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       if (!field) return Fail(step, "it is not an input field");
       if (field->readOnly) return Fail(step, "the field is read-only");
       if (auto why = CheckTappable(*o)) return Fail(step, *why);
-      // As a person would: tap the field, clear what is there, type. The field's own rules
-      // and the screen's filters see every character.
+      // As a person would: tap the field, select and clear what is there, type. The field's
+      // own rules and the screen's filters see every character.
       engine::EventSystem& input = m_Engine.input();
       input.Tap(*o);
-      for (size_t n = engine::Utf8Length(field->text()); n > 0; --n) input.KeyPress(engine::Key::Backspace);
+      input.KeyPress(engine::Key::A, {.ctrl = true});
+      input.KeyPress(engine::Key::Backspace);
       if (!step.text.empty()) input.TextInput(step.text);
       return Outcome::DoneAfterFrame;
     }

@@ -83,4 +83,11 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   return font;
 }
 
+float FontMetrics::Width(std::string_view utf8, int fontSize, bool bold) {
+  TTF_Font* font = m_Fonts.Get(fontSize, bold);
+  int w = 0, h = 0;
+  if (!font || utf8.empty() || TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/services/TextMetrics.h"
+
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -36,6 +38,16 @@ class FontCache {
   bool m_Ready = false;
   std::map<std::pair<int, bool>, TTF_Font*> m_Fonts;
   bool m_Reported[2] = {false, false};
+};
+
+// Widths as the renderer draws them, for the engine's text fields. The cache outlives the engine.
+class FontMetrics : public engine::TextMetrics {
+ public:
+  explicit FontMetrics(FontCache& fonts) : m_Fonts(fonts) {}
+  float Width(std::string_view utf8, int fontSize, bool bold) override;
+
+ private:
+  FontCache& m_Fonts;
 };
 
 }  // namespace app

@@ -56,6 +56,8 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
         engine.SetApplicationPause(true);
       } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine.applicationPaused()) {
         engine.SetApplicationPause(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        input.PointerMove({-1, -1});  // off the canvas: nothing is hovered any more
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -68,9 +70,8 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) g_LastMouse = LogicalToCanvas(e.motion.x, e.motion.y);
-      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-        input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y));
-      }
+      // Without a press too: the control under the mouse shows that it is hovered.
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y));
       break;
     case SDL_FINGERDOWN:
       input.PointerDown(fingerToCanvas(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId));
@@ -83,6 +84,9 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
       break;
     case SDL_TEXTINPUT:
       input.TextInput(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      input.TextEditing(e.edit.text);
       break;
     case SDL_KEYDOWN:
       if (auto key = KeyOf(e.key.keysym.sym)) input.KeyPress(*key, ModsOf(e.key.keysym.mod));

@@ -90,14 +90,14 @@ Bitmap DrawButton(bool pressed) {
   return bmp;
 }
 
-// A dark, slightly see-through frame with a gold rim.
+// A dark frame with a gold rim, opaque: what is behind a dialog must not show through it.
 Bitmap DrawPanel() {
   constexpr int size = 160;
   Bitmap bmp(size, size);
   const Box box{2, 2, size - 4.0f, size - 4.0f};
   const float radius = 34;
   FillRoundedRect(bmp, box, radius,
-                  Paint::Vertical(box.y, box.bottom(), Color::Hex(0x164a31, 0.97f), Color::Hex(0x0a2418, 0.97f)));
+                  Paint::Vertical(box.y, box.bottom(), Color::Hex(0x164a31), Color::Hex(0x0a2418)));
   StrokeRoundedRect(bmp, box, radius,
                     4, Paint::Vertical(box.y, box.bottom(),
                                        {{0, Color::Hex(0xfbe7a1)}, {0.5f, Color::Hex(0xd9a441)},

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/Http.h"
+#include "ui/AlertPanel.h"
 
 namespace Tamblor {
 
@@ -168,28 +169,49 @@ void ChannelMgr::GetTamblorNoti(bool isStartScene) {
 
 void ChannelMgr::TamblorNotiClose() { SetActive(m_TamblorNotiPanel, false); }
 
-void ChannelMgr::GetTamblorVerNoti(bool) { SetActive(m_TamblorNotiVerPanel, true); }
+void ChannelMgr::GetTamblorVerNoti(bool) {
+  SetActive(m_TamblorNotiVerClose, false);
+  if (engine::Text* t = m_TamblorNotiVerText.get()) t->SetText(AlertPanel::GetAlertTypeString(AlertType::VersionFail));
+  SetActive(m_TamblorNotiVerPanel, true);
+}
+
+void ChannelMgr::OnClick_TamblorVerNoti() {
+  GetTamblorVerNoti(false);
+  if (!IsVersionLater(object().engine().platform().applicationVersion(), m_Version)) return;
+  // Up to date: the player may still go to the download page, but nothing makes them.
+  if (engine::Text* t = m_TamblorNotiVerText.get()) t->SetText(UpToDateText);
+  SetActive(m_TamblorNotiVerClose, true);
+}
+
+void ChannelMgr::OnClick_TamblorVerNotiClose() { SetActive(m_TamblorNotiVerPanel, false); }
 
 void ChannelMgr::TamblorVersionNotiClose() {
-  SetActive(m_TamblorNotiVerPanel, false);
-  ForgetLogin();
-  LoginSession::Instance().Init();
-  if (m_Client) m_Client->Disconnect();
-
   engine::Platform& platform = object().engine().platform();
   using P = engine::RuntimePlatform;
+  std::string page;
   switch (platform.kind()) {
     case P::WindowsPlayer:
     case P::LinuxPlayer:
     case P::IPhonePlayer:
-      platform.OpenURL(m_ProductURL);
+      page = m_ProductURL;
       break;
     case P::Android:
-      platform.OpenURL(m_StoreURL);
+      page = m_StoreURL;
       break;
     default:
       break;
   }
+  // Opened before the connection goes: a lost connection leaves this screen, and the player
+  // must still be here to read the address when the page cannot be opened.
+  if (!page.empty() && !platform.OpenURL(page)) {
+    engine::Log::Debug("Cannot open the download page " + engine::UrlForLog(page));
+    if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert(OpenFailedText + page);
+    return;
+  }
+  SetActive(m_TamblorNotiVerPanel, false);
+  ForgetLogin();
+  LoginSession::Instance().Init();
+  if (m_Client) m_Client->Disconnect();
   platform.Quit();
 }
 
@@ -243,6 +265,8 @@ void ChannelMgr::RemapReferences(const engine::CloneMap& map) {
   m_TamblorNotiPanel = map.Map(m_TamblorNotiPanel);
   m_TamblorNotiText = map.Map(m_TamblorNotiText);
   m_TamblorNotiVerPanel = map.Map(m_TamblorNotiVerPanel);
+  m_TamblorNotiVerText = map.Map(m_TamblorNotiVerText);
+  m_TamblorNotiVerClose = map.Map(m_TamblorNotiVerClose);
   m_VersionText = map.Map(m_VersionText);
   m_LastVersionText = map.Map(m_LastVersionText);
 }

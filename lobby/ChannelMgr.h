@@ -38,6 +38,10 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   engine::Ref<engine::SceneObject> m_TamblorNotiPanel;
   engine::Ref<engine::Text> m_TamblorNotiText;  // keeps the scene's text when no notice came
   engine::Ref<engine::SceneObject> m_TamblorNotiVerPanel;
+  // Optional: the update panel's body, and a close button it shows only when the player opened
+  // it while this version is not older than the published one (nothing to force then).
+  engine::Ref<engine::Text> m_TamblorNotiVerText;
+  engine::Ref<engine::SceneObject> m_TamblorNotiVerClose;
   engine::Ref<engine::Text> m_VersionText;
   engine::Ref<engine::Text> m_LastVersionText;
 
@@ -63,14 +67,20 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   void OnClick_Logout();
   void OnClick_TamblorNoti() { GetTamblorNoti(false); }
   void TamblorNotiClose();
-  void OnClick_TamblorVerNoti() { GetTamblorVerNoti(false); }
-  // The forced update: forget the stored login, disconnect, open the download page, quit.
+  // The update panel on demand: forced when this version is older, otherwise with a close button.
+  void OnClick_TamblorVerNoti();
+  void OnClick_TamblorVerNotiClose();
+  // The forced update: forget the stored login, disconnect, open the download page, quit. When
+  // the page cannot be opened, an alert shows its address and the player stays.
   void TamblorVersionNotiClose();
 
   // Shows the notice. From the opening (isStartScene) only once per title visit.
   void GetTamblorNoti(bool isStartScene);
-  // Shows the update-required panel; the argument is not used.
+  // Shows the update-required panel (without its close button); the argument is not used.
   void GetTamblorVerNoti(bool isStartScene);
+
+  static inline const std::string UpToDateText{"Та хамгийн сүүлийн хувилбарыг ашиглаж байна."};
+  static inline const std::string OpenFailedText{"Хуудсыг нээж чадсангүй. Шинэ хувилбарыг энэ хаягаас татна уу:\n"};
 
   // Whether version v1 is not older than v2: dotted numbers compared position by position, a
   // missing position counting as 0 and a position that does not read as a number on either side

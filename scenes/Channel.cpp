@@ -10,7 +10,7 @@
 //   Canvas/Footer/TamblorVerNoti, Canvas/Footer/Logout              buttons
 //   Canvas/Footer/VersionText, Canvas/Footer/LastVersionText
 //   Canvas/TamblorNotiPanel/Window/{TamblorNotiText,TamblorNotiClose}
-//   Canvas/TamblorNotiVerPanel/Window/TamblorVersionNotiClose
+//   Canvas/TamblorNotiVerPanel/Window/{TamblorVersionNotiClose,TamblorVerNotiClose}
 //   Canvas/ExitPanel/Window/{ExitGame,ExitPanelClose}
 //   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
 
@@ -132,19 +132,30 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   SceneObject& noti = Dialog(canvas, "TamblorNotiPanel", "Мэдэгдэл", {0, 40}, {920, 1000});
   mgr.m_TamblorNotiText = &DialogBody(noti, "TamblorNotiText",
                                       "Tamblor-т тавтай морилно уу!\n\nШинэ мэдээ удахгүй энд гарна.", {780, 620});
-  Wire(GoldButton(noti, "TamblorNotiClose", "Хаах", {0, -400}, {420, 130}, 52), mgr, &ChannelMgr::TamblorNotiClose);
+  SceneObject& notiClose =
+      Wire(GoldButton(noti, "TamblorNotiClose", "Хаах", {0, -400}, {420, 130}, 52), mgr, &ChannelMgr::TamblorNotiClose);
+  DialogKeys(noti, &notiClose, &notiClose);
   mgr.m_TamblorNotiPanel = noti.parent();
 
+  // The update panel: forced (one button) unless the player opened it while up to date.
   SceneObject& update = Dialog(canvas, "TamblorNotiVerPanel", "Шинэ хувилбар", {0, 40}, {920, 760});
-  DialogBody(update, "Text", AlertPanel::GetAlertTypeString(AlertType::VersionFail), {780, 380});
-  Wire(GoldButton(update, "TamblorVersionNotiClose", "Шинэчлэх", {0, -280}, {460, 130}, 52), mgr,
-       &ChannelMgr::TamblorVersionNotiClose);
+  mgr.m_TamblorNotiVerText =
+      &DialogBody(update, "Text", AlertPanel::GetAlertTypeString(AlertType::VersionFail), {780, 380});
+  const ButtonPairObjects updateButtons =
+      ButtonPair(update, "TamblorVersionNotiClose", "Шинэчлэх", "TamblorVerNotiClose", "Хаах", -280);
+  Wire(updateButtons.ok, mgr, &ChannelMgr::TamblorVersionNotiClose);
+  Wire(updateButtons.cancel, mgr, &ChannelMgr::OnClick_TamblorVerNotiClose);
+  updateButtons.cancel.SetActive(false);
+  mgr.m_TamblorNotiVerClose = &updateButtons.cancel;
+  DialogKeys(update, &updateButtons.ok, &updateButtons.cancel);
   mgr.m_TamblorNotiVerPanel = update.parent();
 
   SceneObject& exit = Dialog(canvas, "ExitPanel", "Гарах", {0, 40}, {920, 640});
   DialogBody(exit, "Text", "Тоглоомоос гарах уу?", {780, 200});
-  Wire(GoldButton(exit, "ExitGame", "Гарах", {-200, -210}, {360, 130}, 50), mgr, &ChannelMgr::OnClick_ExitGame);
-  Wire(PillButton(exit, "ExitPanelClose", "Болих", {200, -210}, {360, 130}), mgr, &ChannelMgr::OnClick_ExitPanelClose);
+  const ButtonPairObjects exitButtons = ButtonPair(exit, "ExitGame", "Гарах", "ExitPanelClose", "Болих", -210);
+  Wire(exitButtons.ok, mgr, &ChannelMgr::OnClick_ExitGame);
+  Wire(exitButtons.cancel, mgr, &ChannelMgr::OnClick_ExitPanelClose);
+  DialogKeys(exit, nullptr, &exitButtons.cancel);  // Enter must not quit the game by surprise
   mgr.m_ExitPanel = exit.parent();
 
   ui::BuildAlertPanel(canvas);

@@ -3,12 +3,15 @@
 //
 // Paths, for automation:
 //   Canvas/StatusText     what the start scene is doing (connecting, logging in)
-//   Canvas/Scripts        the Intro script
+//   Canvas/Offline        shown after 10 s without a connection: Canvas/Offline/{Text,ExitGame}
+//   Canvas/Scripts        the Intro and OfflineNotice scripts
 
 #include "account/Intro.h"
+#include "account/OfflineNotice.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "scenes/Build.h"
+#include "scenes/Menu.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
 
@@ -47,9 +50,17 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   v.SetPivot({1, 0});
   v.SetAnchoredPosition({-36, 30});
 
-  Intro& intro = AddObject(canvas, "Scripts", {0, 0}, {0, 0}).AddComponent<Intro>();
+  engine::SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
+  Intro& intro = scripts.AddComponent<Intro>();
   intro.m_GetURL = config.addressPage;
   intro.m_StatusText = &status;
+
+  OfflineNotice& offline = scripts.AddComponent<OfflineNotice>();
+  engine::SceneObject& notice = AddObject(canvas, "Offline", {0, -700}, {1000, 260});
+  menu::Label(notice, "Text", OfflineNotice::Text, {0, 70}, {960, 70}, {36, false, Color::Hex(0xffd27a)});
+  menu::Wire(menu::PillButton(notice, "ExitGame", "Гарах", {0, -50}, {380, 110}), offline, &OfflineNotice::OnClick_ExitGame);
+  notice.SetActive(false);
+  offline.m_Notice = &notice;
 }
 
 }  // namespace scenes

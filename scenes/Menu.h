@@ -24,18 +24,44 @@ engine::Image& AddSliced(engine::SceneObject& parent, std::string name, const ch
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string text, engine::Vec2 center,
                     engine::Vec2 size, const TextStyle& style);
 
-// The gold button of the art set with a dark label.
+// The gold button of the art set with a dark label. Hovered, its face gets a light rim; pressed,
+// it sinks (the pressed art); disabled, it greys.
 engine::SceneObject& GoldButton(engine::SceneObject& parent, std::string name, std::string text, engine::Vec2 center,
                                 engine::Vec2 size, int fontSize);
 
-// A dark pill with a thin gold rim and a light label.
+// A dark pill with a thin gold rim and a light label; lighter with a bright rim while hovered,
+// darker while pressed, grey while disabled.
 engine::SceneObject& PillButton(engine::SceneObject& parent, std::string name, std::string text, engine::Vec2 center,
                                 engine::Vec2 size, int fontSize = 40);
+
+// A captioned one-line text field (800 x 100 at height `y` of the window, the caption above): a
+// dark rounded well with a gold rim that lights up while typing, the text clipped and scrolled
+// inside it with a caret and a selection band, a faint hint while empty. 32 characters at most.
+engine::InputField& TextField(engine::SceneObject& window, std::string name, const std::string& caption,
+                              const std::string& hint, float y,
+                              engine::InputField::ContentType type = engine::InputField::ContentType::Standard);
 
 // A modal dialog: a dimmed backdrop that takes the pointer (with a CanvasGroup for fading) and a
 // framed window with a title, hidden until its screen shows it. Returns the window.
 engine::SceneObject& Dialog(engine::SceneObject& canvas, std::string name, std::string title, engine::Vec2 center,
                             engine::Vec2 size);
+
+// A gold button and a pill beside it whose visible faces are the same size (the gold art keeps
+// a shadow inside its rectangle), centred on the window's middle at height `y`.
+struct ButtonPairObjects {
+  engine::SceneObject& ok;
+  engine::SceneObject& cancel;
+};
+ButtonPairObjects ButtonPair(engine::SceneObject& window, std::string okName, std::string okText,
+                             std::string cancelName, std::string cancelText, float y, engine::Vec2 face = {364, 118},
+                             int fontSize = 48);
+
+// The dialog's keys: Enter presses `ok`, Escape presses `cancel` (either may be null), Tab moves
+// through its fields. Call after the buttons are wired.
+void DialogKeys(engine::SceneObject& window, engine::SceneObject* ok, engine::SceneObject* cancel);
+
+// Hands a kit button's hover, pressed and disabled looks to its Button (Wire does this).
+void ApplyLooks(engine::SceneObject& button);
 
 // A button calling `handler` of `target` while the target is still there.
 template <class T>
@@ -43,6 +69,7 @@ engine::SceneObject& Wire(engine::SceneObject& button, T& target, void (T::*hand
   button.AddComponent<engine::Button>().onClick.AddListener([ref = engine::Ref<T>(&target), handler] {
     if (T* t = ref.get()) (t->*handler)();
   });
+  ApplyLooks(button);
   return button;
 }
 

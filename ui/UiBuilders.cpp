@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/PanelKeys.h"
 #include "engine/components/Selectable.h"
 
 namespace ui {
@@ -67,6 +68,31 @@ engine::Image& AddImage(engine::SceneObject& o, const std::string& spriteName, C
   return image;
 }
 
+Color Scaled(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, alpha}; }
+
+// The OK button's looks: a lit rim while hovered, sunk (or darker) while pressed, grey when off.
+void AddButtonLooks(engine::Button& button, engine::Image& body, engine::Text& label) {
+  engine::SpriteLibrary& sprites = engine::Engine::Current().sprites();
+  const Color base = body.color;
+  const Color grey{0.55f, 0.55f, 0.55f, 0.8f};
+  engine::ButtonLook look{&body, base, base, Scaled(base, 0.8f, base.a), grey};
+  if (body.sprite && sprites.Has("ui/button_pressed")) {
+    look.pressed = base;
+    look.normalSprite = body.sprite;
+    look.pressedSprite = sprites.Get("ui/button_pressed");
+  }
+  button.looks.push_back(look);
+  if (sprites.Has("ui/rounded_outline")) {
+    const Vec2 size = body.object().sizeDelta();
+    engine::SceneObject& rim = Place(body.object(), "Hover", {0.5f, 0.5f}, {0, 6}, {size.x - 16, size.y - 20});
+    engine::Image& glow = AddImage(rim, "ui/rounded_outline", Color{1, 0.96f, 0.86f, 0});
+    glow.raycastTarget = false;
+    button.looks.push_back({&glow, glow.color, Color{1, 0.96f, 0.86f, 0.95f}, Color{1, 0.96f, 0.86f, 0.5f}, glow.color});
+  }
+  button.looks.push_back({&label, label.color, label.color, label.color, Color{label.color.r, label.color.g, label.color.b, 0.5f}});
+  button.ApplyLook();
+}
+
 engine::Text& AddText(engine::SceneObject& o, int fontSize, Color colour) {
   engine::Text& text = o.AddComponent<engine::Text>();
   text.fontSize = fontSize;
@@ -101,11 +127,16 @@ AlertPanel& BuildAlertPanel(engine::SceneObject& canvas) {
   engine::Text& text = AddText(textObject, 46, kLightText);
 
   engine::SceneObject& ok = Place(window, "OkButton", {0.5f, 0.0f}, {0, 110}, {400, 130});
-  AddImage(ok, "ui/button", kAccent);
+  engine::Image& body = AddImage(ok, "ui/button", kAccent);
   engine::Button& button = ok.AddComponent<engine::Button>();
   engine::Text& label = AddText(Stretched(ok, "Text"), 52, kPanel);
   label.fontStyle = engine::FontStyle::Bold;
   label.SetText("OK");
+  AddButtonLooks(button, body, label);
+  // Modal: Enter and Escape both close it, and no key reaches the screen behind.
+  engine::PanelKeys& keys = panel.AddComponent<engine::PanelKeys>();
+  keys.defaultButton = &button;
+  keys.cancelButton = &button;
 
   alert.m_AlertPanel = &panel;
   alert.m_AlertText = &text;

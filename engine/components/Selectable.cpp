@@ -46,6 +46,9 @@ void Button::ApplyLook() {
                : s == State::Pressed     ? look.pressed
                : s == State::Highlighted ? look.highlighted
                                          : look.normal;
+    if (auto* image = dynamic_cast<Image*>(g); image && look.pressedSprite) {
+      image->sprite = s == State::Pressed ? look.pressedSprite : look.normalSprite;
+    }
   }
 }
 

@@ -39,10 +39,12 @@ class Selectable : public Behaviour, public PointerHandler {
   bool m_Pressed = false;
 };
 
-// What a graphic of a button looks like in each state: the colour it is given.
+// What a graphic of a button looks like in each state: the colour it is given, and for an image
+// with a pressed sprite, that sprite while pressed (`normalSprite` otherwise).
 struct ButtonLook {
   Ref<Graphic> target;
   Color normal, highlighted, pressed, disabled;
+  Sprite normalSprite, pressedSprite;
 };
 
 class Button : public Cloneable<Button, Selectable> {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -10,7 +12,7 @@ std::string SdlClipboard::GetText() {
   if (!SDL_HasClipboardText()) return {};
   char* text = SDL_GetClipboardText();
   if (!text) return {};
-  std::string out(text, SDL_strnlen(text, kMaxBytes));
+  std::string out(text, ::strnlen(text, kMaxBytes));
   SDL_free(text);
   // A cut in the middle of a character would leave a broken tail: drop its partial bytes.
   if (out.size() == kMaxBytes) {

@@ -30,10 +30,10 @@ void DesktopPlatform::SetKeepAwake(bool keepAwake) {
   if (onKeepAwake) onKeepAwake(keepAwake);
 }
 
-void DesktopPlatform::OpenURL(const std::string& url) {
+bool DesktopPlatform::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
     Log::Error("Refused to open an address that is not http or https");
-    return;
+    return false;
   }
   // Straight to the opener's argument list: no shell sees the address.
   std::string program = "xdg-open";
@@ -42,13 +42,14 @@ void DesktopPlatform::OpenURL(const std::string& url) {
   const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
     Log::Error(std::string("Cannot start xdg-open: ") + std::strerror(rc));
-    return;
+    return false;
   }
   // Reap it without blocking the frame: xdg-open returns once the browser is asked.
   std::thread([pid] {
     int status = 0;
     ::waitpid(pid, &status, 0);
   }).detach();
+  return true;
 }
 
 }  // namespace engine

@@ -18,7 +18,8 @@ class Platform {
   virtual void Quit() = 0;
   virtual void SetKeepAwake(bool keepAwake) = 0;
   // Opens the address in the system browser (http, https) or store; other schemes are refused.
-  virtual void OpenURL(const std::string& url) = 0;
+  // False when it is refused or the opener cannot be started.
+  virtual bool OpenURL(const std::string& url) = 0;
 };
 
 // The desktop: xdg-open for addresses (started without a shell), quitting through a callback
@@ -30,7 +31,7 @@ class DesktopPlatform : public Platform {
   std::string applicationVersion() const override { return m_Version; }
   void Quit() override;
   void SetKeepAwake(bool keepAwake) override;
-  void OpenURL(const std::string& url) override;
+  bool OpenURL(const std::string& url) override;
 
   std::function<void()> onQuit;
   std::function<void(bool)> onKeepAwake;
@@ -46,13 +47,17 @@ class TestPlatform : public Platform {
   std::string applicationVersion() const override { return version; }
   void Quit() override { ++quitCount; }
   void SetKeepAwake(bool k) override { keepAwake = k; }
-  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+  bool OpenURL(const std::string& url) override {
+    openedUrls.push_back(url);
+    return canOpen;
+  }
 
   RuntimePlatform platformKind = RuntimePlatform::LinuxPlayer;
   std::string version = "1.0.0";
   int quitCount = 0;
   bool keepAwake = false;
   std::vector<std::string> openedUrls;
+  bool canOpen = true;
 };
 
 // Whether an address may be handed to the system opener: http or https only.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "account/Intro.h"
+#include "account/OfflineNotice.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -21,13 +22,18 @@ const std::string kDepositAccount = "<protocol>dpacc</protocol><acc>KHAN 5001</a
 
 struct IntroTest : AccountFixture {
   Intro* intro = nullptr;
+  OfflineNotice* offline = nullptr;
 
   IntroTest() {
     engine->scenes().Register("0_Intro", [this](engine::Scene& s) {
       ++builds["0_Intro"];
-      intro = &s.CreateRoot("Canvas").AddChild("Scripts").AddComponent<Intro>();
+      engine::SceneObject& canvas = s.CreateRoot("Canvas");
+      engine::SceneObject& scripts = canvas.AddChild("Scripts");
+      intro = &scripts.AddComponent<Intro>();
       intro->m_GetURL = kPage;
       intro->m_Random.seed(7);
+      offline = &scripts.AddComponent<OfflineNotice>();
+      offline->m_Notice = &canvas.AddChild("Offline");
     });
   }
 
@@ -216,6 +222,27 @@ TEST_P(BadPageTest, IsRetriedEveryTwoSecondsWithALogLineUntilItIsGood) {
   http->SetPage(kPage, 200, PeerAddress() + "\n");
   ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("Connect"); }));
   EXPECT_TRUE(WaitReal([&] { return client->IsConnect(); }));
+}
+
+TEST_F(IntroTest, TenSecondsWithoutAConnectionShowTheNoticeWhileTheRetriesGoOn) {
+  http->SetFailure(kPage, "connection refused");
+  Open();
+  const engine::SceneObject& notice = *offline->m_Notice;
+  ASSERT_TRUE(AdvanceUntil([&] { return engine->time() >= 9.9; }, 0.1));
+  EXPECT_FALSE(notice.activeSelf());
+  const size_t fetchesBefore = http->calls().size();
+  ASSERT_TRUE(AdvanceUntil([&] { return engine->time() >= 10.05; }, 0.05));
+  EXPECT_TRUE(notice.activeSelf());
+  ASSERT_TRUE(AdvanceUntil([&] { return engine->time() >= 15; }, 0.1));
+  EXPECT_GE(http->calls().size(), fetchesBefore + 2) << "still retrying every 2 s";
+
+  offline->OnClick_ExitGame();
+  EXPECT_EQ(platform->quitCount, 1);
+
+  // Once connected the notice goes away.
+  http->SetPage(kPage, 200, PeerAddress() + "\n");
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("Connect"); }));
+  EXPECT_TRUE(WaitReal([&] { return !notice.activeSelf(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BadPageTest,

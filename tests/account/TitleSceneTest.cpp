@@ -103,7 +103,7 @@ TEST_F(TitleSceneTest, TapsOpenAndCloseThePanelsAndTypingIsFiltered) {
   Type("Canvas/LoginPanel/Window/Password", "a b'c<<d");
   EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/UserID"), "abcd");
   EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/Password"), "abc<d");
-  const engine::Text* stars = Get<engine::Text>("Canvas/LoginPanel/Window/Password/Text");
+  const engine::Text* stars = Get<engine::Text>("Canvas/LoginPanel/Window/Password/TextArea/Text");
   EXPECT_EQ(stars ? stars->text : "", "*****");
 
   // With nothing to log in to, an empty password is refused at once.

@@ -79,15 +79,40 @@ TEST_F(ChannelScene, ButtonsAreTappableAndDoWhatTheirNamesSay) {
   Tap("ExitPanel/Window/ExitPanelClose");
   EXPECT_FALSE(Find("ExitPanel")->activeSelf());
 
+  // Up to date (1.0.0 against 0.0.1): the panel says so and can be closed.
   Tap("Footer/TamblorVerNoti");
   EXPECT_TRUE(Find("TamblorNotiVerPanel")->activeSelf());
+  EXPECT_EQ(TextOf("TamblorNotiVerPanel/Window/Text"), ChannelMgr::UpToDateText);
+  Tap("TamblorNotiVerPanel/Window/TamblorVerNotiClose");
+  EXPECT_FALSE(Find("TamblorNotiVerPanel")->activeSelf());
+  auto& platform = static_cast<TestPlatform&>(engine.platform());
+  EXPECT_EQ(platform.quitCount, 0);
+
+  // Older than the published version: the update is forced, with no way to close the panel.
+  platform.version = "0.0.0";
+  Tap("Footer/TamblorVerNoti");
   EXPECT_EQ(TextOf("TamblorNotiVerPanel/Window/Text"),
             "There is new version.\n\nDownload new version and install, please!");
+  EXPECT_FALSE(Find("TamblorNotiVerPanel/Window/TamblorVerNotiClose")->activeSelf());
+  engine.input().KeyPress(Key::Escape);
+  engine.Step(0.02);
+  EXPECT_TRUE(Find("TamblorNotiVerPanel")->activeSelf());
+
+  // A download page that cannot be opened: its address in an alert, and the player stays.
+  platform.canOpen = false;
+  Tap("TamblorNotiVerPanel/Window/TamblorVersionNotiClose");
+  EXPECT_TRUE(Find("Alert/AlertPanel")->activeSelf());
+  EXPECT_EQ(TextOf("Alert/AlertPanel/Window/AlertText"), ChannelMgr::OpenFailedText + "https://product.test/");
+  EXPECT_EQ(platform.quitCount, 0);
+  engine.input().KeyPress(Key::Enter);  // the alert takes Enter, the panel under it stays
+  engine.Step(0.02);
+  EXPECT_FALSE(Find("Alert/AlertPanel")->activeSelf());
+  EXPECT_TRUE(Find("TamblorNotiVerPanel")->activeSelf());
 
   // The forced update: the product page, then the program ends.
+  platform.canOpen = true;
   Tap("TamblorNotiVerPanel/Window/TamblorVersionNotiClose");
-  auto& platform = static_cast<TestPlatform&>(engine.platform());
-  EXPECT_EQ(platform.openedUrls, std::vector<std::string>{"https://product.test/"});
+  EXPECT_EQ(platform.openedUrls.back(), "https://product.test/");
   EXPECT_EQ(platform.quitCount, 1);
 }
 
