@@ -44,8 +44,9 @@ void LoginProcBase::TryLogin() {
 engine::Routine LoginProcBase::LoginRoutine() {
   const std::string id = UserIdText();
   const std::string pass = PasswordText();
+  // An empty field is named: the server's refusal text would wrongly say the account was not found.
   if (id.empty() || pass.empty()) {
-    account::ShowAlert(2, AlertType::LoginFail);
+    account::ShowAlert(id.empty() ? account::fields::kId.missing : account::fields::kPassword.missing);
     co_return;
   }
 

@@ -53,11 +53,22 @@ void SignUpProc::RegistWork() {
   const std::string nickname = TextOf(m_UserNickName);
   const std::string phone = TextOf(m_HP);
 
-  const bool filled = engine::Utf8Length(id) >= MinIdLength && engine::Utf8Length(pass) >= MinIdLength &&
-                      !accountNo.empty() && !holder.empty() && !bank.empty() &&
-                      engine::Utf8Length(nickname) >= MinIdLength && !phone.empty();
-  if (!filled) {
-    account::ShowAlert(1, AlertType::SignUpFail);
+  // In the order the form is checked; the first field that fails is named in the alert.
+  const struct {
+    const std::string& value;
+    size_t minimum;  // 1: only not empty
+    account::FieldTexts texts;
+  } checks[] = {
+      {id, MinIdLength, account::fields::kId},         {pass, MinIdLength, account::fields::kPassword},
+      {accountNo, 1, account::fields::kAccount},       {holder, 1, account::fields::kHolder},
+      {bank, 1, account::fields::kBank},               {nickname, MinIdLength, account::fields::kNickname},
+      {phone, 1, account::fields::kPhone},
+  };
+  for (const auto& check : checks) {
+    const size_t length = engine::Utf8Length(check.value);
+    if (length >= check.minimum) continue;
+    const char* why = length == 0 ? check.texts.missing : check.texts.tooShort;
+    account::ShowAlert(AlertPanel::GetAlertTypeString(AlertType::SignUpFail) + "\n" + why);
     return;
   }
   // The confirmation is not filtered; compared as the password field would show it, spaces

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
+#include "ui/AlertPanel.h"
 
 using engine::InputField;
 using engine::SceneObject;
@@ -138,3 +139,40 @@ TEST_F(TitleSceneTest, TheStartSceneRunsIntroOnTheConfiguredAddressPage) {
 }
 
 }  // namespace
+
+TEST_F(TitleSceneTest, TheSignUpFormWorksFromTheKeyboardAlone) {
+  Tap("Canvas/Menu/SignUp");
+  ASSERT_TRUE(Active("Canvas/SignUpPanel"));
+  auto key = [&](engine::Key k, engine::KeyMods mods = {}) {
+    engine.input().KeyPress(k, mods);
+    engine.Step(0.05);
+  };
+  // Tab goes down the form in the order it is laid out.
+  const char* order[] = {"UserID", "Password", "PasswordConfirm", "UserNickName", "Bankname", "Account", "UserName", "HP"};
+  for (const char* name : order) {
+    key(engine::Key::Tab);
+    EXPECT_EQ(engine.input().focused(), Get<InputField>(std::string("Canvas/SignUpPanel/Window/") + name)) << name;
+  }
+  key(engine::Key::Tab, {.shift = true});
+  EXPECT_EQ(engine.input().focused(), Get<InputField>("Canvas/SignUpPanel/Window/UserName"));
+
+  // A pasted id goes through the screen's filter like a typed one.
+  key(engine::Key::Tab);
+  key(engine::Key::Tab);  // round to the top
+  engine.clipboard().SetText("bat-aa 01");
+  key(engine::Key::V, {.ctrl = true});
+  EXPECT_EQ(FieldText("Canvas/SignUpPanel/Window/UserID"), "bataa01");
+  EXPECT_EQ(engine.input().focused()->caretPosition(), 7u);
+
+  // Enter submits: the empty password is named; Enter again closes the alert, Escape the panel.
+  key(engine::Key::Enter);
+  ASSERT_TRUE(Active("Canvas/Alert/AlertPanel"));
+  EXPECT_EQ(Get<engine::Text>("Canvas/Alert/AlertPanel/Window/AlertText")->text,
+            AlertPanel::GetAlertTypeString(AlertType::SignUpFail) + "\nНууц үгээ оруулна уу");
+  key(engine::Key::Enter);
+  EXPECT_FALSE(Active("Canvas/Alert/AlertPanel"));
+  EXPECT_TRUE(Active("Canvas/SignUpPanel"));
+  key(engine::Key::Escape);
+  EXPECT_FALSE(Active("Canvas/SignUpPanel"));
+  EXPECT_EQ(engine.input().focused(), nullptr);
+}

@@ -85,6 +85,8 @@ struct TitleTest : AccountFixture {
     return alert->m_AlertPanel->activeSelf() ? alert->m_AlertText->text : std::string();
   }
   static std::string Text(AlertType type) { return AlertPanel::GetAlertTypeString(type); }
+  // The sign-up refusal naming the field.
+  static std::string Failed(const std::string& why) { return Text(AlertType::SignUpFail) + "\n" + why; }
   bool Loading() const { return login->m_LoadingPanel->activeSelf(); }
 
   void TypeLogin(const std::string& id, const std::string& pass) {
@@ -179,18 +181,18 @@ TEST_F(TitleTest, EmptyOrUnsafeValuesShowAnAlertAtOnceAndSendNothing) {
   const struct {
     const char* id;
     const char* pass;
-    AlertType alert;
+    std::string alert;
   } cases[] = {
-      {"bat01", "", AlertType::LoginFail},
-      {"", "pw123", AlertType::LoginFail},
-      {"bat01", "ab<cd1", AlertType::FillTheBlank},  // the filter keeps a single '<'
+      {"bat01", "", "Нууц үгээ оруулна уу"},  // the empty field is named
+      {"", "pw123", "Нэвтрэх нэрээ оруулна уу"},
+      {"bat01", "ab<cd1", Text(AlertType::FillTheBlank)},  // the filter keeps a single '<'
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pass);
     alert->OnClick_AlertImageOk();
     TypeLogin(c.id, c.pass);
     title->OnClick_LoginOK();
-    EXPECT_EQ(Alert(), Text(c.alert));
+    EXPECT_EQ(Alert(), c.alert);
     EXPECT_FALSE(Loading());
   }
   EXPECT_TRUE(SentProtocols().empty());
@@ -250,17 +252,19 @@ TEST_F(TitleTest, RegistrationChecksTheFieldsBeforeSendingAnything) {
   const struct {
     const char* what;
     Form form;
-    AlertType alert;
+    std::string alert;
   } cases[] = {
-      {"4-character id", with([](Form& f) { f.id = "bat1"; }), AlertType::SignUpFail},
-      {"4-character password", with([](Form& f) { f.pass = f.confirm = "abcd"; }), AlertType::SignUpFail},
-      {"no account", with([](Form& f) { f.account = ""; }), AlertType::SignUpFail},
-      {"no holder", with([](Form& f) { f.holder = ""; }), AlertType::SignUpFail},
-      {"no bank", with([](Form& f) { f.bank = ""; }), AlertType::SignUpFail},
-      {"4-character nickname", with([](Form& f) { f.nick = "Batb"; }), AlertType::SignUpFail},
-      {"no phone", with([](Form& f) { f.phone = ""; }), AlertType::SignUpFail},
-      {"confirmation differs", with([](Form& f) { f.confirm = "secret2"; }), AlertType::PasswordConfirmFail},
-      {"unsafe phone", with([](Form& f) { f.phone = "99<11"; }), AlertType::FillTheBlank},
+      {"4-character id", with([](Form& f) { f.id = "bat1"; }), Failed("Нэвтрэх нэр хамгийн багадаа 5 тэмдэгт байх ёстой")},
+      {"no id", with([](Form& f) { f.id = ""; }), Failed("Нэвтрэх нэрээ оруулна уу")},
+      {"4-character password", with([](Form& f) { f.pass = f.confirm = "abcd"; }),
+       Failed("Нууц үг хамгийн багадаа 5 тэмдэгт байх ёстой")},
+      {"no account", with([](Form& f) { f.account = ""; }), Failed("Дансны дугаараа оруулна уу")},
+      {"no holder", with([](Form& f) { f.holder = ""; }), Failed("Данс эзэмшигчийн нэрээ оруулна уу")},
+      {"no bank", with([](Form& f) { f.bank = ""; }), Failed("Банкны нэрээ оруулна уу")},
+      {"4-character nickname", with([](Form& f) { f.nick = "Batb"; }), Failed("Хоч нэр хамгийн багадаа 5 тэмдэгт байх ёстой")},
+      {"no phone", with([](Form& f) { f.phone = ""; }), Failed("Утасны дугаараа оруулна уу")},
+      {"confirmation differs", with([](Form& f) { f.confirm = "secret2"; }), Text(AlertType::PasswordConfirmFail)},
+      {"unsafe phone", with([](Form& f) { f.phone = "99<11"; }), Text(AlertType::FillTheBlank)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +272,7 @@ TEST_F(TitleTest, RegistrationChecksTheFieldsBeforeSendingAnything) {
     Fill(c.form);
     engine->Step(0.05);
     title->OnClick_SignUpOK();
-    EXPECT_EQ(Alert(), Text(c.alert));
+    EXPECT_EQ(Alert(), c.alert);
   }
   EXPECT_TRUE(SentProtocols().empty());
 }

@@ -7,6 +7,7 @@
 #include "app/Renderer.h"
 #include "engine/Engine.h"
 #include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
 
 using namespace engine;
 
@@ -224,6 +225,48 @@ TEST_F(Offscreen, TextIsDrawnInsideItsRectByAlignment) {
   }
   EXPECT_GT(inkTop, 300);
   EXPECT_EQ(inkOutside, 0);
+}
+
+TEST_F(Offscreen, ALongTextScrollsInsideItsFieldAndIsClippedToIt) {
+  engine.services().textMetrics = std::make_unique<app::FontMetrics>(*s_Fonts);
+  engine.scenes().Register("T", [](Scene& s) {
+    SceneObject& canvas = s.CreateRoot("Canvas");
+    canvas.Stretch();
+    SceneObject& field = Place(canvas, "Field", {180, 880, 440, 140});
+    SceneObject& area = Place(field, "TextArea", {20, 20, 400, 100});
+    area.AddComponent<Mask>().showMaskGraphic = false;
+    auto& text = area.AddChild("Text").AddComponent<Text>();
+    text.fontSize = 60;
+    text.color = Color::Hex(0xff0000);
+    text.alignment = TextAnchor::MiddleLeft;
+    text.wrap = false;
+    auto& caret = area.AddChild("Caret").AddComponent<Image>();
+    caret.color = Color::Hex(0xff0000);
+    auto& input = field.AddComponent<InputField>();
+    input.textComponent = &text;
+    input.caret = &caret;
+  });
+  engine.scenes().LoadSceneNow("T");
+  auto* input = engine.scenes().FindObject("Canvas/Field")->GetComponent<InputField>();
+  engine.input().SetFocus(input);
+  engine.input().TextInput("Сайн байна уу, Tamblor! " + std::string(40, 'W'));  // far wider than the field
+  engine.Step(0.016);
+  m_Surface = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+  ASSERT_TRUE(m_Surface);
+
+  int inkInside = 0, inkOutside = 0, inkNearTheEnd = 0;
+  for (int y = 850; y < 1050; ++y) {
+    for (int x = 0; x < 1080; ++x) {
+      if (Red(x, y) < 128) continue;
+      const bool inside = x >= 200 && x < 600 && y >= 900 && y < 1000;
+      inside ? ++inkInside : ++inkOutside;
+      inkNearTheEnd += inside && x >= 560;
+    }
+  }
+  EXPECT_GT(inkInside, 2000);
+  EXPECT_EQ(inkOutside, 0) << "the text runs past its field";
+  EXPECT_GT(inkNearTheEnd, 100) << "scrolled so the end and the caret are in view";
+  EXPECT_GT(input->scrollOffset(), 1000);
 }
 
 TEST_F(Offscreen, BestFitShrinksATextIntoItsRect) {
