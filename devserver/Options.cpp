@@ -1,5 +1,6 @@
 #include "devserver/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -44,8 +45,15 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       options.help = true;
       continue;
     }
+    // Every other option takes a value; an unknown one is named as unknown even at the end.
+    static constexpr std::string_view kKnown[] = {"--host", "--port", "--http-port", "--data-dir",
+                                                  "--bots", "--seed", "--speed",     "--turn-seconds"};
+    if (std::find(std::begin(kKnown), std::end(kKnown), flag) == std::end(kKnown)) {
+      error = std::string(flag) + ": unknown option";
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
-      error = std::string(flag) + (flag.starts_with("--") ? ": needs a value" : ": unknown option");
+      error = std::string(flag) + ": needs a value";
       return std::nullopt;
     }
     const std::string_view value = args[++i];

@@ -1,6 +1,8 @@
 // tamblor-tool wscat: talks to a game server by hand. Sends every line of standard input as one
 // tag message (raw DEFLATE compressed unless --plain) and prints the text of every received
-// message as one line. Ends once the input has ended and nothing arrived for a while.
+// message as one line. After each line it waits for a reply (at most --wait seconds) before it
+// sends the next, so replies follow their requests. Ends once the input has ended and nothing
+// arrived for --wait seconds, or when the server closes the connection (which it reports).
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -160,23 +162,32 @@ int Wscat(std::span<const std::string> args) {
   }
 
   LineReader input;
-  const auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options->waitSeconds));
+  const auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options->waitSeconds));
   auto lastActivity = Clock::now();
+  bool awaitingReply = false;
+  long sent = 0;
   for (;;) {
-    while (std::optional<std::string> line = input.Pop()) {
-      client.Send(*line);
-      lastActivity = Clock::now();
+    if (awaitingReply && Clock::now() - lastActivity >= wait) awaitingReply = false;  // no answer: go on
+    if (!awaitingReply) {
+      if (std::optional<std::string> line = input.Pop()) {
+        client.Send(*line);
+        ++sent;
+        awaitingReply = true;
+        lastActivity = Clock::now();
+      }
     }
     const bool open = client.IsConnect();  // read before draining: messages come before the close
     while (std::optional<std::string> text = client.GetRecvString()) {
       PrintLine(std::move(*text));
+      awaitingReply = false;
       lastActivity = Clock::now();
     }
     if (!open) {
-      std::cerr << "tamblor-tool wscat: connection closed\n";
+      std::cerr << "tamblor-tool wscat: the server closed the connection after " << sent
+                << (sent == 1 ? " line" : " lines") << (input.Done() ? "" : "; the rest was not sent") << '\n';
       return input.Done() ? 0 : 1;
     }
-    if (input.Done() && Clock::now() - lastActivity >= quiet) break;
+    if (input.Done() && !awaitingReply && Clock::now() - lastActivity >= wait) break;
     step();
   }
   client.Disconnect();

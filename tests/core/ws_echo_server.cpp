@@ -1,10 +1,14 @@
 // A loopback WebSocket echo server for the wscat test. Prints its port, then sends every message
 // back: inflated and compressed again (raw DEFLATE), or as it came with --plain. A payload that
-// does not inflate is answered with "bad payload". With --cert FILE --key FILE it serves wss.
+// does not inflate is answered with "bad payload". With --cert FILE --key FILE it serves wss;
+// with --close-after N it closes each connection after answering N messages.
 // Ends on SIGTERM or SIGINT, or after a minute.
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -14,6 +18,7 @@
 
 int main(int argc, char** argv) {
   bool plain = false;
+  long closeAfter = 0;
   engine::net::WebSocketServerOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plain") == 0) {
@@ -22,8 +27,10 @@ int main(int argc, char** argv) {
       options.certFile = argv[++i];
     } else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
       options.keyFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) {
+      closeAfter = std::atol(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: ws_echo_server [--plain] [--cert FILE --key FILE]\n");
+      std::fprintf(stderr, "usage: ws_echo_server [--plain] [--cert FILE --key FILE] [--close-after N]\n");
       return 2;
     }
   }
@@ -35,6 +42,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // before the server's threads start: they inherit it
 
   engine::net::WebSocketServer* self = nullptr;
+  std::mutex answeredLock;
+  std::map<engine::net::ConnectionId, long> answered;
   engine::net::WebSocketServerHandlers handlers;
   handlers.onMessage = [&](engine::net::ConnectionId id, std::vector<uint8_t> payload) {
     if (!plain) {
@@ -46,6 +55,13 @@ int main(int argc, char** argv) {
       }
     }
     self->Send(id, std::move(payload));
+    if (closeAfter <= 0) return;
+    bool close = false;
+    {
+      std::lock_guard lock(answeredLock);
+      close = ++answered[id] >= closeAfter;
+    }
+    if (close) self->Close(id);
   };
   engine::net::WebSocketServer server(handlers, options);
   self = &server;

@@ -59,6 +59,22 @@ start_server --plain
 expect_round_trip plain "ws://127.0.0.1:$port/" --plain
 stop_server
 
+# Each line waits for its reply: a server that closes after the first answer got only one line,
+# and the drop is reported with what was left unsent.
+start_server --plain --close-after 1
+set +e
+out=$(printf '<a>1</a>\n<a>2</a>\n<a>3</a>\n' | "$tool" wscat "ws://127.0.0.1:$port/" --plain --wait 5 2>"$work/err")
+status=$?
+set -e
+err=$(cat "$work/err")
+if [ "$status" -ne 1 ] || [ "$out" != "<a>1</a>" ] ||
+   [[ "$err" != *"the server closed the connection after 1 line; the rest was not sent"* ]]; then
+  echo "dropped peer: status $status, output: $out, message: $err"
+  exit 1
+fi
+echo "dropped peer reported: $err"
+stop_server
+
 # A throw-away CA and a server certificate for 127.0.0.1; no key is ever committed.
 ec=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
 openssl req -x509 "${ec[@]}" -keyout "$work/ca-key.pem" -out "$work/ca.pem" -days 1 -subj "/CN=wscat test CA" 2>/dev/null

@@ -94,6 +94,21 @@ TEST(Options, FlagsAndTheirLimits) {
     EXPECT_FALSE(ParseOptions(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+  // What the message says: an unknown flag is unknown wherever it stands, a known one lacks its value.
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } named[] = {
+      {{"--verbose"}, "--verbose: unknown option"},
+      {{"--bots", "2", "--quiet"}, "--quiet: unknown option"},
+      {{"-v"}, "-v: unknown option"},
+      {{"--bots", "2", "--port"}, "--port: needs a value"},
+  };
+  for (const auto& c : named) {
+    error.clear();
+    EXPECT_FALSE(ParseOptions(c.args, error));
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
