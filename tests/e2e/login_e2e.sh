@@ -9,7 +9,7 @@
 # scripts/with-session-bus). Without one the second start legitimately stops at the title: that
 # check is reported as skipped (exit 77) once everything else has passed.
 #
-# TAMBLOR_E2E_SHOTS=DIR also saves half-size screenshots of the title, sign-up and channel
+# TAMBLOR_E2E_SHOTS=DIR also saves half-size screenshots of the title, sign-up, login and channel
 # screens there, and TAMBLOR_E2E_USER picks the new player's id (how docs/screenshots is made:
 # TAMBLOR_E2E_USER=bataa2024 TAMBLOR_E2E_SHOTS=docs/screenshots).
 set -uo pipefail
