@@ -22,6 +22,7 @@
 #include "engine/sdl/SdlAudioOut.h"
 #include "engine/sdl/SdlClipboard.h"
 #include "engine/Log.h"
+#include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 
 #ifndef TAMBLOR_VERSION
@@ -115,6 +116,16 @@ class Window {
   void Draw(const engine::SceneManager& scenes) {
     m_Scene->Render(scenes);
     SDL_RenderPresent(m_Renderer);
+  }
+
+  // Tells the input method where the field being typed in is, so its candidate list sits by it.
+  void SetTextInputArea(const engine::SceneObject& field) const {
+    const auto corners = field.WorldCorners();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels; canvas y grows upwards
+    SDL_RenderLogicalToWindow(m_Renderer, corners[0].x, engine::kCanvasHeight - corners[2].y, &x0, &y0);
+    SDL_RenderLogicalToWindow(m_Renderer, corners[2].x, engine::kCanvasHeight - corners[0].y, &x1, &y1);
+    SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextInputRect(&area);
   }
 
   // A finger position (0..1 of the window) in canvas pixels.
@@ -239,6 +250,7 @@ int Run(const Options& options) {
   };
 
   bool textInput = false;
+  const engine::InputField* textArea = nullptr;  // the field the input method was last placed by
   long frame = 0;
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
@@ -264,7 +276,10 @@ int Run(const Options& options) {
     }
 
     if (window) {
-      const bool wantText = engine.input().focused() != nullptr;
+      engine::InputField* typingIn = engine.input().focused();
+      const bool wantText = typingIn != nullptr;
+      if (typingIn && typingIn != textArea) window->SetTextInputArea(typingIn->object());
+      textArea = typingIn;
       if (wantText != textInput) {
         textInput = wantText;
         if (wantText) SDL_StartTextInput();
