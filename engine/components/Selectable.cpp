@@ -103,6 +103,20 @@ std::string Utf8Slice(const std::u32string& s, size_t from, size_t to) {
   return Utf8Encode(std::u32string_view(s).substr(from, to - from));
 }
 
+// Ctrl with an arrow: to the start of this or the previous word, or past the end of the next.
+size_t WordBoundary(const std::u32string& s, size_t from, bool forward) {
+  auto blank = [&](size_t i) { return s[i] == U' '; };
+  size_t i = std::min(from, s.size());
+  if (forward) {
+    while (i < s.size() && blank(i)) ++i;
+    while (i < s.size() && !blank(i)) ++i;
+  } else {
+    while (i > 0 && blank(i - 1)) --i;
+    while (i > 0 && !blank(i - 1)) --i;
+  }
+  return i;
+}
+
 }  // namespace
 
 bool InputField::isFocused() const {
@@ -219,12 +233,15 @@ bool InputField::PressKey(Key key, KeyMods mods) {
   const size_t length = Utf8Length(m_Text);
   const size_t low = std::min(m_Caret, m_Anchor), high = std::max(m_Caret, m_Anchor);
   const bool editable = !readOnly && IsInteractable();
+  const bool secret = IsSecret();  // shows no words: Ctrl with an arrow jumps over all of it
   switch (key) {
     case Key::Left:
-      SetCaret(hasSelection() && !mods.shift ? low : (m_Caret > 0 ? m_Caret - 1 : 0), mods.shift);
+      if (mods.ctrl) SetCaret(secret ? 0 : WordBoundary(Utf8Decode(m_Text), m_Caret, false), mods.shift);
+      else SetCaret(hasSelection() && !mods.shift ? low : (m_Caret > 0 ? m_Caret - 1 : 0), mods.shift);
       return true;
     case Key::Right:
-      SetCaret(hasSelection() && !mods.shift ? high : m_Caret + 1, mods.shift);
+      if (mods.ctrl) SetCaret(secret ? length : WordBoundary(Utf8Decode(m_Text), m_Caret, true), mods.shift);
+      else SetCaret(hasSelection() && !mods.shift ? high : m_Caret + 1, mods.shift);
       return true;
     case Key::Home:
       SetCaret(0, mods.shift);
@@ -276,14 +293,12 @@ bool InputField::PressKey(Key key, KeyMods mods) {
 
 // A secret never leaves its field: copying or cutting a password does nothing.
 void InputField::Copy() {
-  const bool secret = contentType == ContentType::Password || contentType == ContentType::Pin;
-  if (secret || !hasSelection()) return;
+  if (IsSecret() || !hasSelection()) return;
   if (Engine* e = Engine::CurrentOrNull()) e->clipboard().SetText(selectedText());
 }
 
 void InputField::Cut() {
-  const bool secret = contentType == ContentType::Password || contentType == ContentType::Pin;
-  if (secret || !hasSelection() || readOnly || !IsInteractable()) return;
+  if (IsSecret() || !hasSelection() || readOnly || !IsInteractable()) return;
   Copy();
   DeleteSelection();
 }
@@ -294,9 +309,10 @@ void InputField::Paste() {
   TypeText(e->clipboard().GetText());
 }
 
+bool InputField::IsSecret() const { return contentType == ContentType::Password || contentType == ContentType::Pin; }
+
 std::string InputField::Shown(const std::string& utf8) const {
-  const bool secret = contentType == ContentType::Password || contentType == ContentType::Pin;
-  return secret ? std::string(Utf8Length(utf8), '*') : utf8;
+  return IsSecret() ? std::string(Utf8Length(utf8), '*') : utf8;
 }
 
 float InputField::Measure(const std::string& shown) const {

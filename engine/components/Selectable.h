@@ -92,7 +92,7 @@ class ToggleGroup : public Cloneable<ToggleGroup, Behaviour> {
 };
 
 // A one-line text field: a caret that blinks while focused, placed by a click, selection by
-// drag and Shift with the arrows, the editing keys, the clipboard (Ctrl+A/C/X/V, Shift+Insert,
+// drag and Shift with the arrows (Ctrl with an arrow: by words), the editing keys, the clipboard (Ctrl+A/C/X/V, Shift+Insert,
 // Ctrl+Insert), text composed by an input method shown at the caret. Its text is laid out inside
 // the parent of `textComponent` (the text area, clipped by a Mask there) and scrolled so the
 // caret stays in view. Positions are in characters (code points).
@@ -167,6 +167,7 @@ class InputField : public Cloneable<InputField, Selectable> {
   // Replaces characters [from, to) with what the rules let in of `added`; returns whether the text changed.
   bool Replace(size_t from, size_t to, std::u32string_view added);
   void DeleteSelection();
+  bool IsSecret() const;  // a password or PIN: shown as stars, never copied
   std::string Shown(const std::string& utf8) const;  // stars for a secret field
   float Measure(const std::string& shown) const;
   void RestartBlink();

@@ -84,6 +84,9 @@ TEST_F(TextFieldTest, KeySequencesEditAroundTheCaret) {
       {"abc<S-Left><S-End>", "abc", 3, 3},
       {"abc<C-A>z", "z", 1, 1},
       {"бвг<Left>д", "бвдг", 3, 3},  // characters, not bytes
+      {"ab cd ef<C-Left>", "ab cd ef", 6, 6},  // Ctrl: by words
+      {"ab  cd<C-Left><C-Left>", "ab  cd", 0, 0},
+      {"ab cd<Home><C-Right><S-C-Right>", "ab cd", 5, 2},
       {"abc<C-A><C-C><End><C-V>", "abcabc", 6, 6},
       {"abc<S-Left><C-X><Home><S-Insert>", "cab", 1, 1},
       {"abc<S-Left><C-Insert><S-Delete><Home><C-V>", "cab", 1, 1},
