@@ -25,7 +25,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* kUsage = "URL [--plain] [--ca-file FILE] [--wait S]: sends stdin lines as messages, prints replies";
+constexpr const char* kUsage =
+    "URL [--plain] [--ca-file FILE] [--wait S]: sends stdin lines as messages, each after the last one's reply "
+    "(or S seconds, default 1), prints replies";
 
 struct Options {
   std::string url;
