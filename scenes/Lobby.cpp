@@ -169,8 +169,8 @@ engine::Toggle& ClassToggle(SceneObject& window, engine::ToggleGroup& group, std
   Image& check = AddImage(row, "Check", art::names::kDot, {left + 70, 0}, {40, 40}, Color::Hex(0xc8961e));
   check.raycastTarget = false;
   const auto texts = lobby::BlindTypeTexts(blindType).value_or(lobby::BlindTexts{});
-  Label(row, "Blinds", texts.blind, {-20, 0}, {380, 70}, {42, true, kCream, TextAnchor::MiddleLeft});
-  Label(row, "Least", texts.least, {260, 0}, {240, 60}, {36, false, kGold, TextAnchor::MiddleRight});
+  Label(row, "Blinds", texts.blind, {40, 20}, {580, 56}, {42, true, kCream, TextAnchor::MiddleLeft});
+  Label(row, "Least", "Доод хэмжээ " + texts.least, {40, -30}, {580, 40}, {30, false, kGold, TextAnchor::MiddleLeft});
   engine::Toggle& toggle = row.AddComponent<engine::Toggle>();
   toggle.group = &group;
   toggle.graphic = &check.object();

@@ -33,11 +33,11 @@ inline constexpr Place kBadge{{96, 44}, {40, 40}};               // on the inbox
 
 // --- a page (the view's size; its card is a little smaller)
 inline constexpr Place kCard{{0, 0}, {1000, 1140}};
-inline constexpr Place kRoomTitle{{-250, 520}, {440, 72}};
-inline constexpr Place kBlindCaption{{120, 540}, {200, 40}};
-inline constexpr Place kBlindText{{330, 540}, {300, 44}};
-inline constexpr Place kLeastCaption{{120, 494}, {200, 40}};
-inline constexpr Place kLeastText{{330, 494}, {300, 44}};
+inline constexpr Place kRoomTitle{{-320, 520}, {300, 72}};
+inline constexpr Place kBlindCaption{{-50, 540}, {200, 40}};
+inline constexpr Place kBlindText{{270, 540}, {420, 44}};
+inline constexpr Place kLeastCaption{{-50, 494}, {200, 40}};
+inline constexpr Place kLeastText{{270, 494}, {420, 44}};
 inline constexpr Place kCoverClass{{250, 520}, {440, 50}};
 inline constexpr Place kTable{{0, 40}, {620, 660}};
 inline constexpr Place kCoverHint{{0, 40}, {420, 120}};
