@@ -166,16 +166,18 @@ engine::Toggle& ClassToggle(SceneObject& window, engine::ToggleGroup& group, std
       .raycastTarget = false;
   const float left = -L::kToggleSize.x / 2;
   AddImage(row, "Box", art::names::kDot, {left + 70, 0}, {64, 64}, kCream).raycastTarget = false;
-  Image& check = AddImage(row, "Check", art::names::kDot, {left + 70, 0}, {40, 40}, Color::Hex(0xc8961e));
-  check.raycastTarget = false;
+  // Shown while on: the check in the circle and a bright rim round the whole row.
+  SceneObject& on = AddStretched(row, "On");
+  AddSliced(on, "Rim", art::names::kRoundedOutline, {0, 0}, L::kToggleSize, Color::Hex(0xffe39a)).raycastTarget = false;
+  AddImage(on, "Check", art::names::kDot, {left + 70, 0}, {40, 40}, Color::Hex(0xc8961e)).raycastTarget = false;
   const auto texts = lobby::BlindTypeTexts(blindType).value_or(lobby::BlindTexts{});
   Label(row, "Blinds", texts.blind, {40, 20}, {580, 56}, {42, true, kCream, TextAnchor::MiddleLeft});
   Label(row, "Least", "Доод хэмжээ " + texts.least, {40, -30}, {580, 40}, {30, false, kGold, TextAnchor::MiddleLeft});
   engine::Toggle& toggle = row.AddComponent<engine::Toggle>();
   toggle.group = &group;
-  toggle.graphic = &check.object();
+  toggle.graphic = &on;
   toggle.SetIsOnWithoutNotify(false);
-  check.object().SetActive(false);
+  on.SetActive(false);
   return toggle;
 }
 
