@@ -15,6 +15,11 @@ shots=${TAMBLOR_E2E_SHOTS:-}
 
 source "$scripts/e2e_lib.sh"
 
+# The players' passwords stay out of the desktop's secret service: its entries are the same for
+# every data directory, so storing them would replace those of another client (or test) of this
+# session. Without one the clients log in all the same and keep nothing.
+unset DBUS_SESSION_BUS_ADDRESS
+
 # No bots, so the new room holds just the two players; ordinary speed, so nobody is timed out
 # of the table while the list is checked.
 start_server --bots 0
