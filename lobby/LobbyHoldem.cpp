@@ -19,6 +19,9 @@ using WebSockClient::GameClient;
 
 namespace {
 
+// A roominfo reply without a record: the refresh ends there.
+constexpr const char* kNoRoomInfo = "ParserLobby.RoomInfo_Robby Data is Null";
+
 void SetShown(const engine::Ref<engine::SceneObject>& panel, bool shown) {
   if (engine::SceneObject* p = panel.get()) p->SetActive(shown);
 }
@@ -132,7 +135,7 @@ engine::Routine LobbyHoldem::RefreshRoomWork() {
     m_NowRoomNum = std::min(m_NowRoomNum, count - 1);
     co_await RoomInfoWork(m_NowRoomNum, info);
     if (!info) {
-      engine::Log::Debug("ParserLobby.RoomInfo_Robby Data is Null");
+      engine::Log::Debug(kNoRoomInfo);
       m_RefreshWorking = false;
       co_return;
     }
@@ -141,7 +144,7 @@ engine::Routine LobbyHoldem::RefreshRoomWork() {
       if (neighbour < 0 || neighbour >= count) continue;
       co_await RoomInfoWork(neighbour, info);
       if (!info) {
-        engine::Log::Debug("ParserLobby.RoomInfo_Robby Data is Null");
+        engine::Log::Debug(kNoRoomInfo);
         m_RefreshWorking = false;
         co_return;
       }
@@ -152,7 +155,7 @@ engine::Routine LobbyHoldem::RefreshRoomWork() {
   } else if (count > 0) {
     co_await RoomInfoWork(0, info);
     if (!info) {
-      engine::Log::Debug("ParserLobby.RoomInfo_Robby Data is Null");
+      engine::Log::Debug(kNoRoomInfo);
     } else if (!info->Memeber.empty()) {
       if (LobbyRoomData* page = RoomPage(0)) page->SetRoomCoverData(*info);
     }

@@ -224,6 +224,7 @@ void BuildDots(SceneObject& canvas, engine::PageSnapView& view) {
   }
   dots.label = &Placed(canvas, "DotsLabel", "", L::kDotsLabel, {34, false, kSoft});
   dots.describe = [](int page, int count) {
+    if (count == 0) return std::string("Өрөөнүүдийг ачаалж байна…");
     if (page == 0) return std::string("Шинэ өрөө · ") + std::to_string(count - 1) + " өрөө";
     return "Өрөө " + std::to_string(page) + " / " + std::to_string(count - 1);
   };

@@ -53,7 +53,7 @@ void PageDots::LateUpdate() {
     const float size = isCurrent ? currentDotSize : dotSize;
     dot->object().SetSizeDelta({size, size});
   }
-  if (engine::Text* t = label.get()) t->SetText(describe && count > 0 ? describe(current, count) : std::string());
+  if (engine::Text* t = label.get()) t->SetText(describe ? describe(current, count) : std::string());
 }
 
 void PageDots::RemapReferences(const engine::CloneMap& map) {

@@ -36,7 +36,7 @@ class PageDots : public engine::Cloneable<PageDots, engine::Behaviour> {
   float spacing = 56;  // between dot centres
   engine::Color dotColor = engine::Color::Hex(0xdcefe3, 0.55f);
   engine::Color currentColor = engine::Color::Hex(0xf3d27a);
-  // The text for a page, e.g. "Room 3 / 12"; empty shows nothing.
+  // The text for a page, e.g. "Room 3 / 12" (count 0 while there are no pages yet).
   std::function<std::string(int page, int count)> describe;
 
   // The page dot `slot` stands for now, or -1.

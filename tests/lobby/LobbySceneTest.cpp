@@ -220,7 +220,7 @@ TEST_F(LobbyScene, AnUnansweredListIsAskedAgainEveryTwoSeconds) {
   EXPECT_TRUE(lobby->m_RefreshWorking);
 }
 
-TEST_F(LobbyScene, AnUnreadableListEndsTheRefreshAndKeepsThePages) {
+TEST_F(LobbyScene, AnUnreadableListOrAFailedRoomReplyEndsTheRefreshAndKeepsThePages) {
   const std::vector<Room> rooms{{3}, {5}};
   Open(rooms);
   lobby->StartRefresh();
@@ -228,10 +228,21 @@ TEST_F(LobbyScene, AnUnreadableListEndsTheRefreshAndKeepsThePages) {
   Reply("<protocol>roomidxlist</protocol><cou>2</cou><room0>3</room0><room1>five</room1>");
   Step();
   EXPECT_FALSE(lobby->m_RefreshWorking);
-  EXPECT_TRUE(Logged("RefreshRoom: unreadable room list")) ;
+  EXPECT_TRUE(Logged("RefreshRoom: unreadable room list"));
   EXPECT_EQ(PageCount(), 3u);
   lobby->StartRefresh();  // the next trigger asks again
   AnswerRefresh(rooms);
+
+  lobby->StartRefresh();
+  Expect("roomidxlist");
+  Reply(RoomListReply(rooms));
+  Step();
+  Expect("roominfo", "<idx>3</idx>");
+  Reply("<protocol>roominfo</protocol><result>no room</result>");
+  Step();
+  EXPECT_FALSE(lobby->m_RefreshWorking);
+  EXPECT_TRUE(Logged("ParserLobby.RoomInfo_Robby Data is Null"));
+  EXPECT_EQ(PageCount(), 3u);
 }
 
 TEST_F(LobbyScene, PagesAreAddedAndRemovedAtTheEndAndTheCurrentPageStays) {
@@ -321,7 +332,7 @@ TEST_F(LobbyScene, EnteringTheRoomGoesToTheTableASecondAfterTheServerSaysYes) {
   Run(0.9);
   EXPECT_FALSE(Logged("Loading 4_HoldemPlay"));
   Run(0.2);
-  EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 21")) ;
+  EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 21"));
 }
 
 TEST_F(LobbyScene, AFullRoomAGoneRoomAndAStrangeAnswerKeepThePlayerInTheList) {
