@@ -1,0 +1,44 @@
+#pragma once
+// The room list's side panels: the host of the bank, gift, charge and mail panels of the room
+// list, so that a player need not go back to the channel screen for them. Of its own it has two
+// clocks (the inbox badge every 5 s, the one-second work of the bank panels), its start and the
+// shop button. The panels plug into the hooks marked below when they are built.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+class UserInfoSet;
+
+class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Behaviour> {
+ public:
+  static inline const std::string ShopScene{"2_2Shop"};
+
+  engine::Ref<UserInfoSet> m_UserInfo;
+  engine::Ref<engine::SceneObject> m_MessageBoxBadge;  // may be absent
+  float m_RefreshTimeLimit = 5;
+  float m_RefreshTime = 0;
+  float m_TickTime = 0;
+
+  void OnClick_ItemShop();
+  // The inbox button; the inbox itself comes with the mail panels.
+  void OnClick_MessageBox();
+  // Starts the badge routine when there is a badge: a frame later it shows while the player
+  // record counts unread messages.
+  void CheckMessageBoxBadge();
+
+  void Start() override;
+  void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  engine::Routine MessageBoxBadgeWork();
+
+  // --- the pieces the money and mail panels fill in; nothing to do here yet.
+  // At the start: the unread-message pop-up's routine.
+  void BeginUnreadMessageWork() {}
+  // Every second: the bank texts and the gift balance unless an amount is being typed, and a
+  // pending withdraw reply (then a userinfo request).
+  void OneSecondWork() {}
+};
