@@ -45,7 +45,7 @@ timeout 90 "$client" --headless --data-dir "$work/host" --script "$(player host.
 host_pid=$!
 room=""
 for _ in $(seq 1 300); do
-  room=$(sed -n 's/^D user [0-9]* created room \([0-9]*\)$/\1/p' "$work/server.out" | head -n1)
+  room=$(sed -n 's/^[0-9:.]* *D user [0-9]* created room \([0-9]*\)$/\1/p' "$work/server.out" | head -n1)
   [ -n "$room" ] && break
   kill -0 "$host_pid" 2>/dev/null || fail "the creator's client ended before a room was made: $(grep -m1 '^script line' "$work/runhost.err")"
   sleep 0.1
@@ -60,7 +60,7 @@ run_client runguest "$work/guest" \
 kill "$host_pid" 2>/dev/null
 wait "$host_pid" 2>/dev/null
 
-grep -q "^D user [0-9]* entered room $room\$" "$work/server.out" || fail "the server did not seat the guest in room $room"
+grep -Eq "^([0-9:.]+ )?D user [0-9]+ entered room $room\$" "$work/server.out" || fail "the server did not seat the guest in room $room"
 grep -q "Loading 4_HoldemPlay for room $room" "$work/guest/tamblor.log" || fail "the guest's client did not load the table"
 echo "ok: ${guest^} saw room $room with ${creator^} in it, sat down, and both are listed at that table"
 exit 0
