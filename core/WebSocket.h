@@ -54,6 +54,10 @@ class WebSocket {
   std::optional<std::vector<std::uint8_t>> Recv();
   // Payloads waiting in the queue.
   std::size_t QueuedCount() const;
+
+  // Past this many queued bytes the socket stops reading until the queue is down to a quarter,
+  // so a peer that sends faster than the frames handle is held back instead of filling memory.
+  static constexpr std::size_t kMaxQueuedBytes = std::size_t{8} << 20;
   // Asks the socket to close (after what was already sent). Safe from any thread.
   void Close();
 
@@ -68,6 +72,8 @@ class WebSocket {
 
   mutable std::mutex m_Lock;  // m_Messages, m_Error and the m_Socket pointer
   std::deque<std::vector<std::uint8_t>> m_Messages;
+  std::size_t m_QueuedBytes = 0;
+  bool m_ReadingPaused = false;
   std::optional<std::string> m_Error;
   std::atomic<bool> m_IsConnected{false};
   std::atomic<bool> m_IsClosed{false};
