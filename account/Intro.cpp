@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "account/AfterLogin.h"
@@ -10,6 +11,7 @@
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
 #include "core/ProtocolTag.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/net/WebSocketClient.h"
@@ -127,9 +129,14 @@ engine::Routine Intro::LoginRoutine() {
     co_return;
   }
   std::optional<GameClient::RecvNode> reply;
-  while (!(reply = m_Client->PopRecvData(ProtocolTag::Login))) {
-    if (!CheckConnect()) co_return;
-    co_await engine::NextFrame();
+  WebSockClient::WaitResult waited;
+  std::function<bool()> stillOn = [this] { return CheckConnect(); };
+  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login, reply, waited, stillOn);
+  if (waited == WebSockClient::WaitResult::Stopped) co_return;
+  if (waited == WebSockClient::WaitResult::TimedOut) {
+    // As for a refusal: the stored login is kept and the title lets the player try again.
+    LoadTitleScene();
+    co_return;
   }
 
   GameClient::DefRecvData result;
@@ -148,7 +155,7 @@ engine::Routine Intro::LoginRoutine() {
   const std::int32_t userIdx = PlayerInfo::Player->UserIdx;
 
   bool loaded = false;
-  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, [this] { return CheckConnect(); }, loaded);
+  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, stillOn, loaded);
   if (!loaded) co_return;
 
   co_await engine::WaitSeconds(kChannelDelay);

@@ -249,3 +249,23 @@ TEST(IntroAddressTest, HostPortLinesAndPageLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keep-alives hold the link open, so only the time-out can end a wait for a login reply that never
+// comes: the title opens as for a refusal and the stored login is kept.
+TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Open();
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  const double sent = engine->time();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }, 0.05, 16));
+  EXPECT_GE(engine->time() - sent, 15.0);
+  EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
+  EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
+  EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+}
+
+}  // namespace
