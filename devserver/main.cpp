@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   settings.port = options->port;
   settings.httpPort = options->httpPort;
   settings.databasePath = dataDir + "/devserver.sqlite";
+  settings.tlsCert = options->tlsCert;
+  settings.tlsKey = options->tlsKey;
   settings.config = std::move(config);
   const std::uint64_t seed = settings.config.service.seed;
   try {

@@ -240,6 +240,22 @@ TEST(IntroAddressTest, HostPortLinesAndPageLines) {
   };
   for (const auto& c : lines) EXPECT_EQ(Intro::IsHostPort(c.line), c.ok) << c.line;
 
+  // Bare lines keep meaning plain ws; wss:// lines are taken as they are.
+  const struct {
+    const char* line;
+    const char* address;
+  } addresses[] = {
+      {"127.0.0.1:8700", "ws://127.0.0.1:8700"},
+      {"wss://game.example.org:443", "wss://game.example.org:443"},
+      {"wss://[::1]:8700", "wss://[::1]:8700"},
+      {"ws://127.0.0.1:8700", ""},
+      {"wss://127.0.0.1", ""},
+      {"wss://127.0.0.1:8700/x", ""},
+      {"WSS://127.0.0.1:8700", ""},
+      {"https://127.0.0.1:8700", ""},
+  };
+  for (const auto& c : addresses) EXPECT_EQ(Intro::ServerAddress(c.line), c.address) << c.line;
+
   using Lines = std::vector<std::string>;
   EXPECT_EQ(Intro::PageLines(""), Lines{});
   EXPECT_EQ(Intro::PageLines("a"), Lines{"a"});
