@@ -69,6 +69,7 @@ void GameClient::OnNewConnection() {
   {
     std::lock_guard lock(m_Lock);
     replies = std::exchange(m_RecvList, {}).size();
+    m_Dropped.clear();
   }
   if (texts || replies) {
     engine::Log::Debug("New connection: dropped " + std::to_string(texts) + " texts and " + std::to_string(replies) +
@@ -121,7 +122,10 @@ void GameClient::AddRecvData(RecvNode n) {
   const auto same = [&](const RecvNode& k) { return k.protocol == n.protocol; };
   if (static_cast<std::size_t>(std::count_if(m_RecvList.begin(), m_RecvList.end(), same)) >= kMaxPendingPerProtocol) {
     m_RecvList.erase(std::find_if(m_RecvList.begin(), m_RecvList.end(), same));
-    engine::Log::Debug("Dropped an unpolled " + n.protocol + " reply");
+    // The first drop and then every thousandth: a flood must not become a flood of log lines.
+    const std::size_t dropped = ++m_Dropped[n.protocol];
+    if (dropped == 1) engine::Log::Debug("Dropped an unpolled " + n.protocol + " reply");
+    if (dropped % 1000 == 0) engine::Log::Debug("Dropped " + std::to_string(dropped) + " unpolled " + n.protocol + " replies");
   }
   m_RecvList.push_back(std::move(n));
 }

@@ -80,7 +80,7 @@ class GameClient : public ClientNetwork {
   bool ProcessRecvString();
 
   // Unpolled replies beyond this many of one protocol are dropped, oldest first, with a debug
-  // line: a waiting routine wants the newest, and replies nobody polls (the channel's periodic
+  // line (the first, then every thousandth): a waiting routine wants the newest, and replies nobody polls (the channel's periodic
   // `userinfo`, `gamedata` after the table closed) must not pile up for the life of the link.
   static constexpr std::size_t kMaxPendingPerProtocol = 4;
   void AddRecvData(RecvNode n);
@@ -302,8 +302,9 @@ class GameClient : public ClientNetwork {
   // A handler table entry calling a member function of this object.
   dRecvWork Work(bool (GameClient::*handler)(const std::shared_ptr<TagNode>&));
 
-  mutable std::mutex m_Lock;  // m_RecvList
+  mutable std::mutex m_Lock;  // m_RecvList, m_Dropped
   std::deque<RecvNode> m_RecvList;
+  std::unordered_map<std::string, std::size_t> m_Dropped;  // per protocol, on this connection
   std::mutex m_RecvStringLock;  // m_RecvStringList
   std::deque<std::string> m_RecvStringList;
   std::chrono::steady_clock::duration m_TickBudget = kTickBudget;

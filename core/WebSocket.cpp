@@ -111,6 +111,11 @@ std::size_t WebSocket::QueuedCount() const {
   return m_Messages.size();
 }
 
+std::size_t WebSocket::QueuedBytes() const {
+  std::lock_guard lock(m_Lock);
+  return m_QueuedBytes;
+}
+
 void WebSocket::Close() {
   // The socket lives as long as this wrapper, and the caller holds the wrapper.
   if (engine::net::WebSocketClient* socket = Socket()) socket->Close();

@@ -52,8 +52,9 @@ class WebSocket {
   void Send(std::vector<std::uint8_t> buffer);
   // The oldest received payload; none when the queue is empty.
   std::optional<std::vector<std::uint8_t>> Recv();
-  // Payloads waiting in the queue.
+  // Payloads waiting in the queue, and their bytes.
   std::size_t QueuedCount() const;
+  std::size_t QueuedBytes() const;
 
   // Past this many queued bytes the socket stops reading until the queue is down to a quarter,
   // so a peer that sends faster than the frames handle is held back instead of filling memory.

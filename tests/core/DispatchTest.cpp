@@ -110,7 +110,7 @@ TEST_F(DispatchTest, PendingRepliesKeepTheNewestFewOfEachProtocol) {
   for (std::size_t i = 0; i < cap + 3; ++i) Feed({"<protocol>meslist</protocol><n>" + std::to_string(i) + "</n>"});
   Feed({"<protocol>mescou2</protocol>"});
   client.Update();
-  EXPECT_EQ(log.Count("Dropped an unpolled meslist reply"), 3u);
+  EXPECT_EQ(log.Count("Dropped an unpolled meslist reply"), 1u);  // the first drop only
   for (std::size_t i = 3; i < cap + 3; ++i) EXPECT_EQ(client.PopRecvData("meslist")->data->GetNodeValue("n"), std::to_string(i));
   EXPECT_FALSE(client.PopRecvData("meslist"));
   EXPECT_TRUE(client.PopRecvData("mescou2"));
