@@ -110,8 +110,13 @@ struct HostilePeerTest : EngineFixture {
   void ExpectRecoveryOnASaneServer() {
     client.AddRecvString("<protocol>roomin</protocol><result>success</result><idx>3</idx>");  // left unprocessed
     client.Disconnect();
+    // The driver's connection watch takes the player to the start scene first, as in the program;
+    // the connection is made from there.
+    ASSERT_TRUE(FramesUntil([&] { return engine.scenes().ActiveSceneName() == "0_Intro"; }));
+    Frame();
     Peer sane;
     ASSERT_TRUE(Connect(client, sane.Url()));
+    ASSERT_TRUE(client.IsConnect());
     ASSERT_TRUE(sane.WaitOpen());
     EXPECT_TRUE(client.PendingRecvData().empty());
     client.Send("<protocol>login2</protocol>");
