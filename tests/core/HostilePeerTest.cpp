@@ -35,15 +35,6 @@ constexpr double kFrame = 1.0 / 60;
 // A reply the client keeps for polling: sent after the bad input, it shows the link still works.
 const std::string kSentinel = "<protocol>mescou2</protocol><result>success</result><unreadcou>1</unreadcou>";
 
-long ResidentKiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
 std::string Repeat(std::string_view s, size_t n) {
   std::string out;
   out.reserve(s.size() * n);
