@@ -4,6 +4,7 @@
 // progress undone, his table chips back).
 //   TAMBLOR_KILL_RUNS=N sets the number of kills (default 12).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -46,6 +47,7 @@ class ServerProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);  // its log is in the data dir
     const char* argv[] = {TAMBLOR_DEVSERVER_BINARY, "--data-dir", dataDir.c_str(), "--bots", "0", "--speed", "50",
                           "--turn-seconds", "1", nullptr};
     posix_spawn(&m_Pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
