@@ -39,6 +39,9 @@ TEST(SettingsKill, TheFileIsWholeAfterEverySigkill) {
     const char* argv[] = {TAMBLOR_SETTINGS_WRITER, path.c_str(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // The first run waits for a first file (a loaded machine may start the writer slowly); later
+    // kills may land before, during or after any write.
+    for (int i = 0; i < 1000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 150)(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
