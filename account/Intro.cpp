@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "account/AfterLogin.h"
@@ -10,6 +11,7 @@
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
 #include "core/ProtocolTag.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/net/WebSocketClient.h"
@@ -70,7 +72,7 @@ engine::Routine Intro::ConnectionWork() {
 
     engine::Log::Debug("Connect");
     try {
-      co_await m_Client->Connect("ws://" + m_IPPort);
+      co_await m_Client->Connect(ServerAddress(m_IPPort));
     } catch (const std::exception& ex) {
       engine::Log::Debug(std::string("Connect failed: ") + ex.what());
     }
@@ -101,8 +103,8 @@ void Intro::ChooseIPPort(const engine::HttpRequest& page) {
     return;
   }
   const size_t index = std::uniform_int_distribution<size_t>(0, lines.size() - 1)(m_Random);
-  if (!IsHostPort(lines[index])) {
-    engine::Log::Debug(where + ": line " + std::to_string(index + 1) + " is not host:port");
+  if (ServerAddress(lines[index]).empty()) {
+    engine::Log::Debug(where + ": line " + std::to_string(index + 1) + " is not host:port or wss://host:port");
     return;
   }
   m_IPPort = lines[index];
@@ -127,9 +129,14 @@ engine::Routine Intro::LoginRoutine() {
     co_return;
   }
   std::optional<GameClient::RecvNode> reply;
-  while (!(reply = m_Client->PopRecvData(ProtocolTag::Login))) {
-    if (!CheckConnect()) co_return;
-    co_await engine::NextFrame();
+  WebSockClient::WaitResult waited;
+  std::function<bool()> stillOn = [this] { return CheckConnect(); };
+  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login, reply, waited, stillOn);
+  if (waited == WebSockClient::WaitResult::Stopped) co_return;
+  if (waited == WebSockClient::WaitResult::TimedOut) {
+    // As for a refusal: the stored login is kept and the title lets the player try again.
+    LoadTitleScene();
+    co_return;
   }
 
   GameClient::DefRecvData result;
@@ -148,7 +155,7 @@ engine::Routine Intro::LoginRoutine() {
   const std::int32_t userIdx = PlayerInfo::Player->UserIdx;
 
   bool loaded = false;
-  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, [this] { return CheckConnect(); }, loaded);
+  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, stillOn, loaded);
   if (!loaded) co_return;
 
   co_await engine::WaitSeconds(kChannelDelay);
@@ -178,6 +185,13 @@ bool Intro::IsHostPort(std::string_view line) {
   // The same parser the connection uses has the last word (IPv6 brackets, odd characters).
   const auto url = engine::net::WebSocketUrl::Parse("ws://" + std::string(line));
   return url && !url->host.empty() && url->target == "/";
+}
+
+std::string Intro::ServerAddress(std::string_view line) {
+  static constexpr std::string_view kSecure = "wss://";
+  // The certificate is verified by the socket as for every wss address.
+  if (line.starts_with(kSecure)) return IsHostPort(line.substr(kSecure.size())) ? std::string(line) : std::string();
+  return IsHostPort(line) ? "ws://" + std::string(line) : std::string();
 }
 
 std::vector<std::string> Intro::PageLines(std::string_view body) {

@@ -33,7 +33,9 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   static inline const std::string ChannelScene{"2_1Channel"};
   static inline const std::string LoginRoutineName{"LoginRoutine"};
 
-  std::string m_IPPort;  // host:port chosen from the address page; empty until one is chosen
+  // The line chosen from the address page (host:port, or wss://host:port for an encrypted link);
+  // empty until one is chosen.
+  std::string m_IPPort;
   std::string m_GetURL;  // the address page (a setting)
   // Optional: the scene's status line, told what the start scene is doing.
   engine::Ref<engine::Text> m_StatusText;
@@ -45,7 +47,7 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
 
   engine::Routine ConnectionWork();
   // Fetches the address page and picks one of its lines at random. m_IPPort stays empty when the
-  // page cannot be fetched, is empty, or the chosen line is not host:port.
+  // page cannot be fetched, is empty, or the chosen line is not a server address.
   engine::Routine GetIPPort();
   engine::Routine LoginRoutine();
   void LoadTitleScene();
@@ -56,6 +58,9 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   // "host:port" with a non-empty host and a port 1..65535, and nothing that would turn the
   // ws:// address into something else (a path, a user part, blanks).
   static bool IsHostPort(std::string_view line);
+  // The connection address of an address page line: "ws://" + host:port for a bare host:port,
+  // the line itself for wss://host:port; empty for anything else.
+  static std::string ServerAddress(std::string_view line);
   // The lines of a page split at LF, each without a trailing CR; a final line break ends the
   // last line rather than starting an empty one.
   static std::vector<std::string> PageLines(std::string_view body);

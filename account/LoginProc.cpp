@@ -12,6 +12,7 @@
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
 #include "core/ProtocolTag.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -59,14 +60,18 @@ engine::Routine LoginProcBase::LoginRoutine() {
   }
 
   std::optional<GameClient::RecvNode> reply;
-  while (!(reply = m_Client->PopRecvData(ProtocolTag::Login2))) co_await engine::NextFrame();
+  WebSockClient::WaitResult waited;
+  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login2, reply, waited);
 
-  GameClient::DefRecvData result;
-  try {
-    result = GameClient::sOnLogin(*reply->data);
-  } catch (const std::exception& e) {
-    engine::Log::Debug(std::string("login2 - ") + e.what());
-    result = {false, std::nullopt};
+  // No reply in time fails like a reply without a result text.
+  GameClient::DefRecvData result{false, std::nullopt};
+  if (reply) {
+    try {
+      result = GameClient::sOnLogin(*reply->data);
+    } catch (const std::exception& e) {
+      engine::Log::Debug(std::string("login2 - ") + e.what());
+      result = {false, std::nullopt};
+    }
   }
   const bool success = result.success && PlayerInfo::Player;
   if (success) {
@@ -88,7 +93,8 @@ engine::Routine LoginProcBase::LoginRoutine() {
   const std::int32_t userIdx = PlayerInfo::Player ? PlayerInfo::Player->UserIdx : -1;
   if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true)) driver->m_UserIdx = userIdx;
   bool loaded = false;
-  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, [] { return true; }, loaded);
+  std::function<bool()> always = [] { return true; };
+  co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, always, loaded);
 
   object().engine().scenes().LoadSceneAsync(ChannelScene);
   SetActive(m_LoadingPanel, false);

@@ -9,6 +9,7 @@
 #include "account/TamblorTitle.h"
 #include "core/GameClient.h"
 #include "core/ProtocolTag.h"
+#include "core/ReplyWait.h"
 #include "engine/Log.h"
 
 using WebSockClient::GameClient;
@@ -91,8 +92,11 @@ engine::Routine SignUpProc::RegisterWork(std::string id, std::string pass, std::
   }
   // The answer to "userregister2" comes as "userregister".
   std::optional<GameClient::RecvNode> reply;
-  while (!(reply = m_Client->PopRecvData(ProtocolTag::Register))) {
-    co_await engine::NextFrame();
+  WebSockClient::WaitResult waited;
+  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Register, reply, waited);
+  if (!reply) {
+    account::ShowAlert(1, AlertType::SignUpFail);
+    co_return;
   }
 
   const GameClient::DefRecvData result = GameClient::sOnRegister(*reply->data);

@@ -21,6 +21,7 @@
 #include "engine/desktop/SecretCredentialStore.h"
 #include "engine/sdl/SdlAudioOut.h"
 #include "engine/sdl/SdlClipboard.h"
+#include "engine/services/PrivateFiles.h"
 #include "engine/Log.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
@@ -162,8 +163,7 @@ int Run(const Options& options) {
   const std::string dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
   if (dataDir.empty()) return Fail("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec || !std::filesystem::is_directory(dataDir, ec)) return Fail("Cannot make the data directory " + dataDir);
+  if (!engine::CreatePrivateDirectories(dataDir, ec)) return Fail("Cannot make the data directory " + dataDir);
 
   const std::string logFile = options.logFile ? *options.logFile : dataDir + "/tamblor.log";
   if (!engine::Log::OpenFile(logFile)) engine::Log::Error("Cannot open the log file " + logFile);

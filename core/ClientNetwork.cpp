@@ -103,6 +103,7 @@ engine::Routine ClientNetwork::Connect(std::string ip) {
     previous = std::exchange(m_Sock, sock);
   }
   previous.reset();  // outside the lock: ending a wrapper waits for its socket thread
+  OnNewConnection();
   // `sock` keeps the wrapper alive while its routine runs, even if Disconnect drops it.
   co_await sock->Connect();
 }

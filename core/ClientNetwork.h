@@ -83,6 +83,10 @@ class ClientNetwork {
   // The current wrapper, or null. A copy, so it stays valid while the caller uses it.
   std::shared_ptr<WebSocket> Sock() const;
 
+ protected:
+  // Called on the main thread when Connect replaces the wrapper by a new one, before it opens.
+  virtual void OnNewConnection() {}
+
  private:
   Clock::time_point Now() const { return m_Now(); }
 

@@ -1,6 +1,7 @@
 #include "core/GameClient.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/GameClientUtil.h"
 #include "core/TagParser.h"
@@ -34,17 +35,46 @@ GameClient::dRecvWork GameClient::Work(bool (GameClient::*handler)(const std::sh
 }
 
 void GameClient::Update() {
+  // Wall time, not the engine's clock: the budget bounds the real length of a frame.
+  const auto start = std::chrono::steady_clock::now();
   try {
-    GetAllRecvString();
-    while (ProcessRecvString()) {
-    }
+    do {
+      if (!HasRecvString() && !PullRecvString()) break;
+      ProcessRecvString();  // a dropped text was logged there; the next one follows
+    } while (std::chrono::steady_clock::now() - start < m_TickBudget);
   } catch (const std::exception& e) {
     engine::Log::Debug(e.what());
   }
 }
 
-void GameClient::GetAllRecvString() {
-  while (std::optional<std::string> str = GetRecvString()) AddRecvString(std::move(*str));
+bool GameClient::HasRecvString() {
+  std::lock_guard lock(m_RecvStringLock);
+  return !m_RecvStringList.empty();
+}
+
+bool GameClient::PullRecvString() {
+  const std::shared_ptr<WebSocket> sock = Sock();
+  if (!sock || sock->QueuedCount() == 0) return false;
+  // A payload that cannot be read was logged and is gone; it still counts as handled.
+  if (std::optional<std::string> str = GetRecvString()) AddRecvString(std::move(*str));
+  return true;
+}
+
+void GameClient::OnNewConnection() {
+  std::size_t texts = 0, replies = 0;
+  {
+    std::lock_guard lock(m_RecvStringLock);
+    texts = std::exchange(m_RecvStringList, {}).size();
+  }
+  {
+    std::lock_guard lock(m_Lock);
+    replies = std::exchange(m_RecvList, {}).size();
+    m_Dropped.clear();
+  }
+  if (texts || replies) {
+    engine::Log::Debug("New connection: dropped " + std::to_string(texts) + " texts and " + std::to_string(replies) +
+                       " replies of the previous one");
+  }
 }
 
 void GameClient::AddRecvString(std::string str) {
@@ -72,6 +102,7 @@ bool GameClient::ProcessRecvString() {
     protocol = node->Value;
   } catch (const std::exception& e) {
     Log(e.what());
+    engine::Log::Debug(e.what());
     return false;
   }
 
@@ -81,7 +112,6 @@ bool GameClient::ProcessRecvString() {
     if (!work->second(root)) AddRecvData(RecvNode{protocol, root, nullptr});
     return true;
   } catch (const std::exception& e) {
-    // Dropped; what else arrived this frame waits for the next tick.
     engine::Log::Debug(protocol + " - " + e.what());
     return false;
   }
@@ -89,6 +119,14 @@ bool GameClient::ProcessRecvString() {
 
 void GameClient::AddRecvData(RecvNode n) {
   std::lock_guard lock(m_Lock);
+  const auto same = [&](const RecvNode& k) { return k.protocol == n.protocol; };
+  if (static_cast<std::size_t>(std::count_if(m_RecvList.begin(), m_RecvList.end(), same)) >= kMaxPendingPerProtocol) {
+    m_RecvList.erase(std::find_if(m_RecvList.begin(), m_RecvList.end(), same));
+    // The first drop and then every thousandth: a flood must not become a flood of log lines.
+    const std::size_t dropped = ++m_Dropped[n.protocol];
+    if (dropped == 1) engine::Log::Debug("Dropped an unpolled " + n.protocol + " reply");
+    if (dropped % 1000 == 0) engine::Log::Debug("Dropped " + std::to_string(dropped) + " unpolled " + n.protocol + " replies");
+  }
   m_RecvList.push_back(std::move(n));
 }
 

@@ -10,6 +10,8 @@
 //
 // Main thread only, except the two pending lists, which are locked, and Disconnect.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,15 +65,24 @@ class GameClient : public ClientNetwork {
   // Registers every handler; a name already present keeps its handler. Safe to call again.
   void Init();
 
-  // The per-frame tick: read everything that arrived, then parse and dispatch it.
+  // The per-frame tick: parse and dispatch received texts, oldest first, for at most the tick
+  // budget (at least one text), reading them from the socket only as they are handled. What is
+  // left waits for the next frame, and the socket stops reading while its queue is full, so a
+  // flood can neither freeze a frame nor pile up.
   void Update();
-  void GetAllRecvString();
+  static constexpr std::chrono::milliseconds kTickBudget{4};
+  void SetTickBudget(std::chrono::steady_clock::duration budget) { m_TickBudget = budget; }
+
   void AddRecvString(std::string str);
   std::optional<std::string> PopRecvString();
-  // Handles the oldest received text; false when there was none or processing stopped for
-  // this tick (the rest waits for the next one).
+  // Handles the oldest received text; false when there was none or it was dropped (a reply
+  // without a handler, a failing handler: logged). Dropping never stops the tick.
   bool ProcessRecvString();
 
+  // Unpolled replies beyond this many of one protocol are dropped, oldest first, with a debug
+  // line (the first, then every thousandth): a waiting routine wants the newest, and replies nobody polls (the channel's periodic
+  // `userinfo`, `gamedata` after the table closed) must not pile up for the life of the link.
+  static constexpr std::size_t kMaxPendingPerProtocol = 4;
   void AddRecvData(RecvNode n);
   void ClearRecvData();
   // Removes and returns the oldest pending message of that protocol (exact match).
@@ -282,13 +293,21 @@ class GameClient : public ClientNetwork {
   void CashInit();
   void MessageInit();
 
+  // A new connection starts clean: texts and replies of the old one are dropped.
+  void OnNewConnection() override;
+  // Moves one received payload from the socket to the text list; false when none was waiting.
+  bool PullRecvString();
+  bool HasRecvString();
+
   // A handler table entry calling a member function of this object.
   dRecvWork Work(bool (GameClient::*handler)(const std::shared_ptr<TagNode>&));
 
-  mutable std::mutex m_Lock;  // m_RecvList
+  mutable std::mutex m_Lock;  // m_RecvList, m_Dropped
   std::deque<RecvNode> m_RecvList;
+  std::unordered_map<std::string, std::size_t> m_Dropped;  // per protocol, on this connection
   std::mutex m_RecvStringLock;  // m_RecvStringList
   std::deque<std::string> m_RecvStringList;
+  std::chrono::steady_clock::duration m_TickBudget = kTickBudget;
 };
 
 }  // namespace WebSockClient

@@ -1,6 +1,5 @@
 // The table snapshot message and the table's requests.
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +30,7 @@ std::vector<std::string_view> SplitSlash(std::string_view s) {
   }
 }
 
-GameData::SeatData ReadSeat(const TagNode& seat, const TagNode& gamedata, std::int64_t i) {
+GameData::SeatData ReadSeat(const TagNode& seat, const TagNode* handCard) {
   GameData::SeatData s;
   s.UserIdx = seat.GetNodeValue("idx");
   s.Nick = seat.GetNodeValue("nick");
@@ -45,7 +44,7 @@ GameData::SeatData ReadSeat(const TagNode& seat, const TagNode& gamedata, std::i
   s.ResultName = seat.GetNodeValue("resultname");
   s.WinMoney = seat.GetNodeValue("winmoney");
   // The hole cards are children of the snapshot, numbered by the seat's place in the message.
-  s.HandCard = gamedata.GetNodeValue(Numbered("handcard", i));
+  s.HandCard = handCard ? std::optional<std::string>(handCard->Value) : std::nullopt;
   s.ExitReady = seat.GetNodeValue("exit");
   s.ShowCard = GameClient::StringBool(seat.GetNodeValue("scard"));
   return s;
@@ -116,10 +115,16 @@ std::shared_ptr<GameData> GameClient::ReadGameData(const TagNode& gamedata) {
   const std::optional<std::string> seatcou = gamedata.GetNodeValue("seatcou");
   if (!seatcou) throw std::invalid_argument("gamedata without seatcou");
   const std::int32_t count = GameClientUtil::stringInt(*seatcou, 0);
+  const auto seats = GameClientUtil::NumberedChildren(gamedata, "seat", count);
+  // Hole cards may be missing for any seat, so they are looked up by number, not by place.
+  std::vector<const TagNode*> handCards(seats.size(), nullptr);
+  for (const auto& [i, node] : GameClientUtil::NumberedChildren(gamedata, "handcard", static_cast<std::int32_t>(seats.size()))) {
+    handCards[i] = node;
+  }
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::shared_ptr<TagNode> seat = gamedata.GetNode(Numbered("seat", i));
+    const TagNode* seat = GameClientUtil::EntryAt(seats, i);
     if (!seat) throw std::invalid_argument("gamedata without " + Numbered("seat", i));
-    GameData::SeatData s = ReadSeat(*seat, gamedata, i);
+    GameData::SeatData s = ReadSeat(*seat, handCards[i]);
     // The wallet follows the table, also for the seats read before a failure further on.
     CheckPlayerInfo(StringInt(s.UserIdx), StringInt64(s.Money));
     d.Seat.push_back(std::move(s));
@@ -134,21 +139,8 @@ std::vector<GameData::JackpotList> GameClient::ReadJackpot(const TagNode& n) {
   // elements the reply holds rather than counting up to `jackpotcou`, so a huge count costs
   // nothing; the first element of a name wins, as GetNode would find it.
   const std::int32_t count = StringInt(n.GetNodeValue("jackpotcou"));
-  std::map<std::int32_t, std::shared_ptr<TagNode>> numbered;
-  static constexpr std::string_view kPrefix = "jackpotu";
-  if (n.Child) {
-    for (const std::shared_ptr<TagNode>& child : *n.Child) {
-      if (!child || child->Name.size() <= kPrefix.size() || child->Name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
-      const std::string_view digits = std::string_view(child->Name).substr(kPrefix.size());
-      if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-      // The name must be exactly the decimal form the loop would build ("jackpotu01" is not jackpotu1).
-      const std::optional<std::int32_t> i = GameClientUtil::TryParseInt32(digits);
-      if (!i || *i >= count || Numbered("jackpotu", *i) != child->Name) continue;
-      numbered.emplace(*i, child);
-    }
-  }
   std::vector<GameData::JackpotList> winners;
-  for (const auto& [i, node] : numbered) {
+  for (const auto& [i, node] : GameClientUtil::NumberedChildren(n, "jackpotu", count)) {
     GameData::JackpotList winner;
     winner.UserIdx = node->GetNodeValue("idx");
     winner.Money = node->GetNodeValue("money");

@@ -1,7 +1,4 @@
 // The mailbox messages. Every reply stays pending: the mailbox polls them.
-#include <algorithm>
-#include <map>
-
 #include "core/GameClient.h"
 #include "core/GameClientUtil.h"
 #include "core/ProtocolTag.h"
@@ -12,30 +9,12 @@ namespace WebSockClient {
 
 namespace {
 
-// The index N of an element named prefix + N (decimal, no leading zeros), or none.
-std::optional<std::int32_t> ElementIndex(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return std::nullopt;
-  const std::string_view digits = name.substr(prefix.size());
-  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  return GameClientUtil::TryParseInt32(digits);
-}
-
 // The messages mes0 ... mes(count-1) that the reply holds, in index order. A missing element is
 // skipped. The reply's own elements are walked rather than the count, so a count far larger
 // than the reply costs nothing.
 std::vector<UserMessageData> ReadMessages(const TagNode& recv, std::int32_t count) {
-  std::map<std::int32_t, const TagNode*> byIndex;
-  if (recv.Child) {
-    for (const auto& child : *recv.Child) {
-      if (!child) continue;
-      const std::optional<std::int32_t> i = ElementIndex(child->Name, "mes");
-      if (i && *i < count) byIndex.try_emplace(*i, child.get());  // the first of a name counts
-    }
-  }
   std::vector<UserMessageData> list;
-  list.reserve(byIndex.size());
-  for (const auto& [i, node] : byIndex) {
+  for (const auto& [i, node] : GameClientUtil::NumberedChildren(recv, "mes", count)) {
     UserMessageData m;
     m.SetMessageDataNode(*node);
     list.push_back(std::move(m));

@@ -24,12 +24,6 @@ std::int64_t RequiredInt64(const TagNode& n, std::string_view tag) {
   return GameClientUtil::stringInt64(*v);
 }
 
-const TagNode& RequiredNode(const TagNode& n, const std::string& name) {
-  const std::shared_ptr<TagNode> child = n.GetNode(name);
-  if (!child) throw std::invalid_argument("no " + name + " element");
-  return *child;
-}
-
 // The room number of a createroom or roomin reply.
 std::int32_t ReadRoomNumber(const TagNode& recv, const char* errorText) {
   const std::optional<std::string> result = recv.GetNodeValue(GameClient::ResultTag);
@@ -77,9 +71,15 @@ std::optional<std::vector<std::int32_t>> GameClient::sRecvRoomIdxList(const TagN
     return std::nullopt;
   }
   const std::int32_t count = GameClientUtil::stringInt(*cou, 0);
+  const auto rooms = GameClientUtil::NumberedChildren(recv, "room", count);
   std::vector<std::int32_t> list;
+  list.reserve(rooms.size());
   // Every room index is required, so a count larger than the reply ends at the first gap.
-  for (std::int32_t i = 0; i < count; ++i) list.push_back(RequiredInt(recv, "room" + std::to_string(i)));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TagNode* room = GameClientUtil::EntryAt(rooms, i);
+    if (!room) throw std::invalid_argument("no room" + std::to_string(i) + " tag");
+    list.push_back(GameClientUtil::stringInt(room->Value, 0));
+  }
   return list;
 }
 
@@ -94,9 +94,12 @@ std::shared_ptr<GameClient::RoomInfo> GameClient::RecvRoomInfoData(const TagNode
   info->BlindType = RequiredInt(*room, "blind");
   info->UserCou = RequiredInt(*room, "usercou");
   const std::int32_t seats = RequiredInt(*room, "seatcou");
+  const auto users = GameClientUtil::NumberedChildren(*room, "user", seats);
   // Every seat element is required, so a count larger than the reply ends at the first gap.
   for (std::int32_t i = 0; i < seats; ++i) {
-    const TagNode& user = RequiredNode(*room, "user" + std::to_string(i));
+    const TagNode* entry = GameClientUtil::EntryAt(users, i);
+    if (!entry) throw std::invalid_argument("no user" + std::to_string(i) + " element");
+    const TagNode& user = *entry;
     if (user.GetNodeValue("seat") == "empty") {
       info->Memeber.push_back(nullptr);
       continue;

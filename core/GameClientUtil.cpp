@@ -1,5 +1,6 @@
 #include "core/GameClientUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -86,6 +87,31 @@ std::int32_t stringInt(std::optional<std::string_view> str, std::int32_t def) {
 
 std::int64_t stringInt64(std::optional<std::string_view> str) {
   return str ? ParseStrict<std::int64_t>(*str, "a 64-bit integer") : 0;
+}
+
+std::optional<std::int32_t> ElementIndex(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return TryParseInt32(digits);
+}
+
+std::vector<NumberedChild> NumberedChildren(const TagNode& n, std::string_view prefix, std::int32_t count) {
+  std::vector<NumberedChild> list;
+  if (!n.Child || count <= 0) return list;
+  for (const std::shared_ptr<TagNode>& child : *n.Child) {
+    if (!child) continue;
+    const std::optional<std::int32_t> i = ElementIndex(child->Name, prefix);
+    if (i && *i < count) list.push_back({*i, child.get()});
+  }
+  // Stable, so that of two children with one name the first stays in front and is kept.
+  std::stable_sort(list.begin(), list.end(), [](const NumberedChild& a, const NumberedChild& b) { return a.index < b.index; });
+  list.erase(std::unique(list.begin(), list.end(), [](const NumberedChild& a, const NumberedChild& b) { return a.index == b.index; }),
+             list.end());
+  return list;
 }
 
 }  // namespace WebSockClient::GameClientUtil

@@ -35,9 +35,14 @@ void WebSocket::Start() {
   auto socket = std::make_unique<engine::net::WebSocketClient>(m_Options);
   // The flags are set before the callbacks so a callback that looks at this wrapper sees the
   // new state. The user callbacks are called last: they may drop the last reference to us.
-  socket->onMessage = [this](std::vector<std::uint8_t> payload) {
+  socket->onMessage = [this, raw = socket.get()](std::vector<std::uint8_t> payload) {
     std::lock_guard lock(m_Lock);
+    m_QueuedBytes += payload.size() + 1;  // an empty message still costs its queue slot
     m_Messages.push_back(std::move(payload));
+    if (!m_ReadingPaused && m_QueuedBytes > kMaxQueuedBytes) {
+      m_ReadingPaused = true;
+      raw->PauseReading();
+    }
   };
   socket->onOpen = [this, onConnect = OnConnect] {
     m_IsConnected = true;
@@ -93,12 +98,22 @@ std::optional<std::vector<std::uint8_t>> WebSocket::Recv() {
   if (m_Messages.empty()) return std::nullopt;
   std::vector<std::uint8_t> payload = std::move(m_Messages.front());
   m_Messages.pop_front();
+  m_QueuedBytes -= payload.size() + 1;
+  if (m_ReadingPaused && m_QueuedBytes <= kMaxQueuedBytes / 4) {
+    m_ReadingPaused = false;
+    if (m_Socket) m_Socket->ResumeReading();
+  }
   return payload;
 }
 
 std::size_t WebSocket::QueuedCount() const {
   std::lock_guard lock(m_Lock);
   return m_Messages.size();
+}
+
+std::size_t WebSocket::QueuedBytes() const {
+  std::lock_guard lock(m_Lock);
+  return m_QueuedBytes;
 }
 
 void WebSocket::Close() {

@@ -52,8 +52,13 @@ class WebSocket {
   void Send(std::vector<std::uint8_t> buffer);
   // The oldest received payload; none when the queue is empty.
   std::optional<std::vector<std::uint8_t>> Recv();
-  // Payloads waiting in the queue.
+  // Payloads waiting in the queue, and their bytes.
   std::size_t QueuedCount() const;
+  std::size_t QueuedBytes() const;
+
+  // Past this many queued bytes the socket stops reading until the queue is down to a quarter,
+  // so a peer that sends faster than the frames handle is held back instead of filling memory.
+  static constexpr std::size_t kMaxQueuedBytes = std::size_t{8} << 20;
   // Asks the socket to close (after what was already sent). Safe from any thread.
   void Close();
 
@@ -68,6 +73,8 @@ class WebSocket {
 
   mutable std::mutex m_Lock;  // m_Messages, m_Error and the m_Socket pointer
   std::deque<std::vector<std::uint8_t>> m_Messages;
+  std::size_t m_QueuedBytes = 0;
+  bool m_ReadingPaused = false;
   std::optional<std::string> m_Error;
   std::atomic<bool> m_IsConnected{false};
   std::atomic<bool> m_IsClosed{false};

@@ -38,10 +38,13 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   wsOptions.host = m_Settings.host;
   wsOptions.port = m_Settings.port;
   wsOptions.maxMessageSize = kMaxMessageBytes;
+  wsOptions.certFile = m_Settings.tlsCert;
+  wsOptions.keyFile = m_Settings.tlsKey;
   m_Ws = std::make_unique<engine::net::WebSocketServer>(std::move(handlers), wsOptions);
 
   PageSettings pages = m_Settings.config.pages;
-  pages.servers = {m_Settings.host + ":" + std::to_string(m_Ws->Port())};
+  const std::string hostPort = m_Settings.host + ":" + std::to_string(m_Ws->Port());
+  pages.servers = {m_Ws->Secure() ? "wss://" + hostPort : hostPort};
   m_Http = std::make_unique<HttpServer>([pages](const HttpRequest& request) { return ServePage(pages, request); },
                                         m_Settings.host, m_Settings.httpPort);
   m_Worker = std::thread([this] { WorkerLoop(); });
@@ -54,7 +57,7 @@ std::uint16_t DevServer::Port() const { return m_Ws->Port(); }
 std::uint16_t DevServer::HttpPort() const { return m_Http->Port(); }
 
 std::string DevServer::StartLine() const {
-  return "tamblor-devserver ws=" + m_Settings.host + ":" + std::to_string(Port()) + " http=http://" + m_Settings.host +
+  return std::string("tamblor-devserver ") + (m_Ws->Secure() ? "wss=" : "ws=") + m_Settings.host + ":" + std::to_string(Port()) + " http=http://" + m_Settings.host +
          ":" + std::to_string(HttpPort());
 }
 

@@ -33,6 +33,9 @@ class DevServer {
     std::uint16_t port = 0;
     std::uint16_t httpPort = 0;
     std::string databasePath;  // the SQLite file
+    // Both set: the game link is wss and the address page lists wss://host:port.
+    std::string tlsCert;
+    std::string tlsKey;
     ServerConfig config;
   };
 
@@ -45,7 +48,7 @@ class DevServer {
 
   std::uint16_t Port() const;
   std::uint16_t HttpPort() const;
-  // "tamblor-devserver ws=127.0.0.1:PORT http=http://127.0.0.1:PORT"
+  // "tamblor-devserver ws=127.0.0.1:PORT http=http://127.0.0.1:PORT" (wss= with TLS)
   std::string StartLine() const;
 
   // Runs `work` on the game thread and waits for it (tests look at the service this way).

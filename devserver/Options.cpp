@@ -34,7 +34,9 @@ std::string UsageText() {
          "  --bots N            bots per table, 0 to 8 (default 0)\n"
          "  --seed S            seed of dealing and bots, for repeatable games (default: random)\n"
          "  --speed X           divides every server timer (default 1)\n"
-         "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n";
+         "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n"
+         "  --tls-cert PEM      serve the game link as wss with this certificate chain\n"
+         "  --tls-key PEM       ... and this private key (both or neither)\n";
 }
 
 std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std::string& error) {
@@ -81,6 +83,12 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       options.speed = std::strtod(copy.c_str(), &end);
       ok = !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(options.speed) &&
            options.speed >= 0.01 && options.speed <= 10'000;
+    } else if (flag == "--tls-cert") {
+      options.tlsCert = std::string(value);
+      ok = !value.empty();
+    } else if (flag == "--tls-key") {
+      options.tlsKey = std::string(value);
+      ok = !value.empty();
     } else if (flag == "--turn-seconds") {
       ok = ParseNumber(value, options.turnSeconds) && options.turnSeconds >= 1 && options.turnSeconds <= 600;
     } else {
@@ -91,6 +99,10 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       error = std::string(flag) + ": bad value \"" + std::string(value) + "\"";
       return std::nullopt;
     }
+  }
+  if (options.tlsCert.empty() != options.tlsKey.empty()) {
+    error = "--tls-cert and --tls-key go together";
+    return std::nullopt;
   }
   return options;
 }

@@ -2,7 +2,7 @@
 // The command line and the configuration file of tamblor-devserver.
 //
 //   tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR] [--bots N]
-//                     [--seed S] [--speed X] [--turn-seconds 15]
+//                     [--seed S] [--speed X] [--turn-seconds 15] [--tls-cert PEM --tls-key PEM]
 //
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
 // money rules and the payment test settings; see LoadServerConfig for its keys.
@@ -26,6 +26,9 @@ struct ServerOptions {
   std::optional<std::uint64_t> seed;  // none: a fresh seed every start
   double speed = 1.0;
   int turnSeconds = 15;
+  // Both set: the game link is wss with this certificate chain and key (PEM files).
+  std::string tlsCert;
+  std::string tlsKey;
   bool help = false;
 };
 

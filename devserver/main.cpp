@@ -9,6 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/Options.h"
 #include "engine/Log.h"
+#include "engine/services/PrivateFiles.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
 
   const std::string dataDir = devserver::DataDirectory(*options);
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
+  if (!engine::CreatePrivateDirectories(dataDir, ec)) {
     std::cerr << "tamblor-devserver: cannot make " << dataDir << ": " << ec.message() << "\n";
     return 1;
   }
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   settings.port = options->port;
   settings.httpPort = options->httpPort;
   settings.databasePath = dataDir + "/devserver.sqlite";
+  settings.tlsCert = options->tlsCert;
+  settings.tlsKey = options->tlsKey;
   settings.config = std::move(config);
   const std::uint64_t seed = settings.config.service.seed;
   try {

@@ -1,10 +1,15 @@
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+
+#include "engine/services/PrivateFiles.h"
 
 namespace engine {
 
@@ -65,7 +70,12 @@ bool Log::OpenFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard guard(s.lock);
   if (s.file) std::fclose(s.file);
-  s.file = std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  // Owner-only: the lines name players and servers.
+  const int fd = OpenPrivateFile(path, O_WRONLY | O_APPEND);
+  if (fd < 0) return false;
+  s.file = ::fdopen(fd, "a");
+  if (!s.file) ::close(fd);
   return s.file != nullptr;
 }
 

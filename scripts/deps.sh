@@ -4,11 +4,11 @@
 TAMBLOR_PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libdeflate-dev libssl-dev libboost-dev
+  zlib1g-dev libdeflate-dev libssl-dev openssl libboost-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libsodium-dev
   libcurl4-openssl-dev libsecret-1-dev
-  libpugixml-dev
+  libpugixml-dev curl
   dbus dbus-x11 gnome-keyring
 )
 

@@ -1,6 +1,10 @@
 #include "devserver/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/services/PrivateFiles.h"
 
 namespace devserver {
 
@@ -96,6 +100,10 @@ class Store::Statement {
 };
 
 Store::Store(const std::string& path) {
+  // Owner-only from the start (SQLite gives its journal files the database's mode).
+  if (path != ":memory:" && !path.empty()) {
+    if (const int fd = engine::OpenPrivateFile(path, O_RDWR); fd >= 0) ::close(fd);
+  }
   if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const std::string message = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";

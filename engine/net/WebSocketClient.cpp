@@ -120,6 +120,15 @@ std::string HostPort(const WebSocketUrl& url) {
   return (v6 ? "[" + url.host + "]" : url.host) + ":" + std::to_string(url.port);
 }
 
+// A peer's close reason for a log line: control bytes become '?', so it cannot forge lines.
+std::string Printable(std::string_view text) {
+  std::string out(text.substr(0, 123));  // a close frame holds at most 123 bytes of reason
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return out;
+}
+
 bool IsIpLiteral(const std::string& host) {
   error_code ec;
   asio::ip::make_address(host, ec);
@@ -141,6 +150,7 @@ class Session {
   virtual void Start() = 0;
   virtual void Write(std::vector<uint8_t> payload) = 0;
   virtual void Close() = 0;
+  virtual void ResumeReading() = 0;
 };
 
 // Everything the IO thread shares with the client object.
@@ -168,6 +178,7 @@ struct ClientState {
   std::atomic<bool> destroyed{false};
   std::atomic<bool> open{false};
   std::atomic<bool> closeRequested{false};
+  std::atomic<bool> readPaused{false};
 
   asio::io_context ioc;
   std::optional<ssl::context> tls;
@@ -226,6 +237,12 @@ class SessionImpl final : public Session {
     }
   }
 
+  void ResumeReading() override {
+    if (!m_ReadParked || m_State == State::Ended) return;
+    m_ReadParked = false;
+    ReadNext();
+  }
+
  private:
   enum class State { Connecting, Open, Closing, Ended };
 
@@ -248,6 +265,7 @@ class SessionImpl final : public Session {
   }
 
   void FailAttempt(const std::string& text) {
+    Log::Error("WebSocket: " + text);
     m_State = State::Ended;
     m_Deadline.cancel();
     beast::get_lowest_layer(m_Ws).close();
@@ -360,7 +378,13 @@ class SessionImpl final : public Session {
       m_Message = {};
       m_MessageSize = 0;
     }
-    if (m_State != State::Ended) ReadNext();
+    if (m_State == State::Ended) return;
+    // Paused between messages only, so that a parked read never holds half a message.
+    if (m_Impl.readPaused && m_MessageSize == 0 && !m_CloseSent) {
+      m_ReadParked = true;
+      return;
+    }
+    ReadNext();
   }
 
   void WriteNext() {
@@ -392,8 +416,16 @@ class SessionImpl final : public Session {
     m_State = State::Ended;
     m_Impl.open = false;
     if (m_EndError) ec = m_EndError;
+    const websocket::close_reason& close = m_Ws.reason();
+    std::string code = close.code == websocket::close_code::none ? std::string("no close code")
+                                                                  : "close code " + std::to_string(close.code);
+    if (!close.reason.empty()) code += ", reason \"" + Printable(std::string_view(close.reason.data(), close.reason.size())) + "\"";
     if (ec != websocket::error::closed) {
-      m_Impl.Raise(m_Impl.onError, "Connection to " + m_Name + " lost: " + ec.message());
+      const std::string text = "Connection to " + m_Name + " lost: " + ec.message();
+      Log::Error("WebSocket: " + text + " (" + code + ")");
+      m_Impl.Raise(m_Impl.onError, text);
+    } else {
+      Log::Debug("WebSocket: connection to " + m_Name + " closed (" + code + ")");
     }
     beast::get_lowest_layer(m_Ws).close();
     m_Impl.Raise(m_Impl.onClose);
@@ -412,6 +444,7 @@ class SessionImpl final : public Session {
   std::deque<std::vector<uint8_t>> m_Queue;
   bool m_Writing = false;
   bool m_CloseSent = false;
+  bool m_ReadParked = false;  // reading paused; ResumeReading starts it again
 
   std::array<uint8_t, 16 * 1024> m_Chunk{};
   std::vector<uint8_t> m_Message;
@@ -497,5 +530,12 @@ void WebSocketClient::Close() {
 }
 
 bool WebSocketClient::IsOpen() const { return m_Impl->open && !m_Impl->closeRequested; }
+
+void WebSocketClient::PauseReading() { m_Impl->readPaused = true; }
+
+void WebSocketClient::ResumeReading() {
+  if (!m_Impl->session || !m_Impl->readPaused.exchange(false)) return;
+  asio::post(m_Impl->ioc, [s = m_Impl->session.get()] { s->ResumeReading(); });
+}
 
 }  // namespace engine::net

@@ -19,7 +19,8 @@
 // after those members). Destroying the client inside one of its own callbacks is allowed.
 //
 // A received message over `maxMessageSize` is read to its end and dropped with a debug log
-// line; the connection stays open.
+// line; the connection stays open. A failed attempt logs its reason (resolve, refuse, TLS,
+// time-out) and an ended connection its close code and reason, naming only host:port.
 
 #include <chrono>
 #include <cstddef>
@@ -83,6 +84,12 @@ class WebSocketClient {
 
   // True from onOpen until the connection starts closing or ends.
   bool IsOpen() const;
+
+  // Flow control for a receiver that falls behind: while paused no more data is read from the
+  // socket (the message being read is finished first), so the peer is held back by TCP instead
+  // of filling memory. Thread-safe, also from onMessage.
+  void PauseReading();
+  void ResumeReading();
 
  private:
   struct Impl;

@@ -267,12 +267,48 @@ TEST(IntroAddressTest, HostPortLinesAndPageLines) {
   };
   for (const auto& c : lines) EXPECT_EQ(Intro::IsHostPort(c.line), c.ok) << c.line;
 
+  // Bare lines keep meaning plain ws; wss:// lines are taken as they are.
+  const struct {
+    const char* line;
+    const char* address;
+  } addresses[] = {
+      {"127.0.0.1:8700", "ws://127.0.0.1:8700"},
+      {"wss://game.example.org:443", "wss://game.example.org:443"},
+      {"wss://[::1]:8700", "wss://[::1]:8700"},
+      {"ws://127.0.0.1:8700", ""},
+      {"wss://127.0.0.1", ""},
+      {"wss://127.0.0.1:8700/x", ""},
+      {"WSS://127.0.0.1:8700", ""},
+      {"https://127.0.0.1:8700", ""},
+  };
+  for (const auto& c : addresses) EXPECT_EQ(Intro::ServerAddress(c.line), c.address) << c.line;
+
   using Lines = std::vector<std::string>;
   EXPECT_EQ(Intro::PageLines(""), Lines{});
   EXPECT_EQ(Intro::PageLines("a"), Lines{"a"});
   EXPECT_EQ(Intro::PageLines("a\r\nb\n"), (Lines{"a", "b"}));
   EXPECT_EQ(Intro::PageLines("a\n\nb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(Intro::PageLines("\n"), Lines{""});
+}
+
+}  // namespace
+
+namespace {
+
+// Keep-alives hold the link open, so only the time-out can end a wait for a login reply that never
+// comes: the title opens as for a refusal and the stored login is kept.
+TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Open();
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  const double sent = engine->time();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }, 0.05, 16));
+  EXPECT_GE(engine->time() - sent, 15.0);
+  EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
+  EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
+  EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
 }
 
 }  // namespace

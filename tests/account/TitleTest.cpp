@@ -372,3 +372,46 @@ TEST_F(TitleTest, PanelButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that never answers: after 15 s the title gives up with the alert its refusals show,
+// says so in the log, and the next press works again.
+TEST_F(TitleTest, LoginAndRegistrationGiveUpAfterFifteenSecondsWithoutAReply) {
+  TypeLogin("bat01", "pw123");
+  title->OnClick_LoginOK();
+  Advance(14.9);
+  EXPECT_TRUE(Loading());
+  EXPECT_EQ(Alert(), "");
+  Advance(0.2);
+  EXPECT_EQ(Alert(), Text(AlertType::LoginFail));
+  EXPECT_TRUE(log.Contains("login2: no reply in 15 s"));
+  Advance(1.05);
+  EXPECT_FALSE(Loading());
+  EXPECT_FALSE(log.Contains("로그인성공"));
+
+  title->OnClick_SignUp();
+  alert->OnClick_AlertImageOk();
+  Fill({});
+  title->OnClick_SignUpOK();
+  Advance(14.9);
+  EXPECT_EQ(Alert(), "");
+  Advance(0.2);
+  EXPECT_EQ(Alert(), Text(AlertType::SignUpFail));
+  EXPECT_TRUE(log.Contains("userregister: no reply in 15 s"));
+
+  // The player's record and the deposit account not answered after an accepted login: each wait
+  // gives up after 15 s and the login goes on to the channel.
+  alert->OnClick_AlertImageOk();
+  title->OnClick_SignUpCancel();
+  TypeLogin("bat01", "pw123");
+  title->OnClick_LoginOK();
+  Reply(kLoginOk);
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }, 0.05, 1.1));
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("userinfo: no reply in 15 s"); }, 0.05, 15.1));
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("dpacc: no reply in 15 s"); }, 0.05, 15.1));
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "2_1Channel"; }, 0.05, 0.2));
+  EXPECT_EQ(SentProtocols(), (std::vector<std::string>{"login2", "userregister2", "login2", "userinfo", "dpacc"}));
+}
+
+}  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -102,6 +105,16 @@ class Peer {
  public:
   engine::net::WebSocketServer server;  // last: stopped before the members its handlers use
 };
+
+// The resident memory of this process, for figures printed by tests (never checked).
+inline long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // A loopback port nobody listens on: a server's, after it stopped.
 inline std::uint16_t ClosedPort() {

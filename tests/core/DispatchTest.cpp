@@ -65,8 +65,8 @@ TEST_F(DispatchTest, PendingRepliesArePoppedOldestFirstPerProtocol) {
 }
 
 // A reply without a handler, or whose handler fails, is dropped with a console line, and the
-// texts behind it wait for the next tick.
-TEST_F(DispatchTest, UnhandledOrFailingReplyIsDroppedAndTheRestWaitsForTheNextTick) {
+// texts behind it follow in the same tick: a flood of such replies cannot stall the dispatch.
+TEST_F(DispatchTest, UnhandledOrFailingReplyIsDroppedAndTheNextFollowsInTheSameTick) {
   client.Init();
   client.AddRecvWork("boom", [](const std::shared_ptr<TagNode>&) -> bool { throw std::runtime_error("bad value"); });
   const struct {
@@ -80,16 +80,40 @@ TEST_F(DispatchTest, UnhandledOrFailingReplyIsDroppedAndTheRestWaitsForTheNextTi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     log.Clear();
-    Feed({c.text, "<protocol>meslist</protocol>", "<protocol>meslist</protocol>"});
+    Feed({c.text, c.text, "<protocol>meslist</protocol>", "<protocol>meslist</protocol>"});
     client.Update();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{c.line}));
-    EXPECT_TRUE(client.PendingRecvData().empty());
-
-    client.Update();
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{c.line, c.line}));
     EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist", "meslist"}));
-    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_FALSE(client.ProcessRecvString());
     client.ClearRecvData();
   }
+}
+
+// However many texts are waiting, a tick handles them only for its budget (and always at least
+// one), so the rest waits for the next frame instead of freezing this one.
+TEST_F(DispatchTest, EachTickHandlesTextsForItsBudgetOnly) {
+  client.Init();
+  client.SetTickBudget(std::chrono::steady_clock::duration::zero());
+  Feed({"<protocol>meslist</protocol><n>1</n>", "<protocol>setava</protocol>", "<protocol>meslist</protocol><n>2</n>"});
+  client.Update();
+  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist"}));
+  client.Update();
+  client.Update();
+  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist", "meslist"}));
+  EXPECT_FALSE(client.ProcessRecvString());
+}
+
+// Replies nobody polls are kept only as the newest few of each protocol.
+TEST_F(DispatchTest, PendingRepliesKeepTheNewestFewOfEachProtocol) {
+  client.Init();
+  const std::size_t cap = GameClient::kMaxPendingPerProtocol;
+  for (std::size_t i = 0; i < cap + 3; ++i) Feed({"<protocol>meslist</protocol><n>" + std::to_string(i) + "</n>"});
+  Feed({"<protocol>mescou2</protocol>"});
+  client.Update();
+  EXPECT_EQ(log.Count("Dropped an unpolled meslist reply"), 1u);  // the first drop only
+  for (std::size_t i = 3; i < cap + 3; ++i) EXPECT_EQ(client.PopRecvData("meslist")->data->GetNodeValue("n"), std::to_string(i));
+  EXPECT_FALSE(client.PopRecvData("meslist"));
+  EXPECT_TRUE(client.PopRecvData("mescou2"));
 }
 
 TEST_F(DispatchTest, TextWithoutProtocolIsDroppedAndTheNextFollowsInTheSameTick) {

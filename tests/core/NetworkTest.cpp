@@ -87,8 +87,8 @@ TEST_F(NetworkTest, QueuedMessagesAreReadInArrivalOrder) {
   EXPECT_EQ(client.GetRecvString(), std::nullopt);
 }
 
-// A bad payload ends the frame's reading; the message behind it is read on the next frame.
-TEST_F(NetworkTest, BadPayloadIsLoggedAndTheNextOneIsReadNextFrame) {
+// A bad payload is logged and dropped; the message behind it is read in the same frame.
+TEST_F(NetworkTest, BadPayloadIsLoggedAndTheNextOneIsReadInTheSameFrame) {
   GameClient game(EngineClock(engine));
   game.Init();
   std::vector<std::string> hooked;
@@ -104,11 +104,7 @@ TEST_F(NetworkTest, BadPayloadIsLoggedAndTheNextOneIsReadNextFrame) {
   game.Update();
   ASSERT_EQ(hooked.size(), 1u);
   EXPECT_TRUE(log.Contains(hooked[0]));
-  EXPECT_TRUE(game.PendingRecvData().empty());
-
-  game.Update();
   EXPECT_TRUE(game.PopRecvData("meslist"));
-  EXPECT_EQ(hooked.size(), 1u);
 }
 
 // Inflated payloads over 4 MiB are invalid, and a text over 1 MiB is dropped: a small message

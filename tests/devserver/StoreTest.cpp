@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "devserver/protocol/Wire.h"
 #include "devserver/store/Password.h"
@@ -53,6 +56,22 @@ TEST(Store, AccountsBalancesAndMetaSurviveReopening) {
   EXPECT_EQ(store.Meta("nothing"), std::nullopt);
   ASSERT_EQ(store.LoadAccountRequests().size(), 1u);
   EXPECT_EQ(store.LoadAccountRequests()[0].state, AccountRequestState::Granted);
+}
+
+// The database holds password hashes and balances: owner-only, journal files included.
+TEST(Store, DatabaseFilesAreOwnerOnly) {
+  TempDatabase db;
+  const mode_t old = ::umask(0);
+  {
+    Store store(db.Path());
+    store.InsertUser(Row("alice", "Alice"));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      SCOPED_TRACE(suffix);
+      const auto mode = std::filesystem::status(db.Path() + suffix).permissions() & std::filesystem::perms::all;
+      EXPECT_EQ(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+  }
+  ::umask(old);
 }
 
 TEST(Store, ATransactionLandsWholeOrNotAtAll) {

@@ -5,6 +5,7 @@
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
 server_pid=""
+client_env=()  # NAME=VALUE pairs every client run gets (e.g. SSL_CERT_FILE for a test CA)
 
 e2e_cleanup() {
   if [ -n "$server_pid" ]; then
@@ -32,7 +33,7 @@ start_server() {
   server_pid=$!
   local start_line=""
   for _ in $(seq 1 100); do
-    start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
+    start_line=$(grep -m1 '^tamblor-devserver wss\?=' "$work/server.out" 2>/dev/null || true)
     [ -n "$start_line" ] && break
     kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
     sleep 0.1
@@ -80,5 +81,5 @@ script() {
 
 # run_client NAME DATA SCRIPT: a headless client run, its output in $work/NAME.out/.err.
 run_client() {
-  timeout 90 "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
+  env "${client_env[@]}" timeout 90 "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
 }

@@ -3,7 +3,11 @@
 # channel screen; the client is started again and logs in by itself; afterwards the password is
 # in no file of the client's data directory and in no log.
 #
-#   login_e2e.sh TAMBLOR DEVSERVER SCRIPT_DIR
+#   login_e2e.sh TAMBLOR DEVSERVER SCRIPT_DIR [tls]
+#
+# With "tls" the game link is wss: a throw-away CA signs the server's certificate, the dev server
+# serves wss with it, its address page lists wss://host:port, and the client trusts that CA
+# (SSL_CERT_FILE) and verifies the certificate; sign-up and login must reach the channel.
 #
 # The automatic login needs the desktop secret service (scripts/test runs ctest inside
 # scripts/with-session-bus). Without one the second start legitimately stops at the title: that
@@ -18,10 +22,27 @@ client=${1:?tamblor binary}
 server=${2:?tamblor-devserver binary}
 scripts=${3:?folder of the step scripts}
 shots=${TAMBLOR_E2E_SHOTS:-}
+tls=${4:-}
 
 source "$scripts/e2e_lib.sh"
 
-start_server --speed 20
+# --- with tls: a test CA and a certificate for 127.0.0.1, made now so that no key is committed
+server_tls=()
+if [ "$tls" = tls ]; then
+  pki="$work/pki"
+  mkdir -p "$pki"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tamblor e2e CA" \
+    -keyout "$pki/ca-key.pem" -out "$pki/ca.pem" >/dev/null 2>&1 || fail "cannot make the test CA"
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$pki/server-key.pem" \
+    -out "$pki/server.csr" >/dev/null 2>&1 || fail "cannot make the server key"
+  printf 'subjectAltName=IP:127.0.0.1\n' >"$pki/ext.cnf"
+  openssl x509 -req -in "$pki/server.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca-key.pem" -CAcreateserial \
+    -days 2 -extfile "$pki/ext.cnf" -out "$pki/server.pem" >/dev/null 2>&1 || fail "cannot sign the server certificate"
+  server_tls=(--tls-cert "$pki/server.pem" --tls-key "$pki/server-key.pem")
+  client_env=(SSL_CERT_FILE="$pki/ca.pem")
+fi
+
+start_server --speed 20 "${server_tls[@]}"
 data="$work/client"
 client_dir "$data"
 
@@ -38,6 +59,15 @@ step() {  # FILE: a step script with this player's placeholders
 
 run_client run1 "$data" "$(step signup_login.txt)" || fail "sign-up and login: $(grep -m1 '^script line' "$work/run1.err")"
 echo "ok: signed up as $user, logged in, reached 2_1Channel"
+
+if [ "$tls" = tls ]; then
+  grep -q "^wss://127.0.0.1:" <(curl -s "$http/servers.txt") || fail "the address page does not list a wss:// line"
+  grep -q "Connect failed\|TLS handshake" "$data/tamblor.log" && fail "a connection attempt failed: $(grep -m1 'TLS handshake\|Connect failed' "$data/tamblor.log")"
+  leaks=$(grep -rlF -- "$password" "$data" "$work"/run*.out "$work"/run*.err "$work/server.out" "$work/server" 2>/dev/null)
+  [ -z "$leaks" ] || fail "the password appears in: $leaks"
+  echo "ok: over wss with a verified certificate; the password is in no file and no log"
+  exit 0
+fi
 
 status=0
 if grep -q 'Secret service unavailable' "$data/tamblor.log"; then

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/Log.h"
 #include "engine/services/Platform.h"
+#include "engine/services/PrivateFiles.h"
 #include "engine/services/Settings.h"
 
 using namespace engine;
@@ -80,6 +83,38 @@ TEST(Platform, OnlyWebAddressesGoToTheSystemOpener) {
   EXPECT_FALSE(IsOpenableUrl("javascript:alert(1)"));
   EXPECT_FALSE(IsOpenableUrl("https://a.test/ --option"));
   EXPECT_FALSE(IsOpenableUrl("-https://a.test"));
+}
+
+}  // namespace
+
+namespace {
+
+fs::perms Mode(const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; }
+
+// Data directories, logs and settings hold players' ids and balances: owner-only, also when the
+// process runs with a lax umask, and a log left world-readable by an older version is narrowed.
+TEST_F(SettingsFile, DataDirectoriesLogsAndSettingsAreOwnerOnly) {
+  const mode_t old = ::umask(0);
+  std::error_code ec;
+  ASSERT_TRUE(CreatePrivateDirectories((dir / "a" / "b").string(), ec)) << ec.message();
+  EXPECT_EQ(Mode(dir), fs::perms::owner_all);
+  EXPECT_EQ(Mode(dir / "a" / "b"), fs::perms::owner_all);
+  EXPECT_TRUE(CreatePrivateDirectories((dir / "a").string(), ec));  // already there: fine
+
+  const fs::path log = dir / "a" / "client.log";
+  WriteRaw(log.string(), "old line\n");
+  fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  ASSERT_TRUE(Log::OpenFile(log.string()));
+  Log::Debug("a line");
+  Log::CloseFile();
+  EXPECT_EQ(Mode(log), fs::perms::owner_read | fs::perms::owner_write);
+
+  FileSettings settings(path);
+  settings.SetString("k", "v");  // written at once
+  EXPECT_EQ(Mode(path), fs::perms::owner_read | fs::perms::owner_write);
+  ::umask(old);
+
+  EXPECT_FALSE(CreatePrivateDirectories(log.string(), ec));  // a file in the way
 }
 
 }  // namespace

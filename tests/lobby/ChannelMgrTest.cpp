@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "account/LoginSession.h"
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
@@ -309,6 +312,42 @@ TEST_F(ConnectedChannel, EveryThreeSecondsThePlayerRecordAndAccountRequestStateA
   while (engine.time() - opened < 6.4) engine.Step(0.1);
   ASSERT_TRUE(peer.WaitReceived(4));
   EXPECT_EQ(Received().size(), 4u);
+}
+
+// Two hours at the channel screen, with the table's snapshots still arriving after it closed:
+// the replies nobody polls (userinfo every 3 s, gamedata three times a second) stay a handful, so
+// the pending list and the memory stay flat.
+TEST_F(ConnectedChannel, TwoHoursOfUnpolledRepliesKeepThePendingListFlat) {
+  GameClient& c = GameClient::Instance();
+  Open();
+  const std::string userinfo =
+      "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><nick>Alice</nick><money>100</money>";
+  const std::string gamedata = "<protocol>gamedata</protocol><gamedata><seatcou>1</seatcou><seat0><idx>7</idx>"
+                               "<money>100</money></seat0><pot>0</pot></gamedata>";
+  const double opened = engine.time();
+  double nextUserInfo = 3.0;
+  size_t most = 0, atTenMinutes = 0;
+  std::printf("[ figures ] minute pending rss-KiB\n");
+  for (int frame = 1; engine.time() - opened < 2 * 3600; ++frame) {
+    engine.Step(0.1);
+    const double t = engine.time() - opened;
+    if (t >= nextUserInfo) {  // the server's answer to the screen's refresh
+      c.AddRecvString(userinfo);
+      nextUserInfo += 3.0;
+    }
+    if (frame % 3 == 0) c.AddRecvString(gamedata);
+    c.Update();
+    const size_t pending = c.PendingRecvData().size();
+    most = std::max(most, pending);
+    if (frame % 6000 == 0) {  // every ten minutes
+      if (frame == 6000) atTenMinutes = pending;
+      std::printf("[ figures ] %6d %7zu %7ld\n", frame / 600, pending, clienttest::ResidentKiB());
+    }
+  }
+  EXPECT_LE(most, 2 * GameClient::kMaxPendingPerProtocol);
+  EXPECT_EQ(c.PendingRecvData().size(), atTenMinutes);
+  ASSERT_TRUE(peer.WaitReceived(2));  // the refresh kept going all along
+  c.ClearRecvData();
 }
 
 TEST_F(ConnectedChannel, ForcedUpdateForgetsTheLoginDisconnectsOpensTheProductPageAndQuits) {

@@ -161,9 +161,12 @@ TEST(WebSocket, ServerCloseRaisesCloseOnly) {
   client.Connect(server.Url());
   ASSERT_TRUE(server.events.WaitForCount("open"));
 
+  engine::LogCapture log;
   server.server.Close(server.LastId());
   ASSERT_TRUE(events.WaitForCount("close"));
   EXPECT_EQ(events.All(), (std::vector<std::string>{"open", "close"}));
+  EXPECT_TRUE(log.Contains("WebSocket: connection to 127.0.0.1:" + std::to_string(server.server.Port()) +
+                           " closed (close code 1000)"));
   EXPECT_FALSE(client.IsOpen());
   EXPECT_FALSE(client.Send(ToBytes("late")));
   EXPECT_TRUE(server.events.WaitForCount("close"));
@@ -255,11 +258,14 @@ TEST(WebSocket, FailedAttemptsRaiseErrorOnly) {
     WebSocketClientOptions options;
     options.connectTimeout = 200ms;
     Events events;
+    engine::LogCapture log;
     WebSocketClient client(options);
     Record(client, events);
     client.Connect(c.url);
     ASSERT_TRUE(events.WaitForSize(1));
     EXPECT_EQ(events.All(), std::vector<std::string>{c.error});
+    // The reason is logged too, naming only host and port.
+    EXPECT_TRUE(log.Contains("WebSocket: " + c.error.substr(std::string("error: ").size())));
     EXPECT_FALSE(client.IsOpen());
     EXPECT_FALSE(client.Send(ToBytes("x")));
   }
@@ -562,6 +568,7 @@ TEST(WebSocketTls, CertificateIsCheckedAgainstTrustedCaAndHostName) {
     WebSocketClientOptions options;
     if (c.trustCa) options.caFile = pki.CaFile();
     Events events;
+    engine::LogCapture log;
     WebSocketClient client(options);
     Record(client, events);
     client.Connect(std::string("wss://") + c.host + ":" + port + "/");
@@ -569,6 +576,9 @@ TEST(WebSocketTls, CertificateIsCheckedAgainstTrustedCaAndHostName) {
     std::string expected = c.expected;
     if (size_t at = expected.find("PORT"); at != std::string::npos) expected.replace(at, 4, port);
     EXPECT_EQ(events.All()[0], expected);
+    if (expected != "open") {
+      EXPECT_TRUE(log.Contains("WebSocket: " + expected.substr(std::string("error: ").size())));
+    }
     if (expected == "open") {
       client.Send(ToBytes("over tls"));
       EXPECT_TRUE(events.WaitForCount("message: over tls"));
