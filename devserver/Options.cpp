@@ -47,18 +47,10 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       options.help = true;
       continue;
     }
-    // Every other option takes a value; an unknown one is named as unknown even at the end.
-    static constexpr std::string_view kKnown[] = {"--host", "--port", "--http-port", "--data-dir",
-                                                  "--bots", "--seed", "--speed",     "--turn-seconds"};
-    if (std::find(std::begin(kKnown), std::end(kKnown), flag) == std::end(kKnown)) {
-      error = std::string(flag) + ": unknown option";
-      return std::nullopt;
-    }
-    if (i + 1 >= args.size()) {
-      error = std::string(flag) + ": needs a value";
-      return std::nullopt;
-    }
-    const std::string_view value = args[++i];
+    // Every other option takes a value. The value is read before the flag is known, so that an
+    // unknown flag is named as unknown even when it is the last argument.
+    const bool hasValue = i + 1 < args.size();
+    const std::string_view value = hasValue ? std::string_view(args[i + 1]) : std::string_view();
     bool ok = true;
     if (flag == "--host") {
       options.host = std::string(value);
@@ -95,6 +87,11 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       error = std::string(flag) + ": unknown option";
       return std::nullopt;
     }
+    if (!hasValue) {
+      error = std::string(flag) + ": needs a value";
+      return std::nullopt;
+    }
+    ++i;
     if (!ok) {
       error = std::string(flag) + ": bad value \"" + std::string(value) + "\"";
       return std::nullopt;
