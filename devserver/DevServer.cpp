@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -38,13 +39,16 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   wsOptions.host = m_Settings.host;
   wsOptions.port = m_Settings.port;
   wsOptions.maxMessageSize = kMaxMessageBytes;
+  wsOptions.maxConnections = m_Settings.config.maxConnections;
   m_Ws = std::make_unique<engine::net::WebSocketServer>(std::move(handlers), wsOptions);
 
   PageSettings pages = m_Settings.config.pages;
   pages.servers = {m_Settings.host + ":" + std::to_string(m_Ws->Port())};
   m_Http = std::make_unique<HttpServer>([pages](const HttpRequest& request) { return ServePage(pages, request); },
                                         m_Settings.host, m_Settings.httpPort);
-  m_Worker = std::thread([this] { WorkerLoop(); });
+  int workers = m_Settings.config.passwordWorkers;
+  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int i = 0; i < workers; ++i) m_Workers.emplace_back([this] { WorkerLoop(); });
   m_GameThread = std::thread([this] { GameLoop(); });
 }
 
@@ -172,8 +176,9 @@ void DevServer::Stop() {
     std::lock_guard lock(m_JobLock);
     m_JobsStopping = true;
   }
-  m_JobWake.notify_one();
-  if (m_Worker.joinable()) m_Worker.join();
+  m_JobWake.notify_all();
+  for (std::thread& worker : m_Workers) worker.join();
+  m_Workers.clear();
   if (m_GameThread.joinable()) m_GameThread.join();
   if (m_Ws) m_Ws->Stop();
   if (m_Http) m_Http->Stop();
