@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -15,6 +17,13 @@ namespace {
 constexpr size_t kMaxMessageBytes = 64 * 1024;  // requests are a few hundred bytes
 constexpr size_t kMaxQueuedEvents = 100'000;    // past this the game thread is hopelessly behind
 constexpr auto kTick = std::chrono::milliseconds(10);
+
+// The cores this process may run on (a server started under taskset gets that many workers).
+int UsableCores() {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return CPU_COUNT(&cpus);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace
 
@@ -47,7 +56,7 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   m_Http = std::make_unique<HttpServer>([pages](const HttpRequest& request) { return ServePage(pages, request); },
                                         m_Settings.host, m_Settings.httpPort);
   int workers = m_Settings.config.passwordWorkers;
-  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (workers <= 0) workers = UsableCores();
   for (int i = 0; i < workers; ++i) m_Workers.emplace_back([this] { WorkerLoop(); });
   m_GameThread = std::thread([this] { GameLoop(); });
 }
