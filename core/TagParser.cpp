@@ -1,13 +1,11 @@
 #include "core/TagParser.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -21,87 +19,71 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// The nodes of one parse come out of a few large blocks, freed together when the last node of
-// that parse is gone: a message then costs a handful of allocations instead of one per node.
-// A node kept from a message keeps that message's blocks alive (about 128 bytes per element).
-class NodeArena {
+// Nodes (each with its shared_ptr control block, one size) come from a free list of the thread
+// that makes or frees them: a message costs no heap calls and no atomic steps beyond the
+// shared_ptr's own, and a node kept from a message keeps only itself. A node freed on another
+// thread joins that thread's list. A list keeps at most kKeep blocks (2 MiB); the rest go back
+// to the heap.
+class NodePool {
  public:
-  explicit NodeArena(size_t expectedNodes)
-      : m_NextBlockBytes(std::clamp<size_t>(expectedNodes * kNodeBytes, kMinBlock, kMaxBlock)) {}
-  NodeArena(const NodeArena&) = delete;
-  NodeArena& operator=(const NodeArena&) = delete;
+  static constexpr size_t kBlockBytes = 128;
 
-  void* Allocate(size_t bytes) {
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    if (static_cast<size_t>(m_End - m_Next) < bytes) AddBlock(bytes);
-    void* at = m_Next;
-    m_Next += bytes;
-    ++m_Allocated;
-    return at;
+  static void* Allocate(size_t bytes) {
+    if (bytes > kBlockBytes || !t_List.head) return ::operator new(std::max(bytes, kBlockBytes));
+    Free* block = t_List.head;
+    t_List.head = block->next;
+    --t_List.count;
+    return block;
   }
 
-  // Called once for every freed node, from any thread.
-  void Release() { Drop(1); }
-
-  // Called once by the parse that made the arena, when it is done allocating.
-  void ReleaseParse() { Drop(kParseShare - m_Allocated); }
+  static void Deallocate(void* p, size_t bytes) {
+    if (bytes > kBlockBytes || t_List.count >= kKeep) return ::operator delete(p);
+    if (!t_List.head) t_ListReaper.Touch();
+    auto* block = static_cast<Free*>(p);
+    block->next = t_List.head;
+    t_List.head = block;
+    ++t_List.count;
+  }
 
  private:
-  static constexpr size_t kAlign = alignof(std::max_align_t);
-  static constexpr size_t kNodeBytes = 128;  // a node with its shared_ptr control block
-  static constexpr size_t kMinBlock = 1024;
-  static constexpr size_t kMaxBlock = 256 * 1024;
-
-  struct alignas(kAlign) Block {
-    Block* previous;
+  static constexpr size_t kKeep = 1 << 14;
+  struct Free {
+    Free* next;
   };
-
-  ~NodeArena() {
-    while (m_Blocks) {
-      Block* previous = m_Blocks->previous;
-      ::operator delete(m_Blocks);
-      m_Blocks = previous;
+  // Plain data, so that it stays usable after the thread's destructors ran: a node freed then
+  // (by a static going away at exit) goes straight back to the heap.
+  struct List {
+    Free* head;
+    size_t count;
+  };
+  struct Reaper {
+    void Touch() {}  // odr-use, so the destructor is registered for the thread
+    ~Reaper() {
+      while (t_List.head) {
+        Free* next = t_List.head->next;
+        ::operator delete(t_List.head);
+        t_List.head = next;
+      }
+      t_List.count = kKeep;
     }
-  }
-
-  void AddBlock(size_t atLeast) {
-    const size_t bytes = std::max(atLeast, m_NextBlockBytes);
-    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + bytes));
-    block->previous = m_Blocks;
-    m_Blocks = block;
-    m_Next = reinterpret_cast<char*>(block + 1);
-    m_End = m_Next + bytes;
-    m_NextBlockBytes = std::min(m_NextBlockBytes * 2, kMaxBlock);
-  }
-
-  void Drop(size_t count) {
-    if (m_Live.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
-  }
-
-  // The parse holds a share larger than any node count, so nodes freed while it still runs
-  // (on an exception) cannot empty the count; when it is done it gives back its share less one
-  // per node made, leaving one per node still alive. One atomic step per parse, not per node.
-  static constexpr size_t kParseShare = SIZE_MAX / 2;
-  std::atomic<size_t> m_Live{kParseShare};
-  size_t m_Allocated = 0;  // touched by the parsing thread only
-  Block* m_Blocks = nullptr;
-  char* m_Next = nullptr;
-  char* m_End = nullptr;
-  size_t m_NextBlockBytes;
+  };
+  static thread_local List t_List;
+  static thread_local Reaper t_ListReaper;
 };
 
-template <class T>
-struct ArenaAllocator {
-  using value_type = T;
-  explicit ArenaAllocator(NodeArena* arena) : m_Arena(arena) {}
-  template <class U>
-  ArenaAllocator(const ArenaAllocator<U>& other) : m_Arena(other.m_Arena) {}
-  T* allocate(size_t n) { return static_cast<T*>(m_Arena->Allocate(n * sizeof(T))); }
-  void deallocate(T*, size_t) { m_Arena->Release(); }
-  template <class U>
-  bool operator==(const ArenaAllocator<U>& other) const { return m_Arena == other.m_Arena; }
+thread_local NodePool::List NodePool::t_List{nullptr, 0};
+thread_local NodePool::Reaper NodePool::t_ListReaper;
 
-  NodeArena* m_Arena;
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(NodePool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { NodePool::Deallocate(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
 // Working lists reused by every parse on the thread, so that a message costs no allocations
@@ -167,20 +149,16 @@ class ElementParser {
  public:
   explicit ElementParser(std::string_view text)
       : m_Text(text), m_Scratch(ThreadScratch()),
-        m_Opens(ListOpenings(text, m_Scratch.opens)), m_Pending(m_Scratch.pending) {
-    // Every element needs two '<', so this bounds the node count.
-    m_Arena = new NodeArena(m_Opens.size() / 2 + 1);
-  }
+        m_Opens(ListOpenings(text, m_Scratch.opens)), m_Pending(m_Scratch.pending) {}
   ~ElementParser() {
     m_Pending.clear();  // holds nodes only when the parse ended in an exception
-    m_Arena->ReleaseParse();
     m_Scratch.Trim();
   }
   ElementParser(const ElementParser&) = delete;
   ElementParser& operator=(const ElementParser&) = delete;
 
   std::shared_ptr<TagNode> MakeNode(std::string_view name, std::string_view value) {
-    auto node = std::allocate_shared<TagNode>(ArenaAllocator<TagNode>(m_Arena));
+    auto node = std::allocate_shared<TagNode>(PoolAllocator<TagNode>());
     node->Name.assign(name);  // straight into the node, no temporary
     node->Value.assign(value);
     return node;
@@ -285,7 +263,6 @@ class ElementParser {
   Scratch& m_Scratch;
   std::span<const size_t> m_Opens;  // every '<' position of m_Text, ascending
   TagNodeList& m_Pending;
-  NodeArena* m_Arena;
   std::string m_Needle;
 };
 
