@@ -159,8 +159,10 @@ class ElementParser {
 
   std::shared_ptr<TagNode> MakeNode(std::string_view name, std::string_view value) {
     auto node = std::allocate_shared<TagNode>(PoolAllocator<TagNode>());
-    node->Name.assign(name);  // straight into the node, no temporary
-    node->Value.assign(value);
+    // Appending to an empty string is a capacity check and a copy; assigning would take the
+    // general replace path.
+    node->Name.append(name);
+    node->Value.append(value);
     return node;
   }
 
