@@ -204,11 +204,19 @@ TEST(CardScoreLookup, EqualsTheChecksForEveryFiveCardHand) {
 
 TEST(CardScoreLookup, EqualsTheChecksForRandomHandsInAnyOrder) {
   std::mt19937 random(77);
+  std::vector<std::uint8_t> deck(CardData::sDefaultCard.begin(), CardData::sDefaultCard.end());
+  Codes hand;
   // Mostly seven cards; every smaller size too, down to none. Half from narrow decks, so that
-  // straight flushes, fours and full houses come up often.
+  // straight flushes, fours and full houses come up often; the other half drawn from the whole
+  // deck by a partial shuffle.
   for (int i = 0; i < 2'000'000; ++i) {
     const std::size_t n = i % 8 == 0 ? static_cast<std::size_t>(i / 8 % 7) : 7;
-    const Codes hand = Deal(random, n, i % 2 == 1);
+    if (i % 2 == 1) {
+      hand = Deal(random, n, true);
+    } else {
+      for (std::size_t k = 0; k < n; ++k) std::swap(deck[k], deck[k + random() % (deck.size() - k)]);
+      hand.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n));
+    }
     ASSERT_EQ(CardData::GetScore(hand), CheckedScore(hand)) << cardtest::Texts(hand);
   }
 }
