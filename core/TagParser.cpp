@@ -90,13 +90,11 @@ struct PoolAllocator {
 // beyond its nodes. A parse never starts another one on the same thread.
 struct Scratch {
   std::vector<size_t> opens;  // its size is room, not a count
-  TagNodeList pending;
 
   void Trim() {
     // Keep the memory of ordinary messages, not of a freak one.
     constexpr size_t kKeep = 1 << 14;
     if (opens.size() > kKeep) std::vector<size_t>().swap(opens);
-    if (pending.capacity() > kKeep) TagNodeList().swap(pending);
   }
 };
 
@@ -149,11 +147,8 @@ class ElementParser {
  public:
   explicit ElementParser(std::string_view text)
       : m_Text(text), m_Scratch(ThreadScratch()),
-        m_Opens(ListOpenings(text, m_Scratch.opens)), m_Pending(m_Scratch.pending) {}
-  ~ElementParser() {
-    m_Pending.clear();  // holds nodes only when the parse ended in an exception
-    m_Scratch.Trim();
-  }
+        m_Opens(ListOpenings(text, m_Scratch.opens)) {}
+  ~ElementParser() { m_Scratch.Trim(); }
   ElementParser(const ElementParser&) = delete;
   ElementParser& operator=(const ElementParser&) = delete;
 
@@ -168,28 +163,28 @@ class ElementParser {
 
   // Parses the whole text as elements at `depth`.
   void ParseAll(int depth, TagNodeList& out, std::string& left) {
-    Parse(0, m_Text.size(), 0, depth, out, left);
+    Parse(0, m_Text.size(), 0, m_Opens.size(), depth, out, left);
   }
 
  private:
   // Parses the elements of m_Text[begin, end) made at `depth` into out, and appends the text
-  // outside them to left. `first` indexes the first '<' at or after begin in m_Opens.
-  void Parse(size_t begin, size_t end, size_t first, int depth, TagNodeList& out,
+  // outside them to left. The '<' positions of the range are m_Opens[first, last).
+  void Parse(size_t begin, size_t end, size_t first, size_t last, int depth, TagNodeList& out,
              std::string& left) {
-    // Children collect on one stack shared by every level and move into a list of the right
-    // size at the end, so no list grows step by step.
-    const size_t base = m_Pending.size();
+    // Every element takes two of the range's '<', so the list is sized once; room left over
+    // where children have children of their own is given back at the end.
+    out.reserve(out.size() + (last - first) / 2);
     size_t pos = begin;
     size_t next = first;  // index of the first '<' at or after pos
     while (pos < end) {
-      while (next < m_Opens.size() && m_Opens[next] < pos) ++next;
-      if (next == m_Opens.size() || m_Opens[next] >= end) break;
+      while (next < last && m_Opens[next] < pos) ++next;
+      if (next == last) break;
       const size_t open = m_Opens[next];
       const size_t nameEnd = FindNameEnd(open + 1, end);
       if (nameEnd == npos) break;
       const std::string_view name = m_Text.substr(open + 1, nameEnd - open - 1);
       size_t inner = next + 1;  // first '<' of the content (the name may hold some)
-      while (inner < m_Opens.size() && m_Opens[inner] < nameEnd) ++inner;
+      while (inner < last && m_Opens[inner] < nameEnd) ++inner;
       const size_t closeIndex = FindClosingTag(inner, end, name);
       if (closeIndex == npos) break;
       const size_t close = m_Opens[closeIndex];
@@ -198,20 +193,16 @@ class ElementParser {
       const std::string_view content = m_Text.substr(nameEnd + 1, close - nameEnd - 1);
       if (closeIndex == inner || depth >= TagParser::MaxDepth) {
         // A leaf, or too deep to look into: the content is the value.
-        auto& node = m_Pending.emplace_back(MakeNode(name, content));
-        node->Child.emplace();
+        out.emplace_back(MakeNode(name, content))->Child.emplace();
       } else {
-        auto node = MakeNode(name, {});
-        Parse(nameEnd + 1, close, inner, depth + 1, node->Child.emplace(), node->Value);
-        m_Pending.push_back(std::move(node));
+        auto& node = out.emplace_back(MakeNode(name, {}));
+        Parse(nameEnd + 1, close, inner, closeIndex, depth + 1, node->Child.emplace(), node->Value);
       }
       pos = close + name.size() + 3;
       next = closeIndex + 1;
     }
     if (pos < end) left.append(m_Text.substr(pos, end - pos));
-    out.reserve(out.size() + m_Pending.size() - base);
-    std::move(m_Pending.begin() + base, m_Pending.end(), std::back_inserter(out));
-    m_Pending.resize(base);
+    if (out.capacity() > 2 * out.size() + 8) out.shrink_to_fit();
   }
 
   // Index in m_Opens of the first `</name>` that ends before `end`, checking the '<' positions
@@ -239,11 +230,33 @@ class ElementParser {
     return npos;
   }
 
+  // Two loads that overlap cover a name of 4 to 16 bytes; longer ones go word by word.
   static bool SameBytes(const char* text, std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-      if (text[i] != name[i]) return false;
+    const char* a = text;
+    const char* b = name.data();
+    size_t n = name.size();
+    if (n >= 8) {
+      for (; n > 16; n -= 8, a += 8, b += 8) {
+        if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) return false;
+      }
+      return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
+             Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+    }
+    if (n >= 4) {
+      return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+             Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
     }
     return true;
+  }
+
+  template <class Word>
+  static Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
   }
 
   // Long names: memmem, which stays linear however repetitive the name and the text are.
@@ -264,7 +277,6 @@ class ElementParser {
   std::string_view m_Text;
   Scratch& m_Scratch;
   std::span<const size_t> m_Opens;  // every '<' position of m_Text, ascending
-  TagNodeList& m_Pending;
   std::string m_Needle;
 };
 
