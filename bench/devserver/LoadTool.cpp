@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -28,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -145,7 +143,6 @@ class ServerProcess {
   // A line of /proc/PID/status in MiB ("VmRSS", "VmHWM").
   double MemoryMiB(const std::string& key) const {
     std::ifstream in("/proc/" + std::to_string(m_Pid) + "/status");
-    std::string name;
     for (std::string line; std::getline(in, line);) {
       if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
     }
