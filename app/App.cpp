@@ -13,6 +13,7 @@
 #include "app/Automation.h"
 #include "app/Config.h"
 #include "app/Fonts.h"
+#include "app/FrameSignature.h"
 #include "app/Input.h"
 #include "app/Renderer.h"
 #include "art/Art.h"
@@ -145,16 +146,24 @@ class Window {
   std::unique_ptr<Renderer> m_Scene;
 };
 
-// Hands the window's events to the engine. Returns false when the window was closed.
-bool PumpEvents(engine::Engine& engine, const Window& window) {
+struct Pumped {
+  bool open = true;  // false when the window was closed
+  bool any = false;  // some event came: input, a resize, an expose
+};
+
+// Hands the window's events to the engine.
+Pumped PumpEvents(engine::Engine& engine, const Window& window) {
+  Pumped pumped;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    pumped.any = true;
     if (HandleEvent(e, engine, [&](float fx, float fy) { return window.FingerPosition(fx, fy); }) ==
         EventResult::Quit) {
-      return false;
+      pumped.open = false;
+      return pumped;
     }
   }
-  return true;
+  return pumped;
 }
 
 }  // namespace
@@ -252,10 +261,16 @@ int Run(const Options& options) {
   bool textInput = false;
   const engine::InputField* textArea = nullptr;  // the field the input method was last placed by
   long frame = 0;
+  // The window shows the last frame drawn until something changes: a still screen costs the frame
+  // logic only, not a full redraw sixty times a second.
+  long framesDrawn = 0;
+  std::uint64_t drawnSignature = 0;
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
   while (true) {
-    if (window && !PumpEvents(engine, *window)) {
+    Pumped pumped;
+    if (window) pumped = PumpEvents(engine, *window);
+    if (!pumped.open) {
       notifyQuit();
       break;
     }
@@ -285,7 +300,12 @@ int Run(const Options& options) {
         if (wantText) SDL_StartTextInput();
         else SDL_StopTextInput();
       }
-      window->Draw(engine.scenes());
+      const std::uint64_t signature = FrameSignature(engine.scenes());
+      if (framesDrawn == 0 || pumped.any || signature != drawnSignature) {
+        window->Draw(engine.scenes());
+        drawnSignature = signature;
+        ++framesDrawn;
+      }
     }
     if (quitRequested || (frameLimit > 0 && frame >= frameLimit)) break;
 
@@ -296,6 +316,9 @@ int Run(const Options& options) {
     else std::this_thread::sleep_until(next);
   }
 
+  if (window) {
+    engine::Log::Debug("Frames: " + std::to_string(frame) + " run, " + std::to_string(framesDrawn) + " drawn");
+  }
   int status = 0;
   if (runner) {
     runner->ApplicationEnded();  // a no-op when the script already ended

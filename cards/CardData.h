@@ -112,6 +112,10 @@ class CardData {
   // GetScore runs all ten checks; the two texts stop after nine and name a high card without
   // touching useCard, so a high-card result text shows useCard[0] as the caller passed it.
   static int GetScore(std::span<const std::uint8_t> card, std::span<std::uint8_t> useCard);
+  // The same score without the used cards, from two lookups: what comparing hands needs. Distinct
+  // cards of the deck take the tables; any other input takes the checks above (same result, same
+  // errors). The tables (about 0.5 MB) are built from the checks at the first call.
+  static int GetScore(std::span<const std::uint8_t> card);
   // The category name ("Full House"); points into a static table.
   static std::string_view GetScoreString(std::span<const std::uint8_t> card,
                                          std::span<std::uint8_t> useCard);

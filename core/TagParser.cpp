@@ -1,13 +1,11 @@
 #include "core/TagParser.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -21,100 +19,82 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// The nodes of one parse come out of a few large blocks, freed together when the last node of
-// that parse is gone: a message then costs a handful of allocations instead of one per node.
-// A node kept from a message keeps that message's blocks alive (about 128 bytes per element).
-class NodeArena {
+// Nodes (each with its shared_ptr control block, one size) come from a free list of the thread
+// that makes or frees them: a message costs no heap calls and no atomic steps beyond the
+// shared_ptr's own, and a node kept from a message keeps only itself. A node freed on another
+// thread joins that thread's list. A list keeps at most kKeep blocks (2 MiB); the rest go back
+// to the heap.
+class NodePool {
  public:
-  explicit NodeArena(size_t expectedNodes)
-      : m_NextBlockBytes(std::clamp<size_t>(expectedNodes * kNodeBytes, kMinBlock, kMaxBlock)) {}
-  NodeArena(const NodeArena&) = delete;
-  NodeArena& operator=(const NodeArena&) = delete;
+  static constexpr size_t kBlockBytes = 128;
 
-  void* Allocate(size_t bytes) {
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    if (static_cast<size_t>(m_End - m_Next) < bytes) AddBlock(bytes);
-    void* at = m_Next;
-    m_Next += bytes;
-    ++m_Allocated;
-    return at;
+  static void* Allocate(size_t bytes) {
+    if (bytes > kBlockBytes || !t_List.head) return ::operator new(std::max(bytes, kBlockBytes));
+    Free* block = t_List.head;
+    t_List.head = block->next;
+    --t_List.count;
+    return block;
   }
 
-  // Called once for every freed node, from any thread.
-  void Release() { Drop(1); }
-
-  // Called once by the parse that made the arena, when it is done allocating.
-  void ReleaseParse() { Drop(kParseShare - m_Allocated); }
+  static void Deallocate(void* p, size_t bytes) {
+    if (bytes > kBlockBytes || t_List.count >= kKeep) return ::operator delete(p);
+    if (!t_List.head) t_ListReaper.Touch();
+    auto* block = static_cast<Free*>(p);
+    block->next = t_List.head;
+    t_List.head = block;
+    ++t_List.count;
+  }
 
  private:
-  static constexpr size_t kAlign = alignof(std::max_align_t);
-  static constexpr size_t kNodeBytes = 128;  // a node with its shared_ptr control block
-  static constexpr size_t kMinBlock = 1024;
-  static constexpr size_t kMaxBlock = 256 * 1024;
-
-  struct alignas(kAlign) Block {
-    Block* previous;
+  static constexpr size_t kKeep = 1 << 14;
+  struct Free {
+    Free* next;
   };
-
-  ~NodeArena() {
-    while (m_Blocks) {
-      Block* previous = m_Blocks->previous;
-      ::operator delete(m_Blocks);
-      m_Blocks = previous;
+  // Plain data, so that it stays usable after the thread's destructors ran: a node freed then
+  // (by a static going away at exit) goes straight back to the heap.
+  struct List {
+    Free* head;
+    size_t count;
+  };
+  struct Reaper {
+    void Touch() {}  // odr-use, so the destructor is registered for the thread
+    ~Reaper() {
+      while (t_List.head) {
+        Free* next = t_List.head->next;
+        ::operator delete(t_List.head);
+        t_List.head = next;
+      }
+      t_List.count = kKeep;
     }
-  }
-
-  void AddBlock(size_t atLeast) {
-    const size_t bytes = std::max(atLeast, m_NextBlockBytes);
-    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + bytes));
-    block->previous = m_Blocks;
-    m_Blocks = block;
-    m_Next = reinterpret_cast<char*>(block + 1);
-    m_End = m_Next + bytes;
-    m_NextBlockBytes = std::min(m_NextBlockBytes * 2, kMaxBlock);
-  }
-
-  void Drop(size_t count) {
-    if (m_Live.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
-  }
-
-  // The parse holds a share larger than any node count, so nodes freed while it still runs
-  // (on an exception) cannot empty the count; when it is done it gives back its share less one
-  // per node made, leaving one per node still alive. One atomic step per parse, not per node.
-  static constexpr size_t kParseShare = SIZE_MAX / 2;
-  std::atomic<size_t> m_Live{kParseShare};
-  size_t m_Allocated = 0;  // touched by the parsing thread only
-  Block* m_Blocks = nullptr;
-  char* m_Next = nullptr;
-  char* m_End = nullptr;
-  size_t m_NextBlockBytes;
+  };
+  static thread_local List t_List;
+  static thread_local Reaper t_ListReaper;
 };
 
-template <class T>
-struct ArenaAllocator {
-  using value_type = T;
-  explicit ArenaAllocator(NodeArena* arena) : m_Arena(arena) {}
-  template <class U>
-  ArenaAllocator(const ArenaAllocator<U>& other) : m_Arena(other.m_Arena) {}
-  T* allocate(size_t n) { return static_cast<T*>(m_Arena->Allocate(n * sizeof(T))); }
-  void deallocate(T*, size_t) { m_Arena->Release(); }
-  template <class U>
-  bool operator==(const ArenaAllocator<U>& other) const { return m_Arena == other.m_Arena; }
+thread_local NodePool::List NodePool::t_List{nullptr, 0};
+thread_local NodePool::Reaper NodePool::t_ListReaper;
 
-  NodeArena* m_Arena;
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(NodePool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { NodePool::Deallocate(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
 // Working lists reused by every parse on the thread, so that a message costs no allocations
 // beyond its nodes. A parse never starts another one on the same thread.
 struct Scratch {
   std::vector<size_t> opens;  // its size is room, not a count
-  TagNodeList pending;
 
   void Trim() {
     // Keep the memory of ordinary messages, not of a freak one.
     constexpr size_t kKeep = 1 << 14;
     if (opens.size() > kKeep) std::vector<size_t>().swap(opens);
-    if (pending.capacity() > kKeep) TagNodeList().swap(pending);
   }
 };
 
@@ -167,49 +147,44 @@ class ElementParser {
  public:
   explicit ElementParser(std::string_view text)
       : m_Text(text), m_Scratch(ThreadScratch()),
-        m_Opens(ListOpenings(text, m_Scratch.opens)), m_Pending(m_Scratch.pending) {
-    // Every element needs two '<', so this bounds the node count.
-    m_Arena = new NodeArena(m_Opens.size() / 2 + 1);
-  }
-  ~ElementParser() {
-    m_Pending.clear();  // holds nodes only when the parse ended in an exception
-    m_Arena->ReleaseParse();
-    m_Scratch.Trim();
-  }
+        m_Opens(ListOpenings(text, m_Scratch.opens)) {}
+  ~ElementParser() { m_Scratch.Trim(); }
   ElementParser(const ElementParser&) = delete;
   ElementParser& operator=(const ElementParser&) = delete;
 
   std::shared_ptr<TagNode> MakeNode(std::string_view name, std::string_view value) {
-    auto node = std::allocate_shared<TagNode>(ArenaAllocator<TagNode>(m_Arena));
-    node->Name.assign(name);  // straight into the node, no temporary
-    node->Value.assign(value);
+    auto node = std::allocate_shared<TagNode>(PoolAllocator<TagNode>());
+    // Appending to an empty string is a capacity check and a copy; assigning would take the
+    // general replace path.
+    node->Name.append(name);
+    node->Value.append(value);
     return node;
   }
 
   // Parses the whole text as elements at `depth`.
   void ParseAll(int depth, TagNodeList& out, std::string& left) {
-    Parse(0, m_Text.size(), 0, depth, out, left);
+    Parse(0, m_Text.size(), 0, m_Opens.size(), depth, out, left);
   }
 
  private:
   // Parses the elements of m_Text[begin, end) made at `depth` into out, and appends the text
-  // outside them to left. `first` indexes the first '<' at or after begin in m_Opens.
-  void Parse(size_t begin, size_t end, size_t first, int depth, TagNodeList& out,
+  // outside them to left. The '<' positions of the range are m_Opens[first, last).
+  void Parse(size_t begin, size_t end, size_t first, size_t last, int depth, TagNodeList& out,
              std::string& left) {
-    // Children collect on one stack shared by every level and move into a list of the right
-    // size at the end, so no list grows step by step.
-    const size_t base = m_Pending.size();
+    // Every element takes two of the range's '<', so the list is sized once; room left over
+    // where children have children of their own is given back at the end.
+    out.reserve(out.size() + (last - first) / 2);
     size_t pos = begin;
     size_t next = first;  // index of the first '<' at or after pos
     while (pos < end) {
-      while (next < m_Opens.size() && m_Opens[next] < pos) ++next;
-      if (next == m_Opens.size() || m_Opens[next] >= end) break;
+      while (next < last && m_Opens[next] < pos) ++next;
+      if (next == last) break;
       const size_t open = m_Opens[next];
       const size_t nameEnd = FindNameEnd(open + 1, end);
       if (nameEnd == npos) break;
       const std::string_view name = m_Text.substr(open + 1, nameEnd - open - 1);
       size_t inner = next + 1;  // first '<' of the content (the name may hold some)
-      while (inner < m_Opens.size() && m_Opens[inner] < nameEnd) ++inner;
+      while (inner < last && m_Opens[inner] < nameEnd) ++inner;
       const size_t closeIndex = FindClosingTag(inner, end, name);
       if (closeIndex == npos) break;
       const size_t close = m_Opens[closeIndex];
@@ -218,20 +193,16 @@ class ElementParser {
       const std::string_view content = m_Text.substr(nameEnd + 1, close - nameEnd - 1);
       if (closeIndex == inner || depth >= TagParser::MaxDepth) {
         // A leaf, or too deep to look into: the content is the value.
-        auto& node = m_Pending.emplace_back(MakeNode(name, content));
-        node->Child.emplace();
+        out.emplace_back(MakeNode(name, content))->Child.emplace();
       } else {
-        auto node = MakeNode(name, {});
-        Parse(nameEnd + 1, close, inner, depth + 1, node->Child.emplace(), node->Value);
-        m_Pending.push_back(std::move(node));
+        auto& node = out.emplace_back(MakeNode(name, {}));
+        Parse(nameEnd + 1, close, inner, closeIndex, depth + 1, node->Child.emplace(), node->Value);
       }
       pos = close + name.size() + 3;
       next = closeIndex + 1;
     }
     if (pos < end) left.append(m_Text.substr(pos, end - pos));
-    out.reserve(out.size() + m_Pending.size() - base);
-    std::move(m_Pending.begin() + base, m_Pending.end(), std::back_inserter(out));
-    m_Pending.resize(base);
+    if (out.capacity() > 2 * out.size() + 8) out.shrink_to_fit();
   }
 
   // Index in m_Opens of the first `</name>` that ends before `end`, checking the '<' positions
@@ -259,11 +230,33 @@ class ElementParser {
     return npos;
   }
 
+  // Two loads that overlap cover a name of 4 to 16 bytes; longer ones go word by word.
   static bool SameBytes(const char* text, std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-      if (text[i] != name[i]) return false;
+    const char* a = text;
+    const char* b = name.data();
+    size_t n = name.size();
+    if (n >= 8) {
+      for (; n > 16; n -= 8, a += 8, b += 8) {
+        if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) return false;
+      }
+      return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
+             Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+    }
+    if (n >= 4) {
+      return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+             Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
     }
     return true;
+  }
+
+  template <class Word>
+  static Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
   }
 
   // Long names: memmem, which stays linear however repetitive the name and the text are.
@@ -284,8 +277,6 @@ class ElementParser {
   std::string_view m_Text;
   Scratch& m_Scratch;
   std::span<const size_t> m_Opens;  // every '<' position of m_Text, ascending
-  TagNodeList& m_Pending;
-  NodeArena* m_Arena;
   std::string m_Needle;
 };
 

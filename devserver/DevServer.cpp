@@ -1,5 +1,8 @@
 #include "devserver/DevServer.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -14,6 +17,13 @@ namespace {
 constexpr size_t kMaxMessageBytes = 64 * 1024;  // requests are a few hundred bytes
 constexpr size_t kMaxQueuedEvents = 100'000;    // past this the game thread is hopelessly behind
 constexpr auto kTick = std::chrono::milliseconds(10);
+
+// The cores this process may run on (a server started under taskset gets that many workers).
+int UsableCores() {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return CPU_COUNT(&cpus);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace
 
@@ -40,6 +50,7 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   wsOptions.maxMessageSize = kMaxMessageBytes;
   wsOptions.certFile = m_Settings.tlsCert;
   wsOptions.keyFile = m_Settings.tlsKey;
+  wsOptions.maxConnections = m_Settings.config.maxConnections;
   m_Ws = std::make_unique<engine::net::WebSocketServer>(std::move(handlers), wsOptions);
 
   PageSettings pages = m_Settings.config.pages;
@@ -47,7 +58,9 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   pages.servers = {m_Ws->Secure() ? "wss://" + hostPort : hostPort};
   m_Http = std::make_unique<HttpServer>([pages](const HttpRequest& request) { return ServePage(pages, request); },
                                         m_Settings.host, m_Settings.httpPort);
-  m_Worker = std::thread([this] { WorkerLoop(); });
+  int workers = m_Settings.config.passwordWorkers;
+  if (workers <= 0) workers = UsableCores();
+  for (int i = 0; i < workers; ++i) m_Workers.emplace_back([this] { WorkerLoop(); });
   m_GameThread = std::thread([this] { GameLoop(); });
 }
 
@@ -175,8 +188,9 @@ void DevServer::Stop() {
     std::lock_guard lock(m_JobLock);
     m_JobsStopping = true;
   }
-  m_JobWake.notify_one();
-  if (m_Worker.joinable()) m_Worker.join();
+  m_JobWake.notify_all();
+  for (std::thread& worker : m_Workers) worker.join();
+  m_Workers.clear();
   if (m_GameThread.joinable()) m_GameThread.join();
   if (m_Ws) m_Ws->Stop();
   if (m_Http) m_Http->Stop();

@@ -4,9 +4,10 @@
 //
 // Threads. The WebSocket IO thread inflates and parses each message and queues it; the one game
 // thread takes the queue in order, answers through the service, and moves the tables on with a
-// steady clock (the service's speed factor shortens every game timer). A worker hashes and checks
-// passwords (a fifth of a second each, on purpose) and queues the outcome back to the game
-// thread, so logins never stall the tables. The HTTP thread serves fixed pages. Nothing but the
+// steady clock (the service's speed factor shortens every game timer). A pool of workers (one per
+// core unless set) hashes and checks passwords (a fifth of a second each, on purpose) and queues
+// the outcome back to the game thread, so logins never stall the tables and a rush of sign-ups
+// takes every core. The HTTP thread serves fixed pages. Nothing but the
 // two queues is shared.
 
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devserver/Options.h"
 #include "devserver/http/HttpServer.h"
@@ -87,7 +89,7 @@ class DevServer {
   std::condition_variable m_JobWake;
   std::deque<std::pair<std::function<void()>, std::function<void()>>> m_Jobs;
   bool m_JobsStopping = false;
-  std::thread m_Worker;
+  std::vector<std::thread> m_Workers;
 };
 
 }  // namespace devserver

@@ -184,6 +184,12 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
       const auto parsed = text_of(value, cost) ? ParseHashCost(cost) : std::nullopt;
       ok = parsed.has_value();
       if (ok) service.hashCost = *parsed;
+    } else if (key == "passwordWorkers") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 256;
+      if (ok) config.passwordWorkers = value.get<int>();
+    } else if (key == "maxConnections") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 1 && value.get<std::int64_t>() <= 65'536;
+      if (ok) config.maxConnections = value.get<std::size_t>();
     } else if (key == "currencyKey") {
       ok = text_of(value, config.pages.currencyKey);
     } else if (key == "mntUsdRate") {

@@ -7,6 +7,7 @@
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
 // money rules and the payment test settings; see LoadServerConfig for its keys.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,8 @@ std::string DataDirectory(const ServerOptions& options);
 struct ServerConfig {
   ServiceConfig service;
   PageSettings pages;
+  std::size_t maxConnections = 2048;  // game connections; further peers are turned away
+  int passwordWorkers = 0;            // threads hashing passwords; 0: one per core
 };
 
 // The defaults: clearly fake payment test settings, the start money, the texts.
@@ -50,7 +53,8 @@ ServerConfig DefaultServerConfig();
 // Reads the JSON object at `path` over `config`. A missing file changes nothing. Keys:
 //   "version", "notice" (texts of the pages), "startWallet", "startBank", "startCash",
 //   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds",
-//   "passwordHashCost" ("min", "interactive", "moderate"), "currencyKey", "mntUsdRate",
+//   "passwordHashCost" ("min", "interactive", "moderate"), "passwordWorkers" (0 to 256, 0: one
+//   per core), "maxConnections" (1 to 65,536), "currencyKey", "mntUsdRate",
 //   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",
 //   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array
 //   of {"name", "blindType"}).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include "devserver/DevServer.h"
 #include "devserver/Options.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+
+  // Every connection holds a descriptor: the connection cap, not the default soft limit of the
+  // descriptor count, should be what turns peers away.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   devserver::DevServer::Settings settings;
   settings.host = options->host;

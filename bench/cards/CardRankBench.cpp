@@ -42,6 +42,34 @@ void BM_GetScore7(benchmark::State& state) {
 }
 BENCHMARK(BM_GetScore7);
 
+// The score alone, from the lookup tables; BM_GetScore7 above is its baseline.
+void BM_GetScore7Lookup(benchmark::State& state) {
+  const auto& hands = Hands();
+  CardData::GetScore(hands[0]);  // builds the tables outside the timing
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const int score = CardData::GetScore(hands[i]);
+    benchmark::DoNotOptimize(score);
+    i = (i + 1) & (kHands - 1);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_GetScore7Lookup);
+
+// Throughput over a batch, as a server ranking every seat at the showdown would: the calls are
+// independent, so their lookups overlap.
+void BM_GetScore7LookupBatch(benchmark::State& state) {
+  const auto& hands = Hands();
+  CardData::GetScore(hands[0]);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const Hand& hand : hands) sum += CardData::GetScore(hand);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kHands));
+}
+BENCHMARK(BM_GetScore7LookupBatch);
+
 // The seat label: the known community cards plus the two hand cards (2 to 7 cards).
 void BM_GetScoreString(benchmark::State& state) {
   const auto& hands = Hands();

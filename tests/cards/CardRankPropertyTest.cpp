@@ -1,6 +1,7 @@
 // GetScore against a slow, plain evaluator: the best five of the hand by the ordinary rules, found
 // by trying every five-card subset. For hands of five to seven cards every category has all its
 // tie-break cards, so the score must order any two hands of the same size exactly as poker does.
+// Then the table lookup against the checks: the very same score for every hand.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,66 @@ TEST(CardRankProperty, ScoreOrdersHandsOfOneSizeLikeThePlainRules) {
       }
     }
   }
+}
+
+int CheckedScore(const Codes& hand) {
+  std::array<std::uint8_t, 5> useCard{};
+  return CardData::GetScore(hand, useCard);
+}
+
+TEST(CardScoreLookup, EqualsTheChecksForEveryFiveCardHand) {
+  const auto& deck = CardData::sDefaultCard;
+  Codes hand(5);
+  std::size_t hands = 0;
+  for (std::size_t a = 0; a < 52; ++a) {
+    for (std::size_t b = a + 1; b < 52; ++b) {
+      for (std::size_t c = b + 1; c < 52; ++c) {
+        for (std::size_t d = c + 1; d < 52; ++d) {
+          for (std::size_t e = d + 1; e < 52; ++e, ++hands) {
+            hand = {deck[a], deck[b], deck[c], deck[d], deck[e]};
+            ASSERT_EQ(CardData::GetScore(hand), CheckedScore(hand)) << cardtest::Texts(hand);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(hands, 2598960u);
+}
+
+TEST(CardScoreLookup, EqualsTheChecksForRandomHandsInAnyOrder) {
+  std::mt19937 random(77);
+  std::vector<std::uint8_t> deck(CardData::sDefaultCard.begin(), CardData::sDefaultCard.end());
+  Codes hand;
+  // Mostly seven cards; every smaller size too, down to none. Half from narrow decks, so that
+  // straight flushes, fours and full houses come up often; the other half drawn from the whole
+  // deck by a partial shuffle.
+  for (int i = 0; i < 2'000'000; ++i) {
+    const std::size_t n = i % 8 == 0 ? static_cast<std::size_t>(i / 8 % 7) : 7;
+    if (i % 2 == 1) {
+      hand = Deal(random, n, true);
+    } else {
+      for (std::size_t k = 0; k < n; ++k) std::swap(deck[k], deck[k + random() % (deck.size() - k)]);
+      hand.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    ASSERT_EQ(CardData::GetScore(hand), CheckedScore(hand)) << cardtest::Texts(hand);
+  }
+}
+
+TEST(CardScoreLookup, OtherInputTakesTheChecks) {
+  const std::vector<Codes> hands = {
+      {0x1E, 0x1E, 0x2E, 0x3E, 0x4E},              // a repeated code
+      {0x1E, 0x1E, 0x1E, 0x1E, 0x1E, 0x2D, 0x2C},  // one code five times: no count may overrun
+      {0x11, 0x22, 0x33, 0x44, 0x15},              // a low-ace code
+      {0x0E, 0x5E, 0x6D, 0x12},                    // suits outside the deck
+      {},
+  };
+  for (const Codes& hand : hands) {
+    EXPECT_EQ(CardData::GetScore(hand), CheckedScore(hand)) << testing::PrintToString(hand);
+  }
+  const Codes eight = {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19};
+  EXPECT_THROW(CardData::GetScore(eight), std::invalid_argument);
+  const Codes noRank = {0x12, 0x10};
+  EXPECT_THROW(CardData::GetScore(noRank), std::invalid_argument);
 }
 
 }  // namespace

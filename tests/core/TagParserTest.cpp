@@ -138,8 +138,8 @@ TEST(TagParser, SurvivesHostileNesting) {
 }
 
 TEST(TagParser, NodesOutliveTheTreeTheyCameFrom) {
-  // Parsed nodes share their message's storage; any of them may be kept alone and dropped
-  // last, on any thread (the sanitizer build checks the memory side of this).
+  // Any parsed node may be kept alone and dropped last, on any thread, where it joins that
+  // thread's free list (the sanitizer build checks the memory side of this).
   auto root = TagParser::Parser("<protocol>gamedata</protocol><gamedata><seat0><nick>Bat</nick>"
                                 "<money>1500</money></seat0></gamedata>");
   auto seat = root->GetNode("gamedata")->GetNode("seat0");

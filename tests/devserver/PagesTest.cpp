@@ -117,14 +117,19 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   ServerConfig config = DefaultServerConfig();
   std::string error;
   EXPECT_TRUE(LoadServerConfig(path + ".missing", config, error));
+  EXPECT_EQ(config.maxConnections, 2048u);
+  EXPECT_EQ(config.passwordWorkers, 0);  // one per core
 
   write(R"({"version": "1.2.3", "startWallet": 7, "grantDelaySeconds": 1.5, "passwordHashCost": "min",
+            "maxConnections": 1000, "passwordWorkers": 4,
             "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}]})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.pages.version, "1.2.3");
   EXPECT_EQ(config.service.startWallet, 7);
   EXPECT_EQ(config.service.grantDelay, std::chrono::milliseconds(1500));
   EXPECT_EQ(config.service.hashCost, HashCost::Minimum);
+  EXPECT_EQ(config.maxConnections, 1000u);
+  EXPECT_EQ(config.passwordWorkers, 4);
   EXPECT_EQ(config.service.payment.stripeKey, "sk-from-file");
   EXPECT_EQ(config.service.payment.stripeAccount, DefaultServerConfig().service.payment.stripeAccount);
   ASSERT_EQ(config.service.rooms.size(), 1u);
@@ -132,7 +137,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
 
   for (const char* text : {R"({"startWalet": 1})", R"({"startWallet": -1})", R"({"payment": {"key": "x"}})",
                            R"({"rooms": [{"name": "x", "blindType": 9}]})", R"([1, 2])", "{",
-                           R"({"passwordHashCost": "none"})"}) {
+                           R"({"passwordHashCost": "none"})", R"({"maxConnections": 0})",
+                           R"({"maxConnections": 1.5})", R"({"passwordWorkers": -1})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;
