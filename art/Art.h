@@ -22,6 +22,10 @@ inline constexpr const char* kDot = "ui/dot";                        // white di
 inline constexpr const char* kGlow = "fx/glow";                      // white radial fall-off
 inline constexpr const char* kIntroEmblem = "intro/emblem";          // cards and chips
 inline constexpr const char* kIntroBanner = "intro/banner";          // ribbon under the title text
+inline constexpr const char* kBankIcon = "money/bank";                // the money buttons' icons, 128x128
+inline constexpr const char* kGiftIcon = "money/gift";
+inline constexpr const char* kChargeIcon = "money/charge";
+inline constexpr const char* kCheckIcon = "money/check";
 }  // namespace names
 
 // Draws and adds every sprite; the groups are drawn on their own threads.
@@ -30,5 +34,6 @@ void RegisterAll(engine::SpriteLibrary& library);
 // The pictures of each group, drawn but not yet added. Safe to call from any thread.
 std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
+std::vector<engine::SpriteData> DrawMoney();
 
 }  // namespace art

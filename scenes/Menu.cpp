@@ -39,6 +39,59 @@ SceneObject& PillButton(SceneObject& parent, std::string name, std::string text,
   return o;
 }
 
+namespace {
+
+const Color kFieldBack = Color::Hex(0x061d12, 0.92f);
+const Color kFieldRim = Color::Hex(0xf3d27a, 0.35f);
+const Color kFieldRimFocused = Color::Hex(0xffe39a, 1.0f);
+const Color kHint = Color::Hex(0xdcefe3, 0.38f);
+
+// Brightens a field's rim while it has the keyboard, so the player sees where typing goes.
+class FieldFocus : public engine::Cloneable<FieldFocus, engine::Behaviour> {
+ public:
+  engine::Ref<engine::InputField> field;
+  engine::Ref<engine::Image> rim;
+
+  void LateUpdate() override {
+    engine::InputField* f = field.get();
+    engine::Image* r = rim.get();
+    if (f && r) r->color = f->isFocused() ? kFieldRimFocused : kFieldRim;
+  }
+  void RemapReferences(const engine::CloneMap& map) override {
+    field = map.Map(field);
+    rim = map.Map(rim);
+  }
+};
+
+}  // namespace
+
+engine::InputField& Field(SceneObject& parent, std::string name, const std::string& caption, const std::string& hint,
+                          Vec2 center, float width, engine::InputField::ContentType type) {
+  constexpr float kHeight = 100;
+  Label(parent, name + "Caption", caption, center + Vec2{0, 78}, {width - 20, 46},
+        {34, false, kSoft, engine::TextAnchor::MiddleLeft});
+  SceneObject& o = AddSliced(parent, std::move(name), art::names::kRounded, center, {width, kHeight}, kFieldBack)
+                       .object();
+  engine::Image& rim = AddSliced(o, "Rim", art::names::kRoundedOutline, {0, 0}, {width, kHeight}, kFieldRim);
+  rim.raycastTarget = false;
+  engine::Text& text =
+      AddText(o, "Text", "", {0, 0}, {width - 64, kHeight - 20}, {44, false, kCream, engine::TextAnchor::MiddleLeft});
+  text.wrap = false;
+  engine::Text& placeholder = AddText(o, "Placeholder", hint, {0, 0}, {width - 64, kHeight - 20},
+                                      {38, false, kHint, engine::TextAnchor::MiddleLeft});
+  placeholder.wrap = false;
+
+  engine::InputField& field = o.AddComponent<engine::InputField>();
+  field.contentType = type;
+  field.characterLimit = 32;
+  field.textComponent = &text;
+  field.placeholder = &placeholder;
+  FieldFocus& focus = o.AddComponent<FieldFocus>();
+  focus.field = &field;
+  focus.rim = &rim;
+  return field;
+}
+
 SceneObject& Dialog(SceneObject& canvas, std::string name, std::string title, Vec2 center, Vec2 size) {
   SceneObject& panel = AddStretched(canvas, std::move(name));
   panel.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.64f};

@@ -37,6 +37,13 @@ engine::SceneObject& PillButton(engine::SceneObject& parent, std::string name, s
 engine::SceneObject& Dialog(engine::SceneObject& canvas, std::string name, std::string title, engine::Vec2 center,
                             engine::Vec2 size);
 
+// A captioned text field: a dark rounded well with a gold rim that brightens while the field
+// has the keyboard, the typed text (stars for a password) and a faint hint while empty. The
+// caption sits above the well; `center` is the well's.
+engine::InputField& Field(engine::SceneObject& parent, std::string name, const std::string& caption,
+                          const std::string& hint, engine::Vec2 center, float width,
+                          engine::InputField::ContentType type = engine::InputField::ContentType::Standard);
+
 // A button calling `handler` of `target` while the target is still there.
 template <class T>
 engine::SceneObject& Wire(engine::SceneObject& button, T& target, void (T::*handler)()) {

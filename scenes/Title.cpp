@@ -44,56 +44,6 @@ using engine::SceneObject;
 using engine::TextAnchor;
 using engine::Vec2;
 
-const Color kFieldBack = Color::Hex(0x061d12, 0.92f);
-const Color kFieldRim = Color::Hex(0xf3d27a, 0.35f);
-const Color kFieldRimFocused = Color::Hex(0xffe39a, 1.0f);
-const Color kHint = Color::Hex(0xdcefe3, 0.38f);
-
-// Brightens a field's rim while it has the keyboard, so the player sees where typing goes.
-class FieldFocus : public engine::Cloneable<FieldFocus, engine::Behaviour> {
- public:
-  engine::Ref<InputField> field;
-  engine::Ref<engine::Image> rim;
-
-  void LateUpdate() override {
-    InputField* f = field.get();
-    engine::Image* r = rim.get();
-    if (f && r) r->color = f->isFocused() ? kFieldRimFocused : kFieldRim;
-  }
-  void RemapReferences(const engine::CloneMap& map) override {
-    field = map.Map(field);
-    rim = map.Map(rim);
-  }
-};
-
-// A captioned text field: a dark rounded well with a gold rim, the typed text (stars for a
-// password) and a faint hint while empty.
-InputField& Field(SceneObject& window, std::string name, const std::string& caption, const std::string& hint,
-                  float y, InputField::ContentType type = InputField::ContentType::Standard) {
-  constexpr float kWidth = 800, kHeight = 100;
-  Label(window, name + "Caption", caption, {0, y + 78}, {kWidth - 20, 46},
-        {34, false, kSoft, TextAnchor::MiddleLeft});
-  SceneObject& o = AddSliced(window, std::move(name), art::names::kRounded, {0, y}, {kWidth, kHeight}, kFieldBack)
-                       .object();
-  engine::Image& rim = AddSliced(o, "Rim", art::names::kRoundedOutline, {0, 0}, {kWidth, kHeight}, kFieldRim);
-  rim.raycastTarget = false;
-  engine::Text& text = AddText(o, "Text", "", {0, 0}, {kWidth - 64, kHeight - 20}, {44, false, kCream, TextAnchor::MiddleLeft});
-  text.wrap = false;
-  engine::Text& placeholder =
-      AddText(o, "Placeholder", hint, {0, 0}, {kWidth - 64, kHeight - 20}, {38, false, kHint, TextAnchor::MiddleLeft});
-  placeholder.wrap = false;
-
-  InputField& field = o.AddComponent<InputField>();
-  field.contentType = type;
-  field.characterLimit = 32;
-  field.textComponent = &text;
-  field.placeholder = &placeholder;
-  FieldFocus& focus = o.AddComponent<FieldFocus>();
-  focus.field = &field;
-  focus.rim = &rim;
-  return field;
-}
-
 // The panel shown over the login window while a login is in progress.
 SceneObject& LoadingPanel(SceneObject& panel) {
   SceneObject& loading = AddStretched(panel, "LoadingPanel");
@@ -129,8 +79,8 @@ void BuildMenu(SceneObject& canvas, TamblorTitle& title) {
 
 SceneObject& BuildLoginPanel(SceneObject& canvas, TamblorTitle& title, LoginProc& login) {
   SceneObject& window = Dialog(canvas, "LoginPanel", "Нэвтрэх", {0, 120}, {920, 820});
-  login.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "ID", 130);
-  login.m_Password = &Field(window, "Password", "Нууц үг", "••••••", -70, InputField::ContentType::Password);
+  login.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "ID", {0, 130}, 800);
+  login.m_Password = &Field(window, "Password", "Нууц үг", "••••••", {0, -70}, 800, InputField::ContentType::Password);
   // The gold art carries its shadow inside its rectangle: the pill beside it is drawn lower.
   Wire(GoldButton(window, "LoginOK", "Нэвтрэх", {-205, -255}, {380, 140}, 52), title, &TamblorTitle::OnClick_LoginOK);
   Wire(PillButton(window, "LoginCancel", "Болих", {205, -252}, {380, 118}), title, &TamblorTitle::OnClick_LoginCancel);
@@ -148,14 +98,14 @@ SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpPr
     y -= 158;
     return at;
   };
-  signUp.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "5-аас дээш үсэг, тоо", next());
-  signUp.m_Password = &Field(window, "Password", "Нууц үг", "5-аас дээш тэмдэгт", next(), Type::Password);
-  signUp.m_PasswordConfirm = &Field(window, "PasswordConfirm", "Нууц үг давтах", "", next(), Type::Password);
-  signUp.m_UserNickName = &Field(window, "UserNickName", "Хоч нэр", "5-аас дээш үсэг, тоо", next());
-  signUp.m_Bankname = &Field(window, "Bankname", "Банкны нэр", "", next());
-  signUp.m_Account = &Field(window, "Account", "Дансны дугаар", "", next());
-  signUp.m_UserName = &Field(window, "UserName", "Данс эзэмшигчийн нэр", "", next());
-  signUp.m_HP = &Field(window, "HP", "Утасны дугаар", "", next());
+  signUp.m_UserID = &Field(window, "UserID", "Нэвтрэх нэр", "5-аас дээш үсэг, тоо", {0, next()}, 800);
+  signUp.m_Password = &Field(window, "Password", "Нууц үг", "5-аас дээш тэмдэгт", {0, next()}, 800, Type::Password);
+  signUp.m_PasswordConfirm = &Field(window, "PasswordConfirm", "Нууц үг давтах", "", {0, next()}, 800, Type::Password);
+  signUp.m_UserNickName = &Field(window, "UserNickName", "Хоч нэр", "5-аас дээш үсэг, тоо", {0, next()}, 800);
+  signUp.m_Bankname = &Field(window, "Bankname", "Банкны нэр", "", {0, next()}, 800);
+  signUp.m_Account = &Field(window, "Account", "Дансны дугаар", "", {0, next()}, 800);
+  signUp.m_UserName = &Field(window, "UserName", "Данс эзэмшигчийн нэр", "", {0, next()}, 800);
+  signUp.m_HP = &Field(window, "HP", "Утасны дугаар", "", {0, next()}, 800);
   Wire(GoldButton(window, "SignUpOK", "Бүртгүүлэх", {-215, -740}, {400, 140}, 42), title,
        &TamblorTitle::OnClick_SignUpOK);
   Wire(PillButton(window, "SignUpCancel", "Болих", {215, -737}, {400, 118}), title,

@@ -2,6 +2,9 @@
 // Presentation behaviours the scenes share: they only move pixels, never touch game state.
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
 
 namespace scenes {
 
@@ -15,6 +18,16 @@ class StepSpinner : public engine::Cloneable<StepSpinner, engine::Behaviour> {
 
  private:
   double m_Elapsed = 0;
+};
+
+// Fades its button to half while it takes no presses, so the player sees it is off.
+class DimWhenOff : public engine::Cloneable<DimWhenOff, engine::Behaviour> {
+ public:
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::CanvasGroup> group;
+
+  void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace scenes
