@@ -155,8 +155,6 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   // manager's opening and clock.
   const money::MoneyPanels panels = BuildMoneyPanels(canvas, scripts, *mgr.m_UserInfo, MoneyHost::Channel);
   BuildMoneyMenu(canvas, panels, {0, -430});
-  // The row draws with the menu, under every dialog.
-  canvas.Find("MoneyMenu")->SetSiblingIndex(canvas.Find("Footer")->GetSiblingIndex() + 1);
   mgr.m_OnLoadPaymentMethods = [panels] { panels.LoadPaymentMethods(); };
   mgr.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   mgr.m_OnUpdateAccountButtons = [panels] { panels.UpdateAccountButtons(); };

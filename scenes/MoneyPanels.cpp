@@ -336,6 +336,8 @@ money::MoneyPanels BuildMoneyPanels(SceneObject& canvas, SceneObject& scripts, U
 
 SceneObject& BuildMoneyMenu(SceneObject& canvas, const money::MoneyPanels& panels, Vec2 center) {
   SceneObject& row = AddObject(canvas, "MoneyMenu", center, {4 * layout::kTileStep, layout::kTile.y});
+  // Under the dialogs it opens.
+  if (SceneObject* first = canvas.Find("BankPanel")) row.SetSiblingIndex(first->GetSiblingIndex());
   const float x0 = -1.5f * layout::kTileStep;
   if (money::BankPanel* bank = panels.bank.get()) {
     Wire(Tile(row, "Bank", art::names::kBankIcon, "Банк", x0), *bank, &money::BankPanel::OnClick_Bank);

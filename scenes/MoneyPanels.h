@@ -30,7 +30,8 @@ enum class MoneyHost { Channel, LobbyHoldem };
 money::MoneyPanels BuildMoneyPanels(engine::SceneObject& canvas, engine::SceneObject& scripts, UserInfoSet& info,
                                     MoneyHost host);
 
-// The row of icon buttons opening the bank, the gift, the charge dialog and the deposit check.
+// The row of icon buttons opening the bank, the gift, the charge dialog and the deposit check,
+// placed under the dialogs.
 engine::SceneObject& BuildMoneyMenu(engine::SceneObject& canvas, const money::MoneyPanels& panels, engine::Vec2 center);
 
 }  // namespace scenes
