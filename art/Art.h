@@ -26,6 +26,9 @@ inline constexpr const char* kBankIcon = "money/bank";                // the mon
 inline constexpr const char* kGiftIcon = "money/gift";
 inline constexpr const char* kChargeIcon = "money/charge";
 inline constexpr const char* kCheckIcon = "money/check";
+inline constexpr const char* kLobbyTable = "lobby/table";            // oval table from above
+inline constexpr const char* kLobbySilhouette = "lobby/silhouette";  // white head and shoulders
+inline constexpr const char* kLobbyPlus = "lobby/plus";              // white plus in a ring
 }  // namespace names
 
 // Draws and adds every sprite; the groups are drawn on their own threads.
@@ -35,5 +38,6 @@ void RegisterAll(engine::SpriteLibrary& library);
 std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
 std::vector<engine::SpriteData> DrawMoney();
+std::vector<engine::SpriteData> DrawLobby();
 
 }  // namespace art

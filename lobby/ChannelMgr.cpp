@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/Http.h"
+#include "lobby/Navigation.h"
 
 namespace Tamblor {
 
@@ -210,15 +211,7 @@ void ChannelMgr::OnClick_ExitGame() { object().engine().platform().Quit(); }
 
 // --- navigation
 
-bool ChannelMgr::LoadSceneIfAvailable(const std::string& name) {
-  engine::SceneManager& scenes = engine::Engine::Current().scenes();
-  if (!scenes.IsRegistered(name)) {
-    engine::Log::Debug("Scene " + name + " is not available in this build");
-    return false;
-  }
-  scenes.LoadScene(name);
-  return true;
-}
+bool ChannelMgr::LoadSceneIfAvailable(const std::string& name) { return lobby::LoadSceneIfAvailable(name); }
 
 void ChannelMgr::OnClick_Holdem() { LoadSceneIfAvailable(HoldemScene); }
 
@@ -234,19 +227,9 @@ void ChannelMgr::OnClick_ItemShop() {
 
 // --- leaving
 
-void ChannelMgr::ForgetLogin() {
-  engine::Engine& e = engine::Engine::Current();
-  e.settings().SetString("LoginID", "");
-  e.credentials().Clear("LoginPass");
-}
+void ChannelMgr::ForgetLogin() { lobby::ForgetStoredLogin(); }
 
-void ChannelMgr::OnClick_Logout() {
-  // The lost connection takes the player back to the start scene, which finds no stored login
-  // and goes on to the title.
-  if (m_Client) m_Client->Disconnect();
-  LoginSession::Instance().Init();
-  ForgetLogin();
-}
+void ChannelMgr::OnClick_Logout() { lobby::LogOut(m_Client); }
 
 void ChannelMgr::RemapReferences(const engine::CloneMap& map) {
   m_UserInfo = map.Map(m_UserInfo);

@@ -26,6 +26,7 @@
 #include "scenes/Build.h"
 #include "scenes/Menu.h"
 #include "scenes/MoneyPanels.h"
+#include "scenes/PlayerBar.h"
 #include "scenes/Scenes.h"
 #include "ui/AlertPanel.h"
 #include "ui/SoundMgr.h"
@@ -43,41 +44,11 @@ using engine::TextAnchor;
 using engine::Vec2;
 using Tamblor::ChannelMgr;
 
-const Color kBar = Color::Hex(0x0b2a1c, 0.82f);
 
 engine::Text& DialogBody(SceneObject& window, std::string name, std::string text, Vec2 size) {
   engine::Text& body = Label(window, std::move(name), std::move(text), {0, 20}, size, {42, false, kCream});
   body.lineSpacing = 1.15f;
   return body;
-}
-
-// The top bar with the player info panel "UserInfo" (its script reads the player record).
-UserInfoSet& BuildPlayerBar(SceneObject& canvas) {
-  SceneObject& bar = AddSliced(canvas, "TopBar", art::names::kRounded, {0, 800}, {1040, 280}, kBar).object();
-  SceneObject& panel = AddObject(bar, "UserInfo", {-130, 0}, {760, 260});
-  UserInfoSet& info = panel.AddComponent<UserInfoSet>();
-
-  AddImage(panel, "AvatarRing", art::names::kDot, {-270, 0}, {214, 214}, kGold);
-  AddImage(panel, "AvatarBack", art::names::kDot, {-270, 0}, {200, 200}, Color::Hex(0x0b2a1c));
-  engine::Image& avatar = AddImage(panel, "AvataImage", "", {-270, 0}, {188, 188});
-  avatar.preserveAspect = true;
-
-  engine::Text& name = Label(panel, "UserName", "", {110, 88}, {500, 70}, {50, true, kCream, TextAnchor::MiddleLeft});
-  auto row = [&](const char* key, const char* caption, float y, Color dot) -> engine::Text& {
-    AddImage(panel, std::string(key) + "Dot", art::names::kDot, {-120, y}, {26, 26}, dot);
-    Label(panel, std::string(key) + "Caption", caption, {-10, y}, {180, 50}, {32, false, kSoft, TextAnchor::MiddleLeft});
-    return Label(panel, key, "", {215, y}, {290, 54}, {40, true, kGold, TextAnchor::MiddleRight});
-  };
-  engine::Text& money = row("UserMoney", "Хэтэвч", 18, kGold);
-  engine::Text& bank = row("UserBankMoney", "Банк", -42, Color::Hex(0x7cc4ff));
-  engine::Text& cash = row("UserCashMoney", "Кэш", -102, Color::Hex(0x8ef0a8));
-
-  info.m_AvataImage = &avatar;
-  info.m_UserName = &name;
-  info.m_UserMoney = &money;
-  info.m_UserBankMoney = &bank;
-  info.m_UserCashMoney = &cash;
-  return info;
 }
 
 }  // namespace

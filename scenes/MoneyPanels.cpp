@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "core/GameClient.h"
@@ -31,6 +32,7 @@ constexpr Vec2 kBankWindow{960, 1500};
 constexpr Vec2 kGiftWindow{960, 1560};
 constexpr Vec2 kChargeWindow{960, 1300};
 constexpr Vec2 kCheckWindow{960, 1200};
+constexpr Vec2 kLobbyChargeWindow{960, 1000};
 constexpr Vec2 kPickerWindow{1000, 860};
 constexpr float kFieldWidth = 800;
 constexpr Vec2 kKey{240, 104};
@@ -301,9 +303,25 @@ money::SendDepositOverlap& BuildDepositCheck(SceneObject& canvas, SceneObject& s
   return form;
 }
 
+money::LobbyDepositRequest& BuildLobbyCharge(SceneObject& canvas, SceneObject& scripts) {
+  money::LobbyDepositRequest& charge = scripts.AddComponent<money::LobbyDepositRequest>();
+  const Vec2 size = layout::kLobbyChargeWindow;
+  SceneObject& window = Dialog(canvas, "LobbyDepositPanel", "Данс цэнэглэх", {0, 0}, size);
+  charge.m_DepositRequestPanel = window.parent();
+  Label(window, "NickNameCaption", "Нэвтрэх нэр", {-200, 300}, {380, 50}, {32, false, kSoft, TextAnchor::MiddleLeft});
+  charge.m_NickNameText = &Label(window, "NickNameText", "", {180, 300}, {440, 56}, {38, true, kCream, TextAnchor::MiddleRight});
+  charge.m_BankAccountName = &NameField(window, "BankAccountName", "Данс эзэмшигчийн нэр", 150);
+  charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", -30);
+  Wire(GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50), charge,
+       &money::LobbyDepositRequest::OnClick_DepositRequestOk);
+  Wire(PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), charge,
+       &money::LobbyDepositRequest::OnClick_DepositRequestCancel);
+  return charge;
+}
+
 // A square tile: the icon over its caption.
-SceneObject& Tile(SceneObject& row, std::string name, const char* icon, std::string caption, float x) {
-  SceneObject& tile = PillButton(row, std::move(name), "", {x, 0}, layout::kTile);
+SceneObject& Tile(SceneObject& row, std::string name, const char* icon, std::string caption) {
+  SceneObject& tile = PillButton(row, std::move(name), "", {0, 0}, layout::kTile);
   tile.Find("Text")->SetActive(false);
   AddImage(tile, "Icon", icon, {0, 28}, {104, 104}).raycastTarget = false;
   Label(tile, "Caption", std::move(caption), {0, -66}, {220, 50}, {34, true, kCream}).raycastTarget = false;
@@ -330,28 +348,38 @@ money::MoneyPanels BuildMoneyPanels(SceneObject& canvas, SceneObject& scripts, U
     panels.charge = &charge;
     panels.depositCheck = &form;
     form.m_Toast = &ui::BuildSimpleToast(canvas);
+  } else {
+    panels.lobbyCharge = &BuildLobbyCharge(canvas, scripts);
   }
   return panels;
 }
 
-SceneObject& BuildMoneyMenu(SceneObject& canvas, const money::MoneyPanels& panels, Vec2 center) {
-  SceneObject& row = AddObject(canvas, "MoneyMenu", center, {4 * layout::kTileStep, layout::kTile.y});
+SceneObject& BuildMoneyMenu(SceneObject& parent, const money::MoneyPanels& panels, Vec2 center) {
+  SceneObject& row = AddObject(parent, "MoneyMenu", center, {4 * layout::kTileStep, layout::kTile.y});
   // Under the dialogs it opens.
-  if (SceneObject* first = canvas.Find("BankPanel")) row.SetSiblingIndex(first->GetSiblingIndex());
-  const float x0 = -1.5f * layout::kTileStep;
+  if (SceneObject* first = parent.Find("BankPanel")) row.SetSiblingIndex(first->GetSiblingIndex());
+  std::vector<SceneObject*> tiles;
   if (money::BankPanel* bank = panels.bank.get()) {
-    Wire(Tile(row, "Bank", art::names::kBankIcon, "Банк", x0), *bank, &money::BankPanel::OnClick_Bank);
+    tiles.push_back(&Wire(Tile(row, "Bank", art::names::kBankIcon, "Банк"), *bank, &money::BankPanel::OnClick_Bank));
   }
   if (money::GiftPanel* gift = panels.gift.get()) {
-    Wire(Tile(row, "SendGift", art::names::kGiftIcon, "Бэлэг", x0 + layout::kTileStep), *gift,
-         &money::GiftPanel::OnClick_SendGift);
+    tiles.push_back(&Wire(Tile(row, "SendGift", art::names::kGiftIcon, "Бэлэг"), *gift, &money::GiftPanel::OnClick_SendGift));
   }
   if (money::ChargePanel* charge = panels.charge.get()) {
-    Wire(Tile(row, "DepositRequest", art::names::kChargeIcon, "Цэнэглэх", x0 + 2 * layout::kTileStep), *charge,
-         &money::ChargePanel::OnClick_DepositRequest);
-    SceneObject& check = Tile(row, "DepositOverlap", art::names::kCheckIcon, "Шалгуулах", x0 + 3 * layout::kTileStep);
+    tiles.push_back(&Wire(Tile(row, "DepositRequest", art::names::kChargeIcon, "Цэнэглэх"), *charge,
+                          &money::ChargePanel::OnClick_DepositRequest));
+    SceneObject& check = Tile(row, "DepositOverlap", art::names::kCheckIcon, "Шалгуулах");
     Wire(check, *charge, &money::ChargePanel::OnClick_DepositRequestOverlap);
     charge->m_DepositOverlapBtn = Dimmed(check);
+    tiles.push_back(&check);
+  } else if (money::LobbyDepositRequest* small = panels.lobbyCharge.get()) {
+    tiles.push_back(&Wire(Tile(row, "DepositRequest", art::names::kChargeIcon, "Цэнэглэх"), *small,
+                          &money::LobbyDepositRequest::OnClick_DepositRequest));
+  }
+  // Centred, whatever their number.
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(tiles.size() - 1) / 2) * layout::kTileStep;
+    tiles[i]->SetAnchoredPosition({x, 0});
   }
   return row;
 }

@@ -14,7 +14,9 @@
 //                               Add20K,Add50K,Add100K,Clear,AccountReqBtn,AccountState,DepositBtn,Close}
 //   SendDepositOverlap/Window/{DepName,DepName_acc,DepAccount,SelectDate,SelectDateButton,Send,Cancel}
 //   DatePicker/Window/{Output,Year,Month,Day,APM,Hour,Minute,OK}
-//   MoneyMenu/{Bank,SendGift,DepositRequest,DepositOverlap}   the channel screen's buttons
+//   LobbyDepositPanel/Window/{NickNameText,BankAccountName,DRValue,DepositRequestOk,DepositRequestCancel}
+//                                                            the room list's small charge dialog
+//   MoneyMenu/{Bank,SendGift,DepositRequest[,DepositOverlap]} the buttons (the last on the channel only)
 //   Toast/Text                                               the deposit-check confirmation
 
 #include "account/UserInfoSet.h"
@@ -30,8 +32,9 @@ enum class MoneyHost { Channel, LobbyHoldem };
 money::MoneyPanels BuildMoneyPanels(engine::SceneObject& canvas, engine::SceneObject& scripts, UserInfoSet& info,
                                     MoneyHost host);
 
-// The row of icon buttons opening the bank, the gift, the charge dialog and the deposit check,
-// placed under the dialogs.
-engine::SceneObject& BuildMoneyMenu(engine::SceneObject& canvas, const money::MoneyPanels& panels, engine::Vec2 center);
+// The row of icon buttons opening the bank, the gift, the charge dialog and (on the channel
+// screen) the deposit check, centred at `center` of `parent`; on the canvas it goes under the
+// dialogs.
+engine::SceneObject& BuildMoneyMenu(engine::SceneObject& parent, const money::MoneyPanels& panels, engine::Vec2 center);
 
 }  // namespace scenes

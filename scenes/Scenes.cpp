@@ -6,6 +6,7 @@ void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& con
   manager.Register(kStartScene, [config](engine::Scene& scene) { BuildIntro(scene, config); });
   manager.Register(kTitleScene, BuildTitle);
   manager.Register(kChannelScene, [config](engine::Scene& scene) { BuildChannel(scene, config); });
+  manager.Register(kLobbyScene, BuildLobby);
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@ namespace scenes {
 inline constexpr const char* kStartScene = "0_Intro";
 inline constexpr const char* kTitleScene = "1_Title";
 inline constexpr const char* kChannelScene = "2_1Channel";
+inline constexpr const char* kLobbyScene = "3_LobbyHoldem";
 
 // The scenes that talk to servers take their endpoints from `config` (copied into each builder).
 void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& config);
@@ -25,5 +26,8 @@ void BuildTitle(engine::Scene& scene);
 // The channel screen (main menu after login): player panel, hold'em and shop, notice, update
 // and exit dialogs, with the version and notice pages of `config`.
 void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config);
+
+// The room list: pages of rooms to swipe through, the create-room dialog, the way to the table.
+void BuildLobby(engine::Scene& scene);
 
 }  // namespace scenes

@@ -169,6 +169,7 @@ void GameService::OnRoomIn(Request& r) {
     LeaveTable(r.user());
     const TableError error = t.Sit(r.user());
     if (error != TableError::None) return Refuse(r, TableErrorText(error));
+    engine::Log::Debug("user " + std::to_string(r.user()) + " entered room " + std::to_string(*idx));
   }
   AddNumber(*reply, "idx", *idx);
   Send(r.conn, *reply);

@@ -19,87 +19,34 @@ server=${2:?tamblor-devserver binary}
 scripts=${3:?folder of the step scripts}
 shots=${TAMBLOR_E2E_SHOTS:-}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
-server_pid=""
+source "$scripts/e2e_lib.sh"
 
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/run*.err "$work"/server.out; do
-    [ -f "$f" ] || continue
-    echo "---- last lines of $(basename "$f")"
-    tail -n 40 "$f"
-  done
-  exit 1
-}
-
-# --- the server, on free loopback ports
-mkdir -p "$work/server"
-"$server" --port 0 --http-port 0 --data-dir "$work/server" --speed 20 >"$work/server.out" 2>&1 &
-server_pid=$!
-start_line=""
-for _ in $(seq 1 100); do
-  start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
-  [ -n "$start_line" ] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
-  sleep 0.1
-done
-[ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
-http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
-[ -n "$http" ] || fail "cannot read the start line: $start_line"
-echo "dev server: $start_line"
-
-# --- the client's data directory and its endpoints
+start_server --speed 20
 data="$work/client"
-mkdir -p "$data"
-cat >"$data/config.json" <<EOF
-{
-  "addressPage": "$http/servers.txt",
-  "versionPage": "$http/version.txt",
-  "noticePage": "$http/notice.txt"
-}
-EOF
+client_dir "$data"
 
 # A fresh player each run; the password is what must never be written down.
 user=${TAMBLOR_E2E_USER:-e2e$(date +%s%N | tail -c 9)}
 nick=${user^}
 password="Pw${RANDOM}x${RANDOM}Secret"
 
-# Fills the step script's placeholders.
-script() {
-  sed -e "s|@USER@|$user|g" -e "s|@NICK@|$nick|g" -e "s|@PASSWORD@|$password|g" -e "s|@SHOTS@|${shots:-$work/shots}|g" \
-    "$scripts/$1" >"$work/$1"
-  if [ -z "$shots" ]; then
-    mkdir -p "$work/shots"
-  fi
-  echo "$work/$1"
-}
-
-run_client() {  # NAME SCRIPT
-  timeout 90 "$client" --headless --data-dir "$data" --script "$2" >"$work/$1.out" 2>"$work/$1.err"
+step() {  # FILE: a step script with this player's placeholders
+  script "$1" "$1" -- "USER=$user" "NICK=$nick" "PASSWORD=$password"
 }
 
 [ -z "$shots" ] || mkdir -p "$shots"
 
-run_client run1 "$(script signup_login.txt)" || fail "sign-up and login: $(grep -m1 '^script line' "$work/run1.err")"
+run_client run1 "$data" "$(step signup_login.txt)" || fail "sign-up and login: $(grep -m1 '^script line' "$work/run1.err")"
 echo "ok: signed up as $user, logged in, reached 2_1Channel"
 
 status=0
 if grep -q 'Secret service unavailable' "$data/tamblor.log"; then
   # Nothing was kept, so the next start needs the title screen.
-  run_client run2 "$(script restart_title.txt)" || fail "restart without a secret service: $(grep -m1 '^script line' "$work/run2.err")"
+  run_client run2 "$data" "$(step restart_title.txt)" || fail "restart without a secret service: $(grep -m1 '^script line' "$work/run2.err")"
   echo "SKIPPED: the automatic login check (no secret service reachable; the restart showed the title)"
   status=77
 else
-  run_client run2 "$(script restart_autologin.txt)" || fail "automatic login: $(grep -m1 '^script line' "$work/run2.err")"
+  run_client run2 "$data" "$(step restart_autologin.txt)" || fail "automatic login: $(grep -m1 '^script line' "$work/run2.err")"
   echo "ok: the restart logged in by itself and reached 2_1Channel; the log-out there led to the title"
   [ "$(grep -c '"LoginID": *""' "$data/settings.json")" -eq 1 ] || fail "the log-out left a stored login id"
 fi

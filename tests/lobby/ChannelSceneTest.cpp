@@ -92,12 +92,14 @@ TEST_F(ChannelScene, ButtonsAreTappableAndDoWhatTheirNamesSay) {
   EXPECT_EQ(platform.quitCount, 1);
 }
 
-TEST_F(ChannelScene, MenuButtonsStayWhileTheirScenesAreNotInTheBuild) {
+TEST_F(ChannelScene, HoldemLeadsToTheRoomListAndTheShopStaysWhileItIsNotInTheBuild) {
   Tap("TamblorNotiPanel/Window/TamblorNotiClose");
-  Tap("Menu/Holdem");
   Tap("Menu/ItemShop");
   engine.Step(0.02);
   EXPECT_EQ(engine.scenes().ActiveSceneName(), "2_1Channel");
+  Tap("Menu/Holdem");
+  engine.Step(0.02);
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), "3_LobbyHoldem");
 }
 
 TEST_F(ChannelScene, ThePlayerPanelShowsThePlayersRecord) {

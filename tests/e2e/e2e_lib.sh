@@ -1,0 +1,84 @@
+# Shared by the end-to-end scripts: a work folder, failing with the last log lines, the dev
+# server on free loopback ports, a client data directory pointed at it, step scripts with their
+# placeholders filled, and client runs. Source it after setting `scripts` (the step scripts'
+# folder) and `shots` (where screenshots go, or empty).
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
+server_pid=""
+
+e2e_cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/run*.err "$work"/*/tamblor.log "$work"/server.out; do
+    [ -f "$f" ] || continue
+    echo "---- last lines of ${f#"$work"/}"
+    tail -n 40 "$f"
+  done
+  exit 1
+}
+
+# start_server [ARGS...]: sets $http to the page server's address.
+start_server() {
+  mkdir -p "$work/server"
+  "$server" --port 0 --http-port 0 --data-dir "$work/server" "$@" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  local start_line=""
+  for _ in $(seq 1 100); do
+    start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
+    [ -n "$start_line" ] && break
+    kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
+    sleep 0.1
+  done
+  [ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
+  http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
+  [ -n "$http" ] || fail "cannot read the start line: $start_line"
+  echo "dev server: $start_line"
+}
+
+# client_dir DIR: a client data directory whose endpoints are the dev server's.
+client_dir() {
+  mkdir -p "$1"
+  cat >"$1/config.json" <<EOF2
+{
+  "addressPage": "$http/servers.txt",
+  "versionPage": "$http/version.txt",
+  "noticePage": "$http/notice.txt"
+}
+EOF2
+}
+
+# script OUT FILE... [-- NAME=VALUE...]: the step files joined (each one's final "quit" left out
+# but the last's), @NAME@ placeholders filled from the pairs; prints the script's path.
+script() {
+  local out="$work/$1"
+  shift
+  local files=() subst=(-e "s|@SHOTS@|${shots:-$work/shots}|g")
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do files+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  for pair in "$@"; do subst+=(-e "s|@${pair%%=*}@|${pair#*=}|g"); done
+  mkdir -p "${shots:-$work/shots}"
+  : >"$out"
+  local last=$(( ${#files[@]} - 1 )) i
+  for i in "${!files[@]}"; do
+    if [ "$i" -lt "$last" ]; then
+      sed '/^quit$/d' "$scripts/${files[$i]}" >>"$out"
+    else
+      cat "$scripts/${files[$i]}" >>"$out"
+    fi
+  done
+  sed -i "${subst[@]}" "$out"
+  echo "$out"
+}
+
+# run_client NAME DATA SCRIPT: a headless client run, its output in $work/NAME.out/.err.
+run_client() {
+  timeout 90 "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
+}
