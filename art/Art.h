@@ -22,6 +22,10 @@ inline constexpr const char* kDot = "ui/dot";                        // white di
 inline constexpr const char* kGlow = "fx/glow";                      // white radial fall-off
 inline constexpr const char* kIntroEmblem = "intro/emblem";          // cards and chips
 inline constexpr const char* kIntroBanner = "intro/banner";          // ribbon under the title text
+inline constexpr const char* kBankIcon = "money/bank";                // the money buttons' icons, 128x128
+inline constexpr const char* kGiftIcon = "money/gift";
+inline constexpr const char* kChargeIcon = "money/charge";
+inline constexpr const char* kCheckIcon = "money/check";
 inline constexpr const char* kLobbyTable = "lobby/table";            // oval table from above
 inline constexpr const char* kLobbySilhouette = "lobby/silhouette";  // white head and shoulders
 inline constexpr const char* kLobbyPlus = "lobby/plus";              // white plus in a ring
@@ -33,6 +37,7 @@ void RegisterAll(engine::SpriteLibrary& library);
 // The pictures of each group, drawn but not yet added. Safe to call from any thread.
 std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
+std::vector<engine::SpriteData> DrawMoney();
 std::vector<engine::SpriteData> DrawLobby();
 
 }  // namespace art

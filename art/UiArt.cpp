@@ -167,6 +167,7 @@ void RegisterAll(engine::SpriteLibrary& lib) {
   auto intro = std::async(std::launch::async, DrawIntro);
   for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
+  for (auto& sprite : DrawMoney()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
   RegisterAvatars(lib);
 }

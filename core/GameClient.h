@@ -113,6 +113,9 @@ class GameClient : public ClientNetwork {
   std::function<void(std::shared_ptr<UserInfo>)> OnUserInfoCallback;
   std::function<void(std::int32_t, std::int64_t, std::int64_t)> OnRecvUserMoney;
   std::function<void()> OnRecvSetUserMoney;
+  // Every "bankinout" reply's outcome, for the bank panel that waits for it: true when the server
+  // made the transfer. Runs after the balances were applied.
+  std::function<void(bool success)> OnBankInOutResult;
 
   std::unordered_map<std::string, dRecvWork> m_OnRecvWork;
 
@@ -255,7 +258,8 @@ class GameClient : public ClientNetwork {
   static bool Send_BankInOut(std::int64_t money, bool isIn);  // isIn: wallet to bank
   static bool Send_Withdrawal(std::int64_t Money, std::string_view nickName);
   // "bankinout": on success the player's wallet and bank take the reply's `money` and `bank`
-  // (both or neither), then OnRecvSetUserMoney runs. Always consumes.
+  // (both or neither), then OnRecvSetUserMoney runs; OnBankInOutResult hears every outcome.
+  // Always consumes.
   bool OnBankInOut(const std::shared_ptr<TagNode>& root);
   // Takes the oldest pending "withdraw" reply: false when there is none; otherwise true, with
   // success telling whether its result was "success".

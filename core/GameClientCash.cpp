@@ -41,9 +41,13 @@ bool GameClient::OnBankInOut(const std::shared_ptr<TagNode>& root) {
   const std::optional<std::string> result = root->GetNodeValue(ResultTag);
   if (!result || result->empty()) {
     Log("OnBankInOut Error");
+    if (OnBankInOutResult) OnBankInOutResult(false);
     return true;
   }
-  if (*result != SuccessTagValue) return true;
+  if (*result != SuccessTagValue) {
+    if (OnBankInOutResult) OnBankInOutResult(false);
+    return true;
+  }
   try {
     const std::int64_t money = RequiredMoney(*root, "money");
     const std::int64_t bank = RequiredMoney(*root, "bank");
@@ -54,6 +58,9 @@ bool GameClient::OnBankInOut(const std::shared_ptr<TagNode>& root) {
     Log(std::string("Bank result err - ") + e.what());
   }
   if (OnRecvSetUserMoney) OnRecvSetUserMoney();
+  // The server made the transfer even when its balances could not be read; the next user
+  // record brings them.
+  if (OnBankInOutResult) OnBankInOutResult(true);
   return true;
 }
 

@@ -114,7 +114,18 @@ engine::Routine ChannelMgr::OpeningWork() {
   BeginUnreadMessageWork();
 }
 
-engine::Routine ChannelMgr::LoadPaymentMethods() { co_return; }
+engine::Routine ChannelMgr::LoadPaymentMethods() {
+  if (m_OnLoadPaymentMethods) m_OnLoadPaymentMethods();
+  co_return;
+}
+
+void ChannelMgr::OneSecondWork() {
+  if (m_OnOneSecondWork) m_OnOneSecondWork();
+}
+
+void ChannelMgr::UpdateAccountButtons() {
+  if (m_OnUpdateAccountButtons) m_OnUpdateAccountButtons();
+}
 
 engine::Routine ChannelMgr::GetMainNoti() {
   std::shared_ptr<engine::HttpRequest> request = object().engine().http().Get(m_GetNotiURL, NoticeTimeout);

@@ -4,10 +4,11 @@
 // visit of the title screen or forces an update when this version is too old, leads to the room
 // list and the shop, and runs the screen's clock (the player record refresh every 3 s).
 //
-// The bank, gift, charge, card payment and mailbox panels hang on this manager too; they come
-// with their own features and plug into the hooks marked below.
+// The bank, gift, charge, card payment and mailbox panels hang on this manager too; they live in
+// their own modules and plug into the hooks below.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,12 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   // the Linux player. Only there the opening shows the notice or the update panel.
   static bool IsShippedPlayer(engine::RuntimePlatform platform);
 
+  // The panels that live in the modules above this screen (bank, gift, charge) plug their share
+  // of the opening and of the clock in here; each runs at its step when set.
+  std::function<void()> m_OnLoadPaymentMethods;
+  std::function<void()> m_OnOneSecondWork;
+  std::function<void()> m_OnUpdateAccountButtons;
+
   // The two page fetches of the opening.
   engine::Routine GetMainNoti();
   engine::Routine GetVersion();
@@ -102,15 +109,14 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
  private:
   engine::Routine OpeningWork();
 
-  // --- the pieces the money and mail features fill in; nothing to do on this screen yet.
   // Opening step 1: the payment settings and the currency rate.
   engine::Routine LoadPaymentMethods();
   // Opening step 6: the unread-message pop-up's routine.
   void BeginUnreadMessageWork() {}
   // Every second: bank and gift balances, a pending withdraw reply, the deposit account text.
-  void OneSecondWork() {}
+  void OneSecondWork();
   // Every frame: visibility of the account-request, card-payment and deposit buttons.
-  void UpdateAccountButtons() {}
+  void UpdateAccountButtons();
 
   // Goes to a scene when it is part of this build; otherwise logs that it is not available.
   static bool LoadSceneIfAvailable(const std::string& name);

@@ -2,7 +2,10 @@
 // The room list's side panels: the host of the bank, gift, charge and mail panels of the room
 // list, so that a player need not go back to the channel screen for them. Of its own it has two
 // clocks (the inbox badge every 5 s, the one-second work of the bank panels), its start and the
-// shop button. The panels plug into the hooks marked below when they are built.
+// shop button. The bank and gift panels live in a module above this one and plug their
+// one-second work in below.
+
+#include <functional>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -21,6 +24,10 @@ class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Beha
   float m_RefreshTime = 0;
   float m_TickTime = 0;
 
+  // Every second: the bank and gift panels' share (their texts, a pending withdraw reply and
+  // the record refresh after it).
+  std::function<void()> m_OnOneSecondWork;
+
   void OnClick_ItemShop();
   // The inbox button; the inbox itself comes with the mail panels.
   void OnClick_MessageBox();
@@ -35,10 +42,11 @@ class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Beha
  private:
   engine::Routine MessageBoxBadgeWork();
 
-  // --- the pieces the money and mail panels fill in; nothing to do here yet.
-  // At the start: the unread-message pop-up's routine.
+  // At the start: the unread-message pop-up's routine (comes with the mail panels).
   void BeginUnreadMessageWork() {}
   // Every second: the bank texts and the gift balance unless an amount is being typed, and a
   // pending withdraw reply (then a userinfo request).
-  void OneSecondWork() {}
+  void OneSecondWork() {
+    if (m_OnOneSecondWork) m_OnOneSecondWork();
+  }
 };

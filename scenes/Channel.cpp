@@ -12,6 +12,7 @@
 //   Canvas/TamblorNotiPanel/Window/{TamblorNotiText,TamblorNotiClose}
 //   Canvas/TamblorNotiVerPanel/Window/{TamblorVersionNotiClose,TamblorVerNotiClose}
 //   Canvas/ExitPanel/Window/{ExitGame,ExitPanelClose}
+//   Canvas/MoneyMenu/{Bank,SendGift,DepositRequest,DepositOverlap}  the money dialogs (scenes/MoneyPanels.h)
 //   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
 
 #include <functional>
@@ -24,9 +25,11 @@
 #include "lobby/ChannelMgr.h"
 #include "scenes/Build.h"
 #include "scenes/Menu.h"
+#include "scenes/MoneyPanels.h"
 #include "scenes/PlayerBar.h"
 #include "scenes/Scenes.h"
 #include "ui/AlertPanel.h"
+#include "ui/SoundMgr.h"
 #include "ui/UiBuilders.h"
 
 namespace scenes {
@@ -60,6 +63,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
   ChannelMgr& mgr = scripts.AddComponent<ChannelMgr>();
   scripts.AddComponent<AvataMgr>();
+  scripts.AddComponent<SoundMgr>();
   mgr.m_GetVerURL = config.versionPage;
   mgr.m_GetNotiURL = config.noticePage;
   mgr.m_ProductURL = config.productPage;
@@ -71,17 +75,17 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   Wire(PillButton(bar, "ExitPanel", "Гарах", {385, -62}, {230, 96}), mgr, &ChannelMgr::OnClick_ExitPanel);
 
   // The emblem and the game's name.
-  SceneObject& logo = AddObject(canvas, "Logo", {0, 300}, {900, 560});
-  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 70}, {480, 400});
-  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -150}, {720, 176}).object();
-  Label(banner, "Title", "Tamblor", {0, 10}, {560, 120}, {88, true, kCream});
+  SceneObject& logo = AddObject(canvas, "Logo", {0, 420}, {900, 440});
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 60}, {372, 310});
+  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -118}, {600, 146}).object();
+  Label(banner, "Title", "Tamblor", {0, 8}, {470, 100}, {74, true, kCream});
 
-  SceneObject& menu = AddObject(canvas, "Menu", {0, -280}, {900, 520});
-  SceneObject& holdem = GoldButton(menu, "Holdem", "Холдем", {0, 120}, {860, 230}, 84);
+  SceneObject& menu = AddObject(canvas, "Menu", {0, -40}, {900, 460});
+  SceneObject& holdem = GoldButton(menu, "Holdem", "Холдем", {0, 110}, {860, 230}, 84);
   holdem.Find("Text")->SetAnchoredPosition({0, 26});
   Label(holdem, "Subtitle", "Техас Холдем · Өрөөнүүд", {0, -52}, {700, 50}, {34, false, Color::Hex(0x5a3a0c)});
   Wire(holdem, mgr, &ChannelMgr::OnClick_Holdem);
-  SceneObject& shop = PillButton(menu, "ItemShop", "Дэлгүүр", {0, -150}, {860, 190});
+  SceneObject& shop = PillButton(menu, "ItemShop", "Дэлгүүр", {0, -140}, {860, 180});
   SceneObject& shopLabel = *shop.Find("Text");
   shopLabel.GetComponent<engine::Text>()->fontSize = 62;
   shopLabel.SetAnchoredPosition({0, 22});
@@ -128,6 +132,14 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   Wire(exitButtons.cancel, mgr, &ChannelMgr::OnClick_ExitPanelClose);
   DialogKeys(exit, nullptr, &exitButtons.cancel);  // Enter must not quit the game by surprise
   mgr.m_ExitPanel = exit.parent();
+
+  // The bank, gift, charge and deposit-check dialogs with their buttons, driven by the
+  // manager's opening and clock.
+  const money::MoneyPanels panels = BuildMoneyPanels(canvas, scripts, *mgr.m_UserInfo, MoneyHost::Channel);
+  BuildMoneyMenu(canvas, panels, {0, -430});
+  mgr.m_OnLoadPaymentMethods = [panels] { panels.LoadPaymentMethods(); };
+  mgr.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
+  mgr.m_OnUpdateAccountButtons = [panels] { panels.UpdateAccountButtons(); };
 
   ui::BuildAlertPanel(canvas);
 }

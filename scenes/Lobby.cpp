@@ -13,6 +13,8 @@
 //       Active/Seat<i>/{AvatarBack,Avatar,Name,Money}
 //   Canvas/Dots/Dot<i>, Canvas/Dots/Label                           page dots (tap to go there)
 //   Canvas/Footer/{BackToTitle,ItemShop,MessageBox,Logout}          buttons; MessageBox/Badge
+//   Canvas/TopBar/MoneyButton, Canvas/MoneyPanel/Window/{MoneyMenu/{Bank,SendGift,DepositRequest},MoneyPanelClose}
+//                                           the money dialogs (scenes/MoneyPanels.h)
 //   Canvas/CreateRoomPanel/Window/{Toggle100k,Toggle250k,Toggle500k,Toggle1000k}
 //   Canvas/CreateRoomPanel/Window/{CreateRoomOK,CreateRoomCancel}
 //   Canvas/ExitPanel/Window/{ExitGame,ExitPanelClose}
@@ -37,6 +39,7 @@
 #include "scenes/Build.h"
 #include "scenes/LobbyLayout.h"
 #include "scenes/Menu.h"
+#include "scenes/MoneyPanels.h"
 #include "scenes/PlayerBar.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -259,6 +262,7 @@ void BuildLobby(engine::Scene& scene) {
   lobby.m_UserInfo = &info;
   extra.m_UserInfo = &info;
   SceneObject& bar = *canvas.Find("TopBar");
+  SceneObject& moneyButton = PillButton(bar, "MoneyButton", "Мөнгө", L::kMoneyButton.center, L::kMoneyButton.size);
   Wire(PillButton(bar, "ExitPanel", "Гарах", L::kExitButton.center, L::kExitButton.size), lobby,
        &LobbyHoldem::OnClick_ExitPanel);
 
@@ -300,6 +304,23 @@ void BuildLobby(engine::Scene& scene) {
   Wire(GoldButton(exit, "ExitGame", "Гарах", {-200, -210}, {360, 130}, 50), lobby, &LobbyHoldem::OnClick_ExitGame);
   Wire(PillButton(exit, "ExitPanelClose", "Болих", {200, -210}, {360, 130}), lobby, &LobbyHoldem::OnClick_ExitPanelClose);
   lobby.m_ExitPanel = exit.parent();
+
+  // The money: a small dialog of the bank, gift and charge buttons, and the dialogs they open.
+  SceneObject& money = Dialog(canvas, "MoneyPanel", "Мөнгө", L::kMoneyDialog.center, L::kMoneyDialog.size);
+  const money::MoneyPanels panels = BuildMoneyPanels(canvas, scripts, info, MoneyHost::LobbyHoldem);
+  SceneObject& row = BuildMoneyMenu(money, panels, L::kMoneyRow);
+  auto showMoney = [panel = engine::Ref<SceneObject>(money.parent())](bool shown) {
+    return [panel, shown] {
+      if (SceneObject* p = panel.get()) p->SetActive(shown);
+    };
+  };
+  // Each button takes the player on to its own dialog.
+  for (const auto& tile : row.children()) tile->GetComponent<engine::Button>()->onClick.AddListener(showMoney(false));
+  PillButton(money, "MoneyPanelClose", "Хаах", L::kMoneyClose.center, L::kMoneyClose.size)
+      .AddComponent<engine::Button>()
+      .onClick.AddListener(showMoney(false));
+  moneyButton.AddComponent<engine::Button>().onClick.AddListener(showMoney(true));
+  extra.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   lobby.m_LoadingPanel = &BuildLoadingPanel(canvas);
 
   ui::BuildAlertPanel(canvas);

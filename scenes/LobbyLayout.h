@@ -16,7 +16,11 @@ struct Place {
 // --- the screen
 inline constexpr Place kTopBar{{0, 800}, {1040, 280}};
 inline constexpr Place kUserInfo{{-130, 0}, {760, 260}};        // in the top bar
-inline constexpr Place kExitButton{{385, 0}, {230, 110}};       // in the top bar
+inline constexpr Place kMoneyButton{{385, 62}, {230, 96}};      // in the top bar
+inline constexpr Place kExitButton{{385, -62}, {230, 96}};      // in the top bar
+inline constexpr Place kMoneyDialog{{0, 40}, {1000, 600}};      // the bank, gift and charge buttons
+inline constexpr engine::Vec2 kMoneyRow{0, -30};                // in the money dialog
+inline constexpr Place kMoneyClose{{0, -220}, {380, 104}};
 inline constexpr Place kPages{{0, 40}, {1080, 1160}};           // the page view
 inline constexpr Place kDots{{0, -585}, {1000, 70}};
 inline constexpr float kDotStep = 56, kDotSize = 26, kDotCurrentSize = 40;

@@ -15,6 +15,16 @@ void StepSpinner::Update() {
   object().SetLocalRotation(-360.0f * static_cast<float>(step) / static_cast<float>(steps));
 }
 
+void DimWhenOff::LateUpdate() {
+  const engine::Button* b = button.get();
+  if (engine::CanvasGroup* g = group.get()) g->alpha = b && !b->interactable ? 0.4f : 1.0f;
+}
+
+void DimWhenOff::RemapReferences(const engine::CloneMap& map) {
+  button = map.Map(button);
+  group = map.Map(group);
+}
+
 int PageDots::PageOfDot(size_t slot) const {
   const engine::PageSnapView* v = view.get();
   if (!v || slot >= dots.size()) return -1;

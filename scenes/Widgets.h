@@ -7,6 +7,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/PageSnapView.h"
 
@@ -22,6 +24,16 @@ class StepSpinner : public engine::Cloneable<StepSpinner, engine::Behaviour> {
 
  private:
   double m_Elapsed = 0;
+};
+
+// Fades its button to half while it takes no presses, so the player sees it is off.
+class DimWhenOff : public engine::Cloneable<DimWhenOff, engine::Behaviour> {
+ public:
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::CanvasGroup> group;
+
+  void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // The page indicator under a page view: a window of dots around the current page (the current

@@ -6,7 +6,7 @@ TAMBLOR_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev libssl-dev openssl libboost-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
-  nlohmann-json3-dev libsqlite3-dev libsodium-dev
+  nlohmann-json3-dev libsqlite3-dev sqlite3 libsodium-dev
   libcurl4-openssl-dev libsecret-1-dev
   libpugixml-dev curl
   dbus dbus-x11 gnome-keyring

@@ -151,6 +151,26 @@ TEST_F(Channel, EachFetchCompletesBeforeTheNextStep) {
   EXPECT_TRUE(Shown("TamblorNotiPanel"));
 }
 
+TEST_F(Channel, ThePanelHooksRunAtTheOpeningEverySecondAndEveryFrame) {
+  Pages("Notice", "1.0.0");
+  std::vector<std::string> calls;
+  engine.scenes().Register("2_1Channel", [this, &calls](Scene& s) {
+    Build(s);
+    mgr->m_OnLoadPaymentMethods = [&] { calls.push_back("payments:" + std::to_string(http().requestedUrls().size())); };
+    mgr->m_OnOneSecondWork = [&] { calls.push_back("second"); };
+    mgr->m_OnUpdateAccountButtons = [&] { calls.push_back("frame"); };
+  });
+  engine.scenes().LoadSceneNow("2_1Channel");
+  engine.Step(0.02);
+  // The payment settings come first, before any page is asked for.
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "payments:0");
+  calls.clear();
+  for (int i = 0; i < 50; ++i) engine.Step(0.05);  // 2.5 s
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "second"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "frame"), 50);
+}
+
 TEST_F(Channel, FailedPagesKeepTheSceneNoticeAndReadTheLatestVersionAsZero) {
   const struct {
     const char* what;

@@ -8,6 +8,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
 #include "lobby/ChannelMgr.h"
 #include "scenes/Scenes.h"
 
@@ -147,6 +148,10 @@ TEST_F(ChannelScene, ThePlayerPanelShowsThePlayersRecord) {
 TEST_F(ChannelScene, EverythingLiesOnTheCanvas) {
   engine.scenes().FindObject("Canvas")->Visit(true, [](const SceneObject& o) {
     if (o.name() == "Glow" || o.name() == "Shadow") return true;  // soft light spills past the edge
+    // A mask clips its content (the picker wheels' rows scroll past their wells).
+    for (const SceneObject* up = o.parent(); up; up = up->parent()) {
+      if (up->GetComponent<engine::Mask>()) return true;
+    }
     for (Vec2 c : o.WorldCorners()) {
       EXPECT_GE(c.x, 0) << o.Path();
       EXPECT_LE(c.x, kCanvasWidth) << o.Path();

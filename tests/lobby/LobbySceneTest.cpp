@@ -488,3 +488,41 @@ TEST_F(LobbyScene, TheInboxBadgeFollowsTheUnreadCountOnItsClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room list carries the bank, the gift and its own small charge dialog behind the top bar's
+// money button; its one-second clock drives them.
+TEST_F(LobbyScene, TheMoneyButtonLeadsToTheBankGiftAndChargeDialogs) {
+  PlayerInfo::Player->Money = 50'000'000;
+  PlayerInfo::Player->Bank = 45'600'000;
+  Open({});
+  auto tap = [&](const std::string& path) {
+    ASSERT_TRUE(Shown(path)) << path;
+    engine.input().Tap(*Find(path));
+    Step();
+  };
+  tap("TopBar/MoneyButton");
+  EXPECT_TRUE(Shown("MoneyPanel"));
+  EXPECT_EQ(Find("MoneyPanel/Window/MoneyMenu")->childCount(), 3u);  // no deposit check here
+  tap("MoneyPanel/Window/MoneyMenu/Bank");
+  EXPECT_FALSE(Shown("MoneyPanel"));
+  EXPECT_TRUE(Shown("BankPanel"));
+  tap("BankPanel/Window/BankCancel");
+
+  // The gift's balance line follows the bank on the one-second clock.
+  tap("TopBar/MoneyButton");
+  tap("MoneyPanel/Window/MoneyMenu/SendGift");
+  Run(1.1);
+  EXPECT_EQ(TextOf("SendGiftPanel/Window/GiftMyPoint"), "45,600,000");
+  tap("SendGiftPanel/Window/SendGiftCancel");
+
+  tap("TopBar/MoneyButton");
+  tap("MoneyPanel/Window/MoneyMenu/DepositRequest");
+  EXPECT_TRUE(Shown("LobbyDepositPanel"));
+  EXPECT_EQ(TextOf("LobbyDepositPanel/Window/NickNameText"), LoginSession::Instance().m_LoginID);
+  tap("LobbyDepositPanel/Window/DepositRequestCancel");
+  EXPECT_FALSE(Shown("LobbyDepositPanel"));
+}
+
+}  // namespace

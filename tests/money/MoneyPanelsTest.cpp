@@ -1,0 +1,565 @@
+// The money dialogs as the scenes build them, driven the way a player does (taps, keys) on the
+// manual clock, with the program's client connected to a loopback peer that records what is
+// sent. Replies are handed to the client as received texts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/LoginSession.h"
+#include "account/UserInfoSet.h"
+#include "core/GameClient.h"
+#include "core/PlayerInfo.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "scenes/Build.h"
+#include "scenes/MoneyPanels.h"
+#include "tests/core/ClientTestSupport.h"
+#include "ui/AlertPanel.h"
+#include "ui/SoundMgr.h"
+#include "ui/UiBuilders.h"
+
+using namespace engine;
+using WebSockClient::GameClient;
+using WebSockClient::PlayerInfo;
+
+namespace {
+
+const std::string kNotEnough = AlertPanel::GetAlertTypeString(AlertType::BankGiftFail_NotEnoughMoney);
+
+class Panels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRecord();
+    GameClient& c = GameClient::Instance();
+    c.Init();
+    c.ClearRecvData();
+    driver = &engine.scenes().persistentScene().CreateRoot("Driver").AddComponent<clienttest::Host>();
+    driver->StartRoutine(c.Connect(peer.Url()), "connect");
+    ASSERT_TRUE(clienttest::StepUntil(engine, [&] { return !driver->IsRoutineRunning("connect"); }));
+    ASSERT_TRUE(c.IsConnect());
+    ASSERT_TRUE(peer.WaitOpen());
+  }
+  void TearDown() override {
+    GameClient::Instance().Disconnect();
+    GameClient::Instance().ClearRecvData();
+    ResetRecord();
+  }
+  static void ResetRecord() {
+    PlayerInfo::ZeroSet();
+    PlayerInfo::WithdrawCheck = false;
+    PlayerInfo::DepositRequestCheck = false;
+    LoginSession::Instance().Init();
+  }
+
+  void Load(scenes::MoneyHost host = scenes::MoneyHost::Channel) {
+    engine.scenes().Register("Money", [this, host](Scene& s) {
+      SceneObject& canvas = scenes::MakeCanvas(s);
+      SceneObject& scripts = scenes::AddObject(canvas, "Scripts", {0, 0}, {0, 0});
+      UserInfoSet& info = scripts.AddComponent<UserInfoSet>();
+      scripts.AddComponent<SoundMgr>();
+      panels = scenes::BuildMoneyPanels(canvas, scripts, info, host);
+      scenes::BuildMoneyMenu(canvas, panels, {0, -430});
+      ui::BuildAlertPanel(canvas);
+    });
+    engine.scenes().LoadSceneNow("Money");
+    Frame();
+  }
+  void Player(std::int64_t wallet, std::int64_t bank) {
+    PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+    PlayerInfo::Player->UserIdx = 7;
+    PlayerInfo::Player->Money = wallet;
+    PlayerInfo::Player->Bank = bank;
+  }
+
+  void Frame(double dt = 0.02) {
+    engine.Step(dt);
+    GameClient::Instance().Update();
+  }
+  SceneObject& Find(const std::string& path) {
+    SceneObject* o = engine.scenes().FindObject("Canvas/" + path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? *o : engine.scenes().FindObject("Canvas")->AddChild("missing");
+  }
+  void Tap(const std::string& path) {
+    engine.input().Tap(Find(path));
+    Frame();
+  }
+  void Press(engine::Key key) {
+    engine.input().KeyPress(key);
+    Frame();
+  }
+  std::string Text(const std::string& path) {
+    if (auto* f = Find(path).GetComponent<InputField>()) return f->text();
+    auto* t = Find(path).GetComponent<engine::Text>();
+    return t ? t->text : "<no text at " + path + ">";
+  }
+  void Type(const std::string& path, const std::string& text) { Find(path).GetComponent<InputField>()->SetText(text); }
+  bool Usable(const std::string& path) { return Find(path).GetComponent<Button>()->interactable; }
+  // The alert on screen ("" when none), dismissed.
+  std::string TakeAlert() {
+    SceneObject& panel = Find("Alert/AlertPanel");
+    if (!panel.activeSelf()) return "";
+    panel.SetActive(false);
+    return Text("Alert/AlertPanel/Window/AlertText");
+  }
+  void Reply(const std::string& text) {
+    GameClient::Instance().AddRecvString(text);
+    Frame();
+  }
+
+  // Everything the client sent since the last call, as texts. A request of its own ends the
+  // list, so a test can say that nothing else went out.
+  std::vector<std::string> Sent() {
+    EXPECT_TRUE(GameClient::Send_UserInfo(424242));
+    auto fenced = [this](const std::vector<clienttest::Bytes>& all) {
+      for (size_t i = seen; i < all.size(); ++i) {
+        if (clienttest::Inflated(all[i]).find("<useridx>424242<") != std::string::npos) return true;
+      }
+      return false;
+    };
+    std::vector<clienttest::Bytes> all;
+    EXPECT_TRUE(peer.WaitReceived(seen + 1));
+    for (int i = 0; i < 500 && !fenced(all = peer.Received()); ++i) peer.WaitReceived(all.size() + 1);
+    std::vector<std::string> out;
+    for (; seen < all.size(); ++seen) {
+      std::string text = clienttest::Inflated(all[seen]);
+      if (text.find("<useridx>424242<") != std::string::npos) {
+        ++seen;
+        break;
+      }
+      out.push_back(std::move(text));
+    }
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& sent, size_t i, const std::string& part) {
+    return i < sent.size() && sent[i].find(part) != std::string::npos;
+  }
+
+  Engine engine;
+  clienttest::Peer peer;
+  clienttest::Host* driver = nullptr;
+  money::MoneyPanels panels;
+  money::LobbyDepositRequest* lobbyCharge = nullptr;
+  size_t seen = 0;
+};
+
+// --- bank
+
+TEST_F(Panels, TheBankPreviewStopsAtTheSourceBalanceAndAnAmountAboveItIsRefused) {
+  Player(5'000'000, 1'000'000);
+  Load();
+  Tap("MoneyMenu/Bank");
+  EXPECT_TRUE(Find("BankPanel").activeSelf());
+  Sent();  // the opening's record refresh
+  const struct {
+    const char* tab;
+    const char* typed;
+    const char* shown;
+    const char* bank;
+    const char* wallet;
+    const char* refusal;
+  } cases[] = {
+      {"BankDeposit", "7000000", "5000000", "6,000,000", "0", "Банкны хадгаламж алдагдлаа"},
+      {"BankDeposit", "2000000", "2000000", "3,000,000", "3,000,000", nullptr},
+      {"BankWithdrawal", "3000000", "1000000", "0", "6,000,000", "Мөнгө авах Бүтэлгүйтлээ"},
+      {"BankWithdrawal", "250000", "250000", "750,000", "5,250,000", nullptr},
+  };
+  for (const auto& c : cases) {
+    Tap("BankPanel/Window/" + std::string(c.tab));
+    Type("BankPanel/Window/BankValue", c.typed);
+    EXPECT_EQ(Text("BankPanel/Window/BankValue"), c.shown) << c.tab << " " << c.typed;
+    EXPECT_EQ(Text("BankPanel/Window/BankBalance"), c.bank) << c.typed;
+    EXPECT_EQ(Text("BankPanel/Window/MyPoint"), c.wallet) << c.typed;
+    // The one-second work leaves the preview alone while an amount is typed.
+    panels.OneSecondWork();
+    EXPECT_EQ(Text("BankPanel/Window/BankBalance"), c.bank);
+    if (!c.refusal) continue;
+    // Confirming more than there is: the failure alert, the whole balance in the input, nothing sent.
+    Find("BankPanel/Window/BankValue").GetComponent<InputField>()->SetTextWithoutNotify(c.typed);
+    Tap("BankPanel/Window/BankConfirm");
+    EXPECT_EQ(TakeAlert(), c.refusal);
+    EXPECT_EQ(Text("BankPanel/Window/BankValue"), c.shown);
+    EXPECT_TRUE(Sent().empty());
+  }
+}
+
+TEST_F(Panels, ATransfersAlertFollowsTheServersAnswer) {
+  const struct {
+    const char* reply;
+    const char* alert;
+    std::int64_t wallet, bank;
+  } cases[] = {
+      {"<protocol>bankinout</protocol><result>success</result><money>100</money><bank>200</bank>",
+       "Банкны хадгаламжийн амжилт", 100, 200},  // the reply's balances override the record
+      {"<protocol>bankinout</protocol><result>seated at a table</result>", "Банкны хадгаламж алдагдлаа", 9'000'000, 0},
+      {"<protocol>bankinout</protocol>", "Банкны хадгаламж алдагдлаа", 9'000'000, 0},
+      {"<protocol>bankinout</protocol><result>success</result><money>1</money>", "Банкны хадгаламжийн амжилт", 9'000'000,
+       0},  // made by the server, but a reply without both balances changes none
+      {nullptr, "Банкны хадгаламж алдагдлаа", 9'000'000, 0},  // no reply within 15 s
+  };
+  for (const auto& c : cases) {
+    Player(9'000'000, 0);
+    Load();
+    panels.bank->OnClick_Bank();
+    Tap("BankPanel/Window/BankDeposit");
+    for (const char* key : {"Key1", "Key00", "Key00", "Key00"}) Tap("BankPanel/Window/Keypad/" + std::string(key));
+    LogCapture log;
+    Tap("BankPanel/Window/BankConfirm");
+    Tap("BankPanel/Window/BankConfirm");  // a second press while the first waits: nothing more
+    Sent();  // the opening's refresh and the transfer
+    EXPECT_EQ(TakeAlert(), "") << "nothing claims success before the reply";
+    if (c.reply) {
+      Reply(c.reply);
+    } else {
+      for (int i = 0; i < 15 * 50; ++i) Frame();
+      EXPECT_TRUE(log.Contains("bankinout: no reply within 15 s"));
+    }
+    Frame();
+    EXPECT_EQ(TakeAlert(), c.alert) << (c.reply ? c.reply : "no reply");
+    EXPECT_EQ(PlayerInfo::Player->Money, c.wallet);
+    EXPECT_EQ(PlayerInfo::Player->Bank, c.bank);
+    EXPECT_FALSE(panels.bank->TransferPending());
+  }
+}
+
+TEST_F(Panels, ATransferWaitsForItsAnswerBeforeTheNextOneIsSent) {
+  Player(9'000'000, 4'000'000);
+  Load();
+  panels.bank->OnClick_Bank();
+  Frame();
+  Sent();
+  Type("BankPanel/Window/BankValue", "3000000");
+  Tap("BankPanel/Window/BankConfirm");
+  EXPECT_EQ(Text("BankPanel/Window/BankValue"), "");
+  // A new amount while the first transfer waits for its answer is not sent.
+  Type("BankPanel/Window/BankValue", "1000000");
+  Tap("BankPanel/Window/BankConfirm");
+  std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>bankinout</protocol><type>out</type><money>3000000</money>")) << sent[0];
+  EXPECT_EQ(Text("BankPanel/Window/BankValue"), "1000000");
+
+  Reply("<protocol>bankinout</protocol><result>success</result><money>12000000</money><bank>1000000</bank>");
+  Frame();
+  EXPECT_EQ(TakeAlert(), "Банк зарлагын гүйлгээ амжилт");
+  Tap("BankPanel/Window/BankConfirm");
+  sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<type>out</type><money>1000000</money>"));
+}
+
+TEST_F(Panels, DigitKeysAndBackspaceWorkTheOpenDialogsKeypad) {
+  Player(9'000'000, 45'600'000);
+  Load();
+  Press(Key::Digit5);  // no dialog open: not taken
+  panels.bank->OnClick_Bank();
+  Frame();
+  for (Key k : {Key::Digit1, Key::Digit2, Key::Digit0, Key::Backspace, Key::Digit7}) Press(k);
+  EXPECT_EQ(Text("BankPanel/Window/BankValue"), "127");
+  Press(Key::Escape);
+  EXPECT_FALSE(Find("BankPanel").activeSelf());
+
+  panels.gift->OnClick_SendGift();
+  Frame();
+  for (Key k : {Key::Digit3, Key::Digit0}) Press(k);
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "30");
+  EXPECT_EQ(Text("BankPanel/Window/BankValue"), "127");
+}
+
+// --- gifts
+
+TEST_F(Panels, GiftLimitsAndTheKeypadsSpecialKeys) {
+  const struct {
+    std::int64_t bank;
+    const char* max;
+    const char* min;
+  } cases[] = {{45'600'000, "40000000", "30000000"}, {25'000'000, "20000000", "0"}, {30'000'000, "30000000", "30000000"}};
+  for (const auto& c : cases) {
+    Player(0, c.bank);
+    Load();
+    panels.gift->OnClick_SendGift();
+    Tap("SendGiftPanel/Window/ValueMax");
+    EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), c.max) << c.bank;
+    Tap("SendGiftPanel/Window/ValueMin");
+    EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), c.min) << c.bank;
+  }
+  Type("SendGiftPanel/Window/GiftValue", "0");
+  Tap("SendGiftPanel/Window/Keypad/Key00");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "");
+  Type("SendGiftPanel/Window/GiftValue", "5");
+  Tap("SendGiftPanel/Window/Keypad/Key00");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "500");
+  Tap("SendGiftPanel/Window/Add10M");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "10000500");
+  Tap("SendGiftPanel/Window/Clear");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "");
+  // Typing beyond the bank balance: the preview takes the rounded balance.
+  Type("SendGiftPanel/Window/GiftValue", "99000000");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftValue"), "30000000");
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftMyPoint"), "0");
+}
+
+TEST_F(Panels, AGiftIsSentOnceFromTheMinimumUpToTheBankBalance) {
+  const struct {
+    const char* nick;
+    const char* amount;
+    const char* alert;
+    bool sent;
+  } cases[] = {
+      {"Saraa", "30000000", "", true},
+      {"Saraa", "29999999", kNotEnough.c_str(), false},
+      {"Saraa", "40000001", kNotEnough.c_str(), false},  // more than the bank holds
+      {"", "30000000", "Тохирох утга оруулна уу", false},
+      {"Saraa", "", "", false},
+      {"<Saraa>", "30000000", "Тохирох утга оруулна уу", false},  // cannot go on the wire
+  };
+  for (const auto& c : cases) {
+    Player(0, 40'000'000);
+    PlayerInfo::WithdrawCheck = true;
+    Load();
+    panels.gift->OnClick_SendGift();
+    Frame();
+    Sent();
+    EXPECT_TRUE(Usable("SendGiftPanel/Window/WithrawalBtn"));
+    Type("SendGiftPanel/Window/GiftNickName", c.nick);
+    Find("SendGiftPanel/Window/GiftValue").GetComponent<InputField>()->SetTextWithoutNotify(c.amount);
+    Tap("SendGiftPanel/Window/WithrawalBtn");
+    panels.gift->OnClick_GiftConfirm();  // a repeated press or frame
+    EXPECT_EQ(TakeAlert(), c.alert) << c.nick << " " << c.amount;
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.amount;
+    if (!c.sent) continue;
+    EXPECT_TRUE(Has(sent, 0, "<protocol>withdraw</protocol><money>30000000</money><nick>Saraa</nick>")) << sent[0];
+    EXPECT_FALSE(Usable("SendGiftPanel/Window/WithrawalBtn"));
+    // Until the dialog is opened again.
+    panels.gift->OnClick_SendGift();
+    Frame();
+    EXPECT_TRUE(Usable("SendGiftPanel/Window/WithrawalBtn"));
+  }
+}
+
+TEST_F(Panels, TheGiftButtonFollowsThePermissionAndABankNameFixesTheRecipient) {
+  Player(0, 40'000'000);
+  PlayerInfo::Player->BankInfo = "KhanBank/5001234567/Bold";
+  PlayerInfo::WithdrawCheck = false;
+  Load();
+  panels.gift->OnClick_SendGift();
+  Frame();
+  EXPECT_FALSE(Usable("SendGiftPanel/Window/WithrawalBtn"));
+  EXPECT_EQ(Text("SendGiftPanel/Window/GiftNickName"), "KhanBank/5001234567/Bold");
+  EXPECT_TRUE(Find("SendGiftPanel/Window/GiftNickName").GetComponent<InputField>()->readOnly);
+  EXPECT_FALSE(Find("SendGiftPanel/Window/GiftNickName/Rim").activeSelf());
+  // The channel's gift dialog locks the charge dialog's name the same way.
+  EXPECT_EQ(Text("DepositRequestPanel/Window/DRUserNickName"), "KhanBank/5001234567/Bold");
+  EXPECT_TRUE(Find("DepositRequestPanel/Window/DRUserNickName").GetComponent<InputField>()->readOnly);
+}
+
+TEST_F(Panels, TheOneSecondWorkReportsAGiftReplyAndTheRoomListAsksForTheRecordAfter) {
+  for (scenes::MoneyHost host : {scenes::MoneyHost::Channel, scenes::MoneyHost::LobbyHoldem}) {
+    Player(0, 12'345'678);
+    Load(host);
+    Sent();
+    panels.OneSecondWork();
+    EXPECT_EQ(Text("SendGiftPanel/Window/GiftMyPoint"), "12,345,678");
+    EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "12,345,678");
+    Reply("<protocol>withdraw</protocol><result>success</result>");
+    Reply("<protocol>withdraw</protocol><result>no nick</result>");
+    panels.OneSecondWork();
+    EXPECT_EQ(TakeAlert(), "Таны хүсэлт амжилттай илгээгдлээ");
+    panels.OneSecondWork();
+    EXPECT_EQ(TakeAlert(), kNotEnough);
+    panels.OneSecondWork();
+    EXPECT_EQ(TakeAlert(), "");
+    const std::vector<std::string> sent = Sent();
+    if (host == scenes::MoneyHost::Channel) {
+      EXPECT_TRUE(sent.empty());
+    } else {
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_TRUE(Has(sent, 0, "<protocol>userinfo</protocol><useridx>7<"));
+    }
+  }
+}
+
+// --- charge and account requests
+
+TEST_F(Panels, AChargeNeedsAtLeast20000ThatFitsTheWire) {
+  const struct {
+    const char* amount;
+    bool sent;
+  } cases[] = {{"19999", false}, {"20000", true}, {"", false}, {"9223372036854775808", false}, {"12a", false}};
+  for (const auto& c : cases) {
+    Player(0, 0);
+    PlayerInfo::DepositRequestCheck = true;
+    PlayerInfo::AccountRequestState = 1;
+    Load();
+    panels.charge->OnClick_DepositRequest();
+    Type("DepositRequestPanel/Window/DRUserNickName", "Bold");
+    Find("DepositRequestPanel/Window/DRValue").GetComponent<InputField>()->SetTextWithoutNotify(c.amount);
+    Frame();
+    Sent();
+    Tap("DepositRequestPanel/Window/DepositBtn");
+    panels.charge->OnClick_DepositRequestConfirm();  // a repeated press: the first one closed the road
+    EXPECT_EQ(TakeAlert(), c.sent ? "Данс цэнэглэх амжилт" : "Данс цэнэглэх Бүтэлгүйтлээ") << c.amount;
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.amount;
+    EXPECT_EQ(PlayerInfo::DepositRequestCheck, !c.sent);
+    if (!c.sent) continue;
+    EXPECT_TRUE(Has(sent, 0, "<protocol>deposit</protocol><money>20000</money><message>Bold</message><clientdvn>KESTRUM</clientdvn>"))
+        << sent[0];
+    EXPECT_FALSE(Usable("DepositRequestPanel/Window/DepositBtn"));
+  }
+}
+
+TEST_F(Panels, TheChargeRoadsButtonsFollowTheRecordEveryFrame) {
+  const struct {
+    bool bankPayment;
+    std::int32_t state;
+    bool deposit;
+    bool accountShown, accountUsable, charge, check;
+  } cases[] = {
+      {true, -1, true, true, true, false, false},  {true, 0, true, true, false, false, false},
+      {true, 1, true, true, false, true, false},   {true, -1, false, true, false, false, true},
+      {true, 1, false, true, false, false, true},  {false, -1, true, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    PlayerInfo::PayInfo.BankAccount = c.bankPayment ? "Test Bank 0000" : "";
+    Player(0, 0);
+    Load();
+    panels.LoadPaymentMethods();
+    PlayerInfo::AccountRequestState = c.state;
+    PlayerInfo::DepositRequestCheck = c.deposit;
+    panels.UpdateAccountButtons();
+    const std::string at = std::to_string(c.state) + (c.deposit ? " deposit" : "") + (c.bankPayment ? " bank" : "");
+    EXPECT_EQ(Find("DepositRequestPanel/Window/AccountReqBtn").activeSelf(), c.accountShown) << at;
+    if (c.accountShown) {
+      EXPECT_EQ(Usable("DepositRequestPanel/Window/AccountReqBtn"), c.accountUsable) << at;
+    }
+    EXPECT_EQ(Usable("DepositRequestPanel/Window/DepositBtn"), c.charge) << at;
+    EXPECT_EQ(Usable("MoneyMenu/DepositOverlap"), c.check) << at;
+  }
+  // The account request: asked at once, the button off in the same frame.
+  PlayerInfo::PayInfo.BankAccount = "Test Bank 0000";
+  Load();
+  panels.LoadPaymentMethods();
+  PlayerInfo::AccountRequestState = -1;
+  PlayerInfo::DepositRequestCheck = true;
+  panels.UpdateAccountButtons();
+  Tap("MoneyMenu/DepositRequest");
+  Sent();
+  Tap("DepositRequestPanel/Window/AccountReqBtn");
+  panels.charge->OnClick_SendAccountRequest();
+  panels.UpdateAccountButtons();
+  EXPECT_EQ(PlayerInfo::AccountRequestState, 0);
+  EXPECT_FALSE(Usable("DepositRequestPanel/Window/AccountReqBtn"));
+  const std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>addaccreq</protocol>"));
+  EXPECT_TRUE(Has(sent, 1, "<protocol>chkaccreq</protocol>"));
+  PlayerInfo::PayInfo.ZeroSet();
+}
+
+TEST_F(Panels, PaymentWaysComeFromTheDepositAccountReply) {
+  const struct {
+    const char* reply;
+    bool bank, paypal, stripe;
+  } cases[] = {
+      {"<protocol>dpacc</protocol><acc>A</acc><bank>B</bank><paypal>pp</paypal>", true, false, false},
+      {"<protocol>dpacc</protocol><acc>A</acc><paypal>pp</paypal><paypal-key>k</paypal-key>", false, true, false},
+      {"<protocol>dpacc</protocol><stripe>s</stripe><stripe-key>k</stripe-key><paypal-key>k</paypal-key>", false, false, true},
+  };
+  for (const auto& c : cases) {
+    Reply(c.reply);
+    Load();
+    panels.LoadPaymentMethods();
+    EXPECT_EQ(panels.charge->m_IsBankPaymentAvailable, c.bank) << c.reply;
+    EXPECT_EQ(panels.charge->m_IsPaypalPaymentAvailable, c.paypal) << c.reply;
+    EXPECT_EQ(panels.charge->m_IsStripePaymentAvailable, c.stripe) << c.reply;
+  }
+  PlayerInfo::PayInfo.ZeroSet();
+}
+
+TEST_F(Panels, TheRoomListsChargeDialogFilesTheRequestWithTheHoldersName) {
+  LoginSession::Instance().m_LoginID = "bold77";
+  // The room list's small dialog, made by hand: its host is another screen.
+  engine.scenes().Register("Lobby", [this](Scene& s) {
+    SceneObject& canvas = scenes::MakeCanvas(s);
+    lobbyCharge = &canvas.AddComponent<money::LobbyDepositRequest>();
+    lobbyCharge->m_DepositRequestPanel = &canvas.AddChild("Panel");
+    lobbyCharge->m_DRValue = &canvas.AddChild("Value").AddComponent<InputField>();
+    lobbyCharge->m_BankAccountName = &canvas.AddChild("Holder").AddComponent<InputField>();
+    lobbyCharge->m_NickNameText = &canvas.AddChild("Nick").AddComponent<engine::Text>();
+    ui::BuildAlertPanel(canvas);
+  });
+  engine.scenes().LoadSceneNow("Lobby");
+  Frame();
+  Sent();
+  lobbyCharge->OnClick_DepositRequest();
+  EXPECT_EQ(lobbyCharge->m_NickNameText->text, "bold77");
+  const struct {
+    const char* amount;
+    const char* holder;
+    bool sent;
+  } cases[] = {{"50000", "", false}, {"0", "Bold Bat", false}, {"19999", "Bold Bat", false}, {"50000", "Bold Bat", true}};
+  for (const auto& c : cases) {
+    lobbyCharge->m_DRValue->SetText(c.amount);
+    lobbyCharge->m_BankAccountName->SetText(c.holder);
+    lobbyCharge->OnClick_DepositRequestOk();
+    EXPECT_EQ(TakeAlert(), c.sent ? "Данс цэнэглэх амжилт" : "Данс цэнэглэх Бүтэлгүйтлээ") << c.amount << c.holder;
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
+    if (c.sent) {
+      EXPECT_TRUE(Has(sent, 0, "<money>50000</money><message>Bold Bat</message><clientdvn>KESTRUM</clientdvn>"));
+      EXPECT_EQ(lobbyCharge->m_DRValue->text(), "");
+    }
+  }
+}
+
+// --- the deposit check
+
+TEST_F(Panels, TheDepositCheckSendsTheMomentAsMonthDayHourMinute) {
+  EXPECT_EQ(money::SendDepositOverlap::FormatDate({2026, 3, 5, 14, 7, 33}), "03051407");
+  EXPECT_EQ(money::SendDepositOverlap::FormatDate({2026, 12, 31, 0, 0, 0}), "12310000");
+
+  Load();
+  Frame();
+  Tap("MoneyMenu/DepositOverlap");
+  EXPECT_TRUE(Find("SendDepositOverlap").activeSelf());
+  const char* fields[] = {"DepName", "DepName_acc", "DepAccount"};
+  for (const char* f : fields) {
+    EXPECT_FALSE(Usable("SendDepositOverlap/Window/Send")) << "before " << f;
+    Type(std::string("SendDepositOverlap/Window/") + f, "x");
+    Frame();
+  }
+  EXPECT_TRUE(Usable("SendDepositOverlap/Window/Send"));
+  Type("SendDepositOverlap/Window/DepName", "Bold");
+  Type("SendDepositOverlap/Window/DepName_acc", "Bold Bat");
+  Type("SendDepositOverlap/Window/DepAccount", "5001234567");
+
+  // The picker opens on the stored moment and hands back what its wheels show.
+  Tap("SendDepositOverlap/Window/SelectDateButton");
+  EXPECT_TRUE(Find("DatePicker").activeSelf());
+  panels.depositCheck->m_DatePicker->Init({2026, 3, 5, 14, 7, 0});
+  Tap("DatePicker/Window/OK");
+  EXPECT_FALSE(Find("DatePicker").activeSelf());
+  EXPECT_EQ(Text("SendDepositOverlap/Window/SelectDate"), "2026/03/05\n14:07");
+
+  Sent();
+  Tap("SendDepositOverlap/Window/Send");
+  const std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0,
+                  "<protocol>depov</protocol><date>03051407</date><name>Bold</name><nameacc>Bold Bat</nameacc>"
+                  "<acc>5001234567</acc>"))
+      << sent[0];
+  EXPECT_FALSE(Find("SendDepositOverlap").activeSelf());
+  Frame();
+  EXPECT_EQ(Text("Toast/Text"), "Гүйлгээний утгыг шалгаж байна\nШалгаж дуусаад мессэж - ээр хариу өгөх болно.");
+  EXPECT_TRUE(Find("Toast/Text").activeSelf());
+  // Opened again, the form is empty.
+  panels.charge->OnClick_DepositRequestOverlap();
+  EXPECT_EQ(Text("SendDepositOverlap/Window/DepName"), "");
+}
+
+}  // namespace
