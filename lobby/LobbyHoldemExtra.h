@@ -4,6 +4,9 @@
 // clocks (the inbox badge every 5 s, the one-second work of the bank panels), its start and the
 // shop button. The panels plug into the hooks marked below when they are built.
 
+#include <functional>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -20,9 +23,12 @@ class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Beha
   float m_RefreshTimeLimit = 5;
   float m_RefreshTime = 0;
   float m_TickTime = 0;
+  // The mail module's share: the unread-message pop-up at the start, and the inbox.
+  std::function<void()> m_OnBeginUnreadMessageWork;
+  std::function<void()> m_OnMessageBox;
 
   void OnClick_ItemShop();
-  // The inbox button; the inbox itself comes with the mail panels.
+  // The inbox button: opens the inbox when this build has one.
   void OnClick_MessageBox();
   // Starts the badge routine when there is a badge: a frame later it shows while the player
   // record counts unread messages.
@@ -37,7 +43,9 @@ class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Beha
 
   // --- the pieces the money and mail panels fill in; nothing to do here yet.
   // At the start: the unread-message pop-up's routine.
-  void BeginUnreadMessageWork() {}
+  void BeginUnreadMessageWork() {
+    if (m_OnBeginUnreadMessageWork) m_OnBeginUnreadMessageWork();
+  }
   // Every second: the bank texts and the gift balance unless an amount is being typed, and a
   // pending withdraw reply (then a userinfo request).
   void OneSecondWork() {}

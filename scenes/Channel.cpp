@@ -23,6 +23,7 @@
 #include "engine/components/Selectable.h"
 #include "lobby/ChannelMgr.h"
 #include "scenes/Build.h"
+#include "scenes/MailPanels.h"
 #include "scenes/Menu.h"
 #include "scenes/PlayerBar.h"
 #include "scenes/Scenes.h"
@@ -129,6 +130,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   DialogKeys(exit, nullptr, &exitButtons.cancel);  // Enter must not quit the game by surprise
   mgr.m_ExitPanel = exit.parent();
 
+  BuildChannelMail(canvas, scripts, mgr);
   ui::BuildAlertPanel(canvas);
 }
 

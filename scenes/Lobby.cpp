@@ -35,6 +35,7 @@
 #include "lobby/LobbyHoldemExtra.h"
 #include "lobby/LobbyRoomData.h"
 #include "scenes/Build.h"
+#include "scenes/MailPanels.h"
 #include "scenes/LobbyLayout.h"
 #include "scenes/Menu.h"
 #include "scenes/PlayerBar.h"
@@ -302,6 +303,7 @@ void BuildLobby(engine::Scene& scene) {
   lobby.m_ExitPanel = exit.parent();
   lobby.m_LoadingPanel = &BuildLoadingPanel(canvas);
 
+  BuildLobbyMail(canvas, scripts, extra);
   ui::BuildAlertPanel(canvas);
 }
 

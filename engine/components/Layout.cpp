@@ -75,13 +75,19 @@ void ScrollView::SetNormalizedPosition(Vec2 p) {
   c->SetAnchoredPosition(at);
 }
 
-void ScrollView::OnDrag(const PointerEvent& e) {
+void ScrollView::OnDrag(const PointerEvent& e) { MoveBy(e.delta); }
+
+// A notch towards the user (steps < 0) shows what is further down.
+void ScrollView::OnScroll(const PointerEvent&, float steps) { MoveBy({0, -steps * wheelStep}); }
+
+void ScrollView::MoveBy(Vec2 delta) {
   SceneObject* c = content.get();
   if (!c) return;
   Vec2 at = c->anchoredPosition();
-  if (horizontal) at.x += e.delta.x;
-  if (vertical) at.y += e.delta.y;
+  if (horizontal) at.x += delta.x;
+  if (vertical) at.y += delta.y;
   c->SetAnchoredPosition(at);
+  if (vertical && delta.y > 0) pullPastBottom = std::max(0.0f, at.y - Slack(object(), *c).y);
   Clamp();
 }
 

@@ -42,6 +42,10 @@ class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandle
   Ref<SceneObject> content;
   bool horizontal = false;
   bool vertical = true;
+  float wheelStep = 90;  // pixels per notch of the mouse wheel
+  // How far the last drag or wheel turn tried to take the content past its bottom edge, in
+  // pixels; lists that load more when pulled there read it and set it back to 0.
+  float pullPastBottom = 0;
 
   // 0..1 along each axis: x 0 shows the left edge, y 1 shows the top edge.
   Vec2 normalizedPosition() const;
@@ -54,9 +58,12 @@ class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandle
   void OnBeginDrag(const PointerEvent&) override {}
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent&) override {}
+  bool HandlesScroll() const override { return vertical; }
+  void OnScroll(const PointerEvent&, float steps) override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  void MoveBy(Vec2 delta);
   void Clamp();
 };
 
