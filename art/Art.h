@@ -25,6 +25,8 @@ inline constexpr const char* kIntroBanner = "intro/banner";          // ribbon u
 inline constexpr const char* kLobbyTable = "lobby/table";            // oval table from above
 inline constexpr const char* kLobbySilhouette = "lobby/silhouette";  // white head and shoulders
 inline constexpr const char* kLobbyPlus = "lobby/plus";              // white plus in a ring
+inline constexpr const char* kShopGem = "shop/gem";                  // blue cash gem
+inline constexpr const char* kShopCoin = "shop/coin";                // gold game-money coin
 }  // namespace names
 
 // Draws and adds every sprite; the groups are drawn on their own threads.
@@ -34,5 +36,6 @@ void RegisterAll(engine::SpriteLibrary& library);
 std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
 std::vector<engine::SpriteData> DrawLobby();
+std::vector<engine::SpriteData> DrawShop();
 
 }  // namespace art

@@ -168,6 +168,7 @@ void RegisterAll(engine::SpriteLibrary& lib) {
   for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
+  for (auto& sprite : DrawShop()) lib.Add(std::move(sprite));
   RegisterAvatars(lib);
 }
 
