@@ -28,7 +28,7 @@ inline constexpr std::array<Offer, 10> kOffers{{
 inline constexpr Place kExitShop{{385, 0}, {230, 110}};  // in the top bar
 inline constexpr Place kTitle{{0, 540}, {900, 96}};
 inline constexpr Place kSubtitle{{0, 470}, {900, 50}};
-inline constexpr Place kStrip{{0, -10}, {1000, 840}};  // the visible part of the strip
+inline constexpr Place kStrip{{0, -10}, {1020, 840}};  // the visible part of the strip
 inline constexpr float kVisibleItems = 3;
 inline constexpr engine::Vec2 kItemSpacing{18, 0};
 inline constexpr Place kPrev{{-250, -520}, {380, 110}};
