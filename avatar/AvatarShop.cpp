@@ -14,10 +14,6 @@ using WebSockClient::GameClient;
 
 namespace {
 
-void Click() {
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySoundFx(SoundFXType::ButtonClick);
-}
-
 void NoMoney() {
   if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert(1, AlertType::NoMoney);
 }
@@ -45,11 +41,11 @@ void AvatarShop::OnClick_Item(std::int32_t idx, std::int32_t price, std::int32_t
   }
   if (engine::Text* t = m_BuyCashText.get()) t->SetText(TransformMoney::GroupedNumber(price));
   if (engine::Text* t = m_BuyBonusText.get()) t->SetText(TransformMoney::GroupedNumber(bonus));
-  Click();
+  PlayButtonClick();
 }
 
 void AvatarShop::OnClick_ItemShopBuy() {
-  Click();
+  PlayButtonClick();
   if (IsBuying()) return;
   if (GameClient::Send_UseCashMoney(m_SelectAvatarPrice, m_SelectAvatarBonus)) {
     m_BuySentAt = object().engine().time();
@@ -58,7 +54,7 @@ void AvatarShop::OnClick_ItemShopBuy() {
 
 void AvatarShop::OnClick_ItemShopCancel() {
   if (engine::SceneObject* panel = m_BuyPanel.get()) panel->SetActive(false);
-  Click();
+  PlayButtonClick();
 }
 
 void AvatarShop::OnClick_ExitShop() {

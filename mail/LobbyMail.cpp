@@ -11,14 +11,6 @@
 using WebSockClient::GameClient;
 using WebSockClient::UserMessageData;
 
-namespace {
-
-void Click() {
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySoundFx(SoundFXType::ButtonClick);
-}
-
-}  // namespace
-
 std::int32_t LobbyMail::LastPage(std::int32_t total) {
   std::int32_t page = total / kPageSize;
   if (total % kPageSize <= 0) --page;
@@ -29,12 +21,12 @@ void LobbyMail::OnClick_Message() {
   if (engine::SceneObject* panel = m_MessagePanel.get()) panel->SetActive(true);
   if (MessageBox* box = m_MessageBox.get()) box->m_SeletedMessageIdx = -1;
   RefreshMessageBox();
-  Click();
+  PlayButtonClick();
 }
 
 void LobbyMail::OnClick_MessageCancel() {
   if (engine::SceneObject* panel = m_MessagePanel.get()) panel->SetActive(false);
-  Click();
+  PlayButtonClick();
 }
 
 void LobbyMail::RefreshMessageBox() {

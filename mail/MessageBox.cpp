@@ -12,10 +12,6 @@ using WebSockClient::UserMessageData;
 
 namespace {
 
-void Click() {
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySoundFx(SoundFXType::ButtonClick);
-}
-
 void Show(MessageBoxRecvPanel* panel, bool shown) {
   if (panel) panel->object().SetActive(shown);
 }
@@ -96,13 +92,13 @@ void MessageBox::OnClick_MessageRecvOK() {
 
 void MessageBox::OnClick_MessageGiftRecvOK() {
   if (m_SeletedMessageIdx == -1) return;
-  Click();
+  PlayButtonClick();
   Show(m_MessageBoxRecvGiftPanel.get(), false);
 }
 
 void MessageBox::OnClick_MessageRecvClose() {
   SetMessageBoxPanel(0);
-  Click();
+  PlayButtonClick();
 }
 
 void MessageBox::UpdateSize() {

@@ -133,6 +133,7 @@ void BuildLobbyMail(SceneObject& canvas, SceneObject& scripts, LobbyHoldemExtra&
   view.AddComponent<engine::Image>().color = Color{0, 0, 0, 0};  // takes the pointer between rows
   view.AddComponent<engine::Mask>().showMaskGraphic = false;
   engine::ScrollView& scroll = view.AddComponent<engine::ScrollView>();
+  scroll.arrowKeys = true;
   SceneObject& content = view.AddChild("MessageBox");
   content.SetAnchors({0, 1}, {1, 1});
   content.SetPivot({0.5f, 1});

@@ -70,7 +70,7 @@ void BuildItem(SceneObject& holder, const L::Offer& offer, AvataMgr& avatars, Av
 }
 
 // The strip: a clipped view sliding sideways over a row of items, with buttons that turn it a
-// view's width at a time (the wheel and dragging move it too).
+// view's width at a time (Left and Right, the wheel and dragging move it too).
 void BuildStrip(SceneObject& canvas, AvataMgr& avatars, AvatarShop& shop) {
   SceneObject& view = AddObject(canvas, "Strip", L::kStrip.center, L::kStrip.size);
   view.AddComponent<Image>().color = Color{0, 0, 0, 0};  // takes the pointer between items
@@ -78,6 +78,7 @@ void BuildStrip(SceneObject& canvas, AvataMgr& avatars, AvatarShop& shop) {
   engine::ScrollView& scroll = view.AddComponent<engine::ScrollView>();
   scroll.horizontal = true;
   scroll.vertical = false;
+  scroll.arrowKeys = true;
   SceneObject& holder = view.AddChild("Holder");
   holder.SetAnchors({0, 0}, {0, 1});
   holder.SetPivot({0, 0.5f});

@@ -52,12 +52,17 @@ class Inbox : public SceneFixture {
     for (int idx = page * 10 + 1; idx <= std::min(total, page * 10 + 10); ++idx) out.push_back({idx});
     return out;
   }
-  // The player scrolls to the end of the list and on past it.
+  // The player scrolls to the end of the list and on past it, with the wheel and the Down key in
+  // turn.
   void Pull() {
     engine::SceneObject* view = Find("MessagePanel/Window/MessageScroll");
     view->GetComponent<engine::ScrollView>()->SetVerticalNormalizedPosition(0);
-    const auto corners = view->WorldCorners();
-    engine.input().Wheel((corners[0] + corners[2]) * 0.5f, -1);
+    if (m_Pulls++ % 2 == 0) {
+      const auto corners = view->WorldCorners();
+      engine.input().Wheel((corners[0] + corners[2]) * 0.5f, -1);
+    } else {
+      engine.input().KeyPress(engine::Key::Down);
+    }
     Step();
   }
   std::vector<int> RowIdx() {
@@ -71,6 +76,7 @@ class Inbox : public SceneFixture {
   }
 
   MessageBox* box = nullptr;
+  int m_Pulls = 0;
 };
 
 TEST_F(Inbox, AsksForTheHighestPageFirstAndEachLowerOneWhenPulledPastTheEnd) {

@@ -57,7 +57,8 @@ TEST_F(Shop, TooLittleCashAlertsBeforeAnythingIsSentEnoughShowsThePriceAndBonus)
 }
 
 TEST_F(Shop, AnAcceptedExchangeSendsSetavaThenUserinfoInTheSameFrame) {
-  Tap("Pager/Next");
+  engine.input().KeyPress(engine::Key::Right);  // the next three come into view
+  Step();
   Tap("Strip/Holder/Item5/Buy");  // avatar 5: 400 cash
   ASSERT_TRUE(Shown("BuyPanel"));
   Tap("BuyPanel/Window/ItemShopBuy");
