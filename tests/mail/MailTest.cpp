@@ -7,6 +7,7 @@
 #include "engine/services/Clipboard.h"
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
+#include "avatar/AvataMgr.h"
 #include "lobby/ChannelMgr.h"
 #include "mail/LobbyMail.h"
 #include "mail/MessageBox.h"
@@ -264,6 +265,15 @@ TEST_F(ChannelPopUp, ShowsEachUnreadMessageInTurnAndOkMarksItRead) {
   EXPECT_FALSE(Shown("MessageRecvPanel"));
   Run(3.1);
   EXPECT_NE(Next("mesunread").find("<idx>5</idx>"), std::string::npos);
+}
+
+TEST_F(ChannelPopUp, ABoughtAvatarShowsOnTheChannelOnceTheRecordComesBack) {
+  Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><id>bataa</id><nick>Bataa</nick>"
+        "<money>70000000</money><bank>0</bank><avatar>5</avatar><cash>600</cash>");
+  Step();
+  engine::Image* image = Find("TopBar/UserInfo/AvataImage")->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->sprite, AvataMgr::Instance()->GetAvataSprite(5));
 }
 
 }  // namespace
