@@ -29,6 +29,8 @@ inline constexpr const char* kCheckIcon = "money/check";
 inline constexpr const char* kLobbyTable = "lobby/table";            // oval table from above
 inline constexpr const char* kLobbySilhouette = "lobby/silhouette";  // white head and shoulders
 inline constexpr const char* kLobbyPlus = "lobby/plus";              // white plus in a ring
+inline constexpr const char* kShopGem = "shop/gem";                  // blue cash gem
+inline constexpr const char* kShopCoin = "shop/coin";                // gold game-money coin
 }  // namespace names
 
 // Draws and adds every sprite; the groups are drawn on their own threads.
@@ -39,5 +41,6 @@ std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
 std::vector<engine::SpriteData> DrawMoney();
 std::vector<engine::SpriteData> DrawLobby();
+std::vector<engine::SpriteData> DrawShop();
 
 }  // namespace art

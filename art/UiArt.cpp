@@ -169,6 +169,7 @@ void RegisterAll(engine::SpriteLibrary& lib) {
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawMoney()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
+  for (auto& sprite : DrawShop()) lib.Add(std::move(sprite));
   RegisterAvatars(lib);
 }
 

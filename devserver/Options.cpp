@@ -214,6 +214,19 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
         // The value is never echoed: it may be a key.
         if (!text_of(field, *target)) return bad("payment." + name, "must be a text");
       }
+    } else if (key == "operatorMessages") {
+      if (!value.is_array()) return bad(key, "must be an array");
+      service.operatorMessages.clear();
+      for (const auto& text : value) {
+        // The wire has no escaping, so a message holding a tag bracket could not be sent intact.
+        if (!text.is_string() || text.get<std::string>().empty() || text.get<std::string>().size() > 4000 ||
+            text.get<std::string>().find_first_of("<>") != std::string::npos)
+          return bad(key, "entries must be texts of 1 to 4000 bytes without < or >");
+        service.operatorMessages.push_back(text.get<std::string>());
+      }
+    } else if (key == "readMessages") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000;
+      if (ok) service.readMessages = value.get<int>();
     } else if (key == "rooms") {
       if (!value.is_array()) return bad(key, "must be an array");
       service.rooms.clear();

@@ -57,7 +57,9 @@ ServerConfig DefaultServerConfig();
 //   per core), "maxConnections" (1 to 65,536), "currencyKey", "mntUsdRate",
 //   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",
 //   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array
-//   of {"name", "blindType"}).
+//   of {"name", "blindType"}), "operatorMessages" (array of texts mailed to each player at his
+//   first login of a run), "readMessages" (0 to 1000 older, read messages put first into an
+//   empty mailbox with them).
 // Returns false (with `error` saying what and where) for a file that cannot be read, is not a
 // JSON object, or holds an unknown key or a value of the wrong type or range.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);

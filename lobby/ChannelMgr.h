@@ -54,6 +54,8 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   std::string m_StoreURL;    // opened by the forced update on Android
   float m_TickTime = 0;
   float m_ReflashUserInfoTime = 0;
+  // The mail module's unread-message pop-up, started at opening step 6.
+  std::function<void()> m_OnBeginUnreadMessageWork;
 
   // Whether the notice was already shown automatically since the title screen last opened.
   // The title screen clears it, and lives below this screen, so the flag is kept there.
@@ -112,7 +114,9 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   // Opening step 1: the payment settings and the currency rate.
   engine::Routine LoadPaymentMethods();
   // Opening step 6: the unread-message pop-up's routine.
-  void BeginUnreadMessageWork() {}
+  void BeginUnreadMessageWork() {
+    if (m_OnBeginUnreadMessageWork) m_OnBeginUnreadMessageWork();
+  }
   // Every second: bank and gift balances, a pending withdraw reply, the deposit account text.
   void OneSecondWork();
   // Every frame: visibility of the account-request, card-payment and deposit buttons.

@@ -50,6 +50,10 @@ void LobbyHoldemExtra::OnClick_ItemShop() {
 }
 
 void LobbyHoldemExtra::OnClick_MessageBox() {
+  if (m_OnMessageBox) {
+    m_OnMessageBox();
+    return;
+  }
   engine::Log::Debug("The inbox is not available in this build");
   if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert("Захидлын хайрцаг удахгүй нээгдэнэ.");
 }

@@ -24,6 +24,7 @@
 #include "engine/components/Selectable.h"
 #include "lobby/ChannelMgr.h"
 #include "scenes/Build.h"
+#include "scenes/MailPanels.h"
 #include "scenes/Menu.h"
 #include "scenes/MoneyPanels.h"
 #include "scenes/PlayerBar.h"
@@ -141,6 +142,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   mgr.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   mgr.m_OnUpdateAccountButtons = [panels] { panels.UpdateAccountButtons(); };
 
+  BuildChannelMail(canvas, scripts, mgr);
   ui::BuildAlertPanel(canvas);
 }
 

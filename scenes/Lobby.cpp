@@ -37,6 +37,7 @@
 #include "lobby/LobbyHoldemExtra.h"
 #include "lobby/LobbyRoomData.h"
 #include "scenes/Build.h"
+#include "scenes/MailPanels.h"
 #include "scenes/LobbyLayout.h"
 #include "scenes/Menu.h"
 #include "scenes/MoneyPanels.h"
@@ -323,6 +324,7 @@ void BuildLobby(engine::Scene& scene) {
   extra.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   lobby.m_LoadingPanel = &BuildLoadingPanel(canvas);
 
+  BuildLobbyMail(canvas, scripts, extra);
   ui::BuildAlertPanel(canvas);
 }
 

@@ -7,6 +7,8 @@ void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& con
   manager.Register(kTitleScene, BuildTitle);
   manager.Register(kChannelScene, [config](engine::Scene& scene) { BuildChannel(scene, config); });
   manager.Register(kLobbyScene, BuildLobby);
+  manager.Register(kShopScene, BuildShop);
+  manager.Register(kTitleWmScene, BuildTitle);
 }
 
 }  // namespace scenes

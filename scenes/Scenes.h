@@ -12,6 +12,9 @@ inline constexpr const char* kStartScene = "0_Intro";
 inline constexpr const char* kTitleScene = "1_Title";
 inline constexpr const char* kChannelScene = "2_1Channel";
 inline constexpr const char* kLobbyScene = "3_LobbyHoldem";
+inline constexpr const char* kShopScene = "2_2Shop";
+// The second title scene, where the avatar catalogue's download button leads: the same screen.
+inline constexpr const char* kTitleWmScene = "1_Title_wm";
 
 // The scenes that talk to servers take their endpoints from `config` (copied into each builder).
 void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& config);
@@ -29,5 +32,8 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config);
 
 // The room list: pages of rooms to swipe through, the create-room dialog, the way to the table.
 void BuildLobby(engine::Scene& scene);
+
+// The avatar shop: a sideways strip of avatars with prices and bonuses, and the buy panel.
+void BuildShop(engine::Scene& scene);
 
 }  // namespace scenes

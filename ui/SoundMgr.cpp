@@ -59,3 +59,7 @@ void SoundMgr::Play(const Clip& clip) {
   engine::AudioOut& out = m_Audio ? *m_Audio : engine::Engine::Current().audio();
   out.Play(clip, 1.0f);
 }
+
+void PlayButtonClick() {
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySoundFx(SoundFXType::ButtonClick);
+}

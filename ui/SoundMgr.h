@@ -81,3 +81,6 @@ class SoundMgr : public WebSockClient::UtilHalfSingleton<SoundMgr> {
 
   std::mt19937 m_Random{std::random_device{}()};
 };
+
+// A button's click through the scene's sound manager, when it has one.
+void PlayButtonClick();

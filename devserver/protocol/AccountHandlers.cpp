@@ -49,6 +49,7 @@ void GameService::FinishLogin(ConnectionId conn, const std::string& protocol, Us
   AddText(*reply, "result", "success");
   AddNumber(*reply, "useridx", user);
   Send(conn, *reply);
+  SendOperatorMessages(user);
 }
 
 void GameService::OnRegister(Request& r) {

@@ -81,6 +81,10 @@ struct ServiceConfig {
   PaymentSettings payment;
   std::vector<RoomSetting> rooms = {
       {"Holdem 50K", 0}, {"Holdem 100K", 1}, {"Holdem 250K", 2}, {"Holdem 500K", 3}, {"Holdem 1M", 4}};
+  // Operator messages mailed to each player at his first login of a run (for trying the pop-up).
+  std::vector<std::string> operatorMessages;
+  // Older messages, already read, that fill an empty mailbox before those (for paging the inbox).
+  int readMessages = 0;
   // The mail date, yyyyMMddHHmmss; local wall-clock time unless a test sets it.
   std::function<std::string()> dateText;
 };
@@ -209,6 +213,8 @@ class GameService {
   void SaveUser(UserId user);
   void SaveTable(int table);
   void Mail(UserId user, std::string_view text, int type = 2);
+  // The configured operator messages, once per player and run.
+  void SendOperatorMessages(UserId user);
   std::string Now() const;
   Duration Scaled(Duration d) const;
   // Takes the user out of his table, if any, and saves him.
@@ -225,6 +231,7 @@ class GameService {
   Duration m_Now{0};
   std::unordered_map<ConnectionId, Session> m_Sessions;
   std::map<UserId, Player> m_Players;
+  std::map<UserId, bool> m_OperatorMailed;
   std::unordered_map<std::string, UserId> m_ById;    // lower-cased login id
   std::unordered_map<std::string, UserId> m_ByNick;  // lower-cased nick
   std::vector<RoomEntry> m_Rooms;                    // room number = index + 1

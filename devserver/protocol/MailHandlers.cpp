@@ -61,4 +61,17 @@ void GameService::OnMessageRead(Request& r) {
   if (!m_Store.MarkRead(r.user(), *idx)) Refuse(r, "no message");
 }
 
+void GameService::SendOperatorMessages(UserId user) {
+  if ((m_Config.operatorMessages.empty() && m_Config.readMessages <= 0) || m_OperatorMailed[user]) return;
+  m_OperatorMailed[user] = true;
+  const Store::MailCounts counts = m_Store.CountMail(user);
+  if (counts.read + counts.unread == 0) {
+    for (int i = 1; i <= m_Config.readMessages; ++i) {
+      const std::int64_t idx = m_Store.AddMail(user, Now(), "Мэдэгдэл №" + std::to_string(i), 2);
+      (void)m_Store.MarkRead(user, idx);
+    }
+  }
+  for (const std::string& text : m_Config.operatorMessages) Mail(user, text);
+}
+
 }  // namespace devserver

@@ -75,13 +75,40 @@ void ScrollView::SetNormalizedPosition(Vec2 p) {
   c->SetAnchoredPosition(at);
 }
 
-void ScrollView::OnDrag(const PointerEvent& e) {
+void ScrollView::OnDrag(const PointerEvent& e) { MoveBy(e.delta); }
+
+// A notch towards the user (steps < 0) shows what is further down, or on a sideways view further
+// right.
+void ScrollView::OnScroll(const PointerEvent&, float steps) {
+  MoveBy(vertical ? Vec2{0, -steps * wheelStep} : Vec2{steps * wheelStep, 0});
+}
+
+bool ScrollView::OnKey(Key key, KeyMods) {
+  if (!arrowKeys) return false;
+  if (!vertical) {
+    const float width = object().size().x;
+    if (key == Key::Left) MoveBy({width, 0});
+    if (key == Key::Right) MoveBy({-width, 0});
+    return horizontal && (key == Key::Left || key == Key::Right);
+  }
+  const float page = object().size().y;
+  switch (key) {
+    case Key::Up: MoveBy({0, -wheelStep}); return true;
+    case Key::Down: MoveBy({0, wheelStep}); return true;
+    case Key::PageUp: MoveBy({0, -page}); return true;
+    case Key::PageDown: MoveBy({0, page}); return true;
+    default: return false;
+  }
+}
+
+void ScrollView::MoveBy(Vec2 delta) {
   SceneObject* c = content.get();
   if (!c) return;
   Vec2 at = c->anchoredPosition();
-  if (horizontal) at.x += e.delta.x;
-  if (vertical) at.y += e.delta.y;
+  if (horizontal) at.x += delta.x;
+  if (vertical) at.y += delta.y;
   c->SetAnchoredPosition(at);
+  if (vertical && delta.y > 0) pullPastBottom = std::max(0.0f, at.y - Slack(object(), *c).y);
   Clamp();
 }
 

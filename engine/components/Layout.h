@@ -37,11 +37,18 @@ class GridLayout : public Cloneable<GridLayout, Behaviour> {
 };
 
 // A viewport onto a larger content object that the player drags; the content stops at its edges.
-class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandler {
+class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandler, public KeyHandler {
  public:
   Ref<SceneObject> content;
   bool horizontal = false;
   bool vertical = true;
+  // Up/Down move a vertical view a wheel step, PageUp/PageDown a view's height; Left/Right move a
+  // sideways one a view's width (for a list that is the screen's or a dialog's only one).
+  bool arrowKeys = false;
+  float wheelStep = 90;  // pixels per notch of the mouse wheel
+  // How far the last drag or wheel turn tried to take the content past its bottom edge, in
+  // pixels; lists that load more when pulled there read it and set it back to 0.
+  float pullPastBottom = 0;
 
   // 0..1 along each axis: x 0 shows the left edge, y 1 shows the top edge.
   Vec2 normalizedPosition() const;
@@ -54,9 +61,13 @@ class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandle
   void OnBeginDrag(const PointerEvent&) override {}
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent&) override {}
+  bool HandlesScroll() const override { return vertical || horizontal; }
+  void OnScroll(const PointerEvent&, float steps) override;
+  bool OnKey(Key key, KeyMods mods) override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  void MoveBy(Vec2 delta);
   void Clamp();
 };
 

@@ -134,11 +134,17 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   EXPECT_EQ(config.service.payment.stripeAccount, DefaultServerConfig().service.payment.stripeAccount);
   ASSERT_EQ(config.service.rooms.size(), 1u);
   EXPECT_EQ(config.service.rooms[0].blindType, 3);
+  write(R"({"operatorMessages": ["Сайн байна уу"], "readMessages": 24})");
+  ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
+  EXPECT_EQ(config.service.operatorMessages, std::vector<std::string>{"Сайн байна уу"});
+  EXPECT_EQ(config.service.readMessages, 24);
 
   for (const char* text : {R"({"startWalet": 1})", R"({"startWallet": -1})", R"({"payment": {"key": "x"}})",
                            R"({"rooms": [{"name": "x", "blindType": 9}]})", R"([1, 2])", "{",
                            R"({"passwordHashCost": "none"})", R"({"maxConnections": 0})",
-                           R"({"maxConnections": 1.5})", R"({"passwordWorkers": -1})"}) {
+                           R"({"maxConnections": 1.5})", R"({"passwordWorkers": -1})",
+                           R"({"operatorMessages": ["<b>bold</b>"]})", R"({"operatorMessages": [""]})",
+                           R"({"readMessages": 5000})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;

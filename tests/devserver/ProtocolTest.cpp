@@ -492,6 +492,21 @@ TEST_F(ProtocolTest, MailboxPagesCountsAndReadMarks) {
   EXPECT_EQ(Value(h.Reply(1, "meslist2", {{"page", "0"}})->GetNode("mes0"), "recv"), "1");
 }
 
+TEST_F(ProtocolTest, OperatorMessagesArriveUnreadAtLoginAfterTheReadFill) {
+  ServiceConfig config = TestConfig();
+  config.operatorMessages = {"welcome", "new avatars"};
+  config.readMessages = 3;
+  Harness h(store, config);
+  h.Join(1, "alice1");
+  auto counts = h.Reply(1, "mescou2");
+  EXPECT_EQ(Value(counts, "unreadcou"), "2");
+  EXPECT_EQ(Value(counts, "readcou"), "3");
+  auto unread = h.Reply(1, "mesunread", {{"idx", "0"}});
+  ASSERT_EQ(Value(unread, "cou"), "2");
+  EXPECT_EQ(Value(unread->GetNode("mes0"), "mes"), "welcome");
+  EXPECT_EQ(Value(unread->GetNode("mes1"), "mes"), "new avatars");
+}
+
 TEST_F(ProtocolTest, MalformedMessagesAreAnsweredOrDroppedAndMoveNoMoney) {
   engine::LogCapture log;
   Harness h(store);

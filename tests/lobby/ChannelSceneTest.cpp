@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/LoginSession.h"
 #include "account/UserInfoSet.h"
 #include "art/Art.h"
 #include "core/PlayerInfo.h"
@@ -117,14 +118,17 @@ TEST_F(ChannelScene, ButtonsAreTappableAndDoWhatTheirNamesSay) {
   EXPECT_EQ(platform.quitCount, 1);
 }
 
-TEST_F(ChannelScene, HoldemLeadsToTheRoomListAndTheShopStaysWhileItIsNotInTheBuild) {
+TEST_F(ChannelScene, HoldemLeadsToTheRoomListAndTheShopToTheShopThatComesBackHere) {
   Tap("TamblorNotiPanel/Window/TamblorNotiClose");
-  Tap("Menu/ItemShop");
-  engine.Step(0.02);
-  EXPECT_EQ(engine.scenes().ActiveSceneName(), "2_1Channel");
   Tap("Menu/Holdem");
   engine.Step(0.02);
   EXPECT_EQ(engine.scenes().ActiveSceneName(), "3_LobbyHoldem");
+  engine.scenes().LoadSceneNow("2_1Channel");
+  engine.Step(0.02);
+  Tap("Menu/ItemShop");
+  engine.Step(0.02);
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), "2_2Shop");
+  EXPECT_EQ(LoginSession::Instance().m_PrevScene, "Channel");
 }
 
 TEST_F(ChannelScene, ThePlayerPanelShowsThePlayersRecord) {

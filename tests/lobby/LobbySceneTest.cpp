@@ -100,10 +100,15 @@ class LobbyScene : public ::testing::Test {
     THGameInfo::m_RoomIdx = 0;
   }
 
+  // The unread-message pop-up asks on its own clock; these tests are about the rooms.
+  static bool IsMail(const std::string& sent) { return sent.find("<protocol>mesunread</protocol>") != std::string::npos; }
   // The next request the client sent (waiting for it), as text.
   std::string Next() {
-    if (!peer.WaitReceived(m_Seen + 1)) return "<nothing sent>";
-    return clienttest::Inflated(peer.Received()[m_Seen++]);
+    for (;;) {
+      if (!peer.WaitReceived(m_Seen + 1)) return "<nothing sent>";
+      std::string sent = clienttest::Inflated(peer.Received()[m_Seen++]);
+      if (!IsMail(sent)) return sent;
+    }
   }
   // Expects the next request to be of that protocol and to hold `part`.
   void Expect(const std::string& protocol, const std::string& part = {}) {
@@ -112,7 +117,12 @@ class LobbyScene : public ::testing::Test {
     EXPECT_NE(sent.find(part), std::string::npos) << sent;
   }
   // Requests that arrived beyond those taken with Next.
-  size_t Unanswered() { return peer.Received().size() - m_Seen; }
+  size_t Unanswered() {
+    const auto all = peer.Received();
+    size_t n = 0;
+    for (size_t i = m_Seen; i < all.size(); ++i) n += !IsMail(clienttest::Inflated(all[i]));
+    return n;
+  }
   void Reply(const std::string& text) {
     GameClient::Instance().AddRecvString(text);
     GameClient::Instance().Update();

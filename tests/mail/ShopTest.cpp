@@ -1,0 +1,119 @@
+// The avatar shop as the program builds it: choosing with too little cash or enough, the
+// purchase's requests in their order, a refused exchange, the way back, and the bought avatar
+// showing on the room list once the player's record comes back.
+
+#include <gtest/gtest.h>
+
+#include "avatar/AvataMgr.h"
+#include "avatar/AvatarShop.h"
+#include "tests/mail/MailSceneFixture.h"
+#include "ui/AlertPanel.h"
+
+using namespace mailtest;
+using WebSockClient::PlayerInfo;
+
+namespace {
+
+class Shop : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    Open("2_2Shop");
+    shop = AvatarShop::Instance();
+    ASSERT_NE(shop, nullptr);
+  }
+  bool NoMoneyShown() {
+    return Shown("Alert/AlertPanel") &&
+           TextOf("Alert/AlertPanel/Window/AlertText") == AlertPanel::GetAlertTypeString(AlertType::NoMoney);
+  }
+
+  AvatarShop* shop = nullptr;
+};
+
+TEST_F(Shop, TooLittleCashAlertsBeforeAnythingIsSentEnoughShowsThePriceAndBonus) {
+  struct Case {
+    int price;
+    bool panel;
+    std::string priceText;
+  };
+  PlayerInfo::Cash = 500;
+  for (const Case& c : {Case{600, false, ""}, Case{400, true, "400"}}) {
+    SCOPED_TRACE(c.price);
+    shop->OnClick_Item(5, c.price, 20'000'000);
+    Step();
+    EXPECT_EQ(Shown("BuyPanel"), c.panel);
+    EXPECT_EQ(NoMoneyShown(), !c.panel);
+    if (c.panel) {
+      EXPECT_EQ(TextOf("BuyPanel/Window/Price"), c.priceText);
+      EXPECT_EQ(TextOf("BuyPanel/Window/Bonus"), "20,000,000");
+    } else {
+      Tap("Alert/AlertPanel/Window/OkButton");
+    }
+  }
+  // While the panel is open another choice is ignored.
+  shop->OnClick_Item(7, 100, 1);
+  EXPECT_EQ(shop->m_SelectAvatarIdx, 5);
+  EXPECT_EQ(Pending("buycash"), 0u);
+}
+
+TEST_F(Shop, AnAcceptedExchangeSendsSetavaThenUserinfoInTheSameFrame) {
+  engine.input().KeyPress(engine::Key::Right);  // the next three come into view
+  Step();
+  Tap("Strip/Holder/Item5/Buy");  // avatar 5: 400 cash
+  ASSERT_TRUE(Shown("BuyPanel"));
+  Tap("BuyPanel/Window/ItemShopBuy");
+  Tap("BuyPanel/Window/ItemShopBuy");  // a second press must not buy twice
+  const std::string sent = Next("buycash");
+  EXPECT_NE(sent.find("<cash>400</cash><money>20000000</money>"), std::string::npos) << sent;
+  Step();
+  EXPECT_EQ(Pending("buycash"), 0u);
+
+  const size_t before = peer.Received().size();
+  Reply("<protocol>buycash</protocol><result>success</result><cash>600</cash><money>70000000</money>");
+  Step();
+  EXPECT_NE(Next("setava").find("<anum>5</anum>"), std::string::npos);
+  Next("userinfo");
+  const std::vector<std::string> order = Protocols();
+  ASSERT_GE(order.size(), before + 2);
+  EXPECT_EQ(order[before], "setava");
+  EXPECT_EQ(order[before + 1], "userinfo");
+  EXPECT_FALSE(Shown("BuyPanel"));
+  EXPECT_EQ(PlayerInfo::Cash, 600);
+  EXPECT_EQ(PlayerInfo::Player->Money, 70'000'000);
+}
+
+TEST_F(Shop, ARefusedExchangeAlertsAndKeepsThePanelWithoutSetava) {
+  shop->OnClick_Item(2, 200, 10'000'000);
+  Tap("BuyPanel/Window/ItemShopBuy");
+  Next("buycash");
+  Reply("<protocol>buycash</protocol><result>not enough cash</result>");
+  Step();
+  EXPECT_TRUE(NoMoneyShown());
+  EXPECT_TRUE(Shown("BuyPanel"));
+  Run(0.3);
+  EXPECT_EQ(Pending("setava"), 0u);
+}
+
+TEST_F(Shop, ExitGoesBackToTheScreenThatOpenedTheShop) {
+  const std::pair<const char*, const char*> cases[] = {{"Channel", "2_1Channel"}, {"LobbyHoldem", "3_LobbyHoldem"}};
+  for (const auto& [prev, scene] : cases) {
+    Open("2_2Shop");
+    LoginSession::Instance().m_PrevScene = prev;
+    Tap("TopBar/ExitShop");
+    Step();
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), scene);
+  }
+}
+
+TEST_F(Shop, TheBoughtAvatarShowsOnTheRoomListOnceTheRecordComesBack) {
+  Open("3_LobbyHoldem");
+  Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><id>bataa</id><nick>Bataa</nick>"
+        "<money>70000000</money><bank>0</bank><avatar>5</avatar><cash>600</cash>");
+  Step();
+  engine::Image* image = Find("TopBar/UserInfo/AvataImage")->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->sprite, AvataMgr::Instance()->GetAvataSprite(5));
+  EXPECT_NE(image->sprite, AvataMgr::Instance()->GetAvataSprite(0));
+}
+
+}  // namespace
