@@ -29,6 +29,7 @@ engine::Routine MessagePopup::CheckUnreadMessageWork() {
     }
     if (!list || list->empty()) continue;  // a failed reply too: ask again in 3 s
     for (const UserMessageData& message : *list) {
+      if (!CanShow()) co_await engine::WaitUntil([this] { return CanShow(); });
       try {
         if (!ShowMessage(message)) continue;
       } catch (const std::exception& e) {

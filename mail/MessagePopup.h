@@ -5,6 +5,7 @@
 // in the room list it reads in the inbox's notice panel (`m_MessageBox`), whose OK marks it read.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -19,6 +20,9 @@ class MessagePopup : public engine::Cloneable<MessagePopup, engine::Behaviour> {
   std::int32_t m_currentMsgIdx = 0;             // the last message the pop-up showed
   engine::Ref<MessageBoxRecvPanel> m_MessagePanel;  // the channel screen's pop-up
   engine::Ref<MessageBox> m_MessageBox;             // the room list's inbox; used when set
+  // Whether a message may come up now; the screen holds it back while the player is busy in
+  // another dialog, so that a pop-up never covers a half-typed form. Unset: always.
+  std::function<bool()> m_CanShow;
 
   // Starts another pop-up routine; the screens start one when they open.
   void StartCheckUnreadMessage();
@@ -32,4 +36,5 @@ class MessagePopup : public engine::Cloneable<MessagePopup, engine::Behaviour> {
   // Puts one message on screen; false when there is nowhere to show it.
   bool ShowMessage(const WebSockClient::UserMessageData& message);
   bool IsShown() const;
+  bool CanShow() const { return !m_CanShow || m_CanShow(); }
 };

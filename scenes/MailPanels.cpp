@@ -116,6 +116,10 @@ void BuildChannelMail(SceneObject& canvas, SceneObject& scripts, Tamblor::Channe
   SceneObject& ok = Wire(GoldButton(window, "MessageRead", "Уншсан", L::kPopupOk.center, L::kPopupOk.size, 52), popup,
                          &MessagePopup::OnClick_MessageRead);
   DialogKeys(window, &ok, &ok);
+  popup.m_CanShow = [canvasRef = engine::Ref<SceneObject>(&canvas), panel = window.parent()] {
+    const SceneObject* c = canvasRef.get();
+    return !c || !AnyDialogShown(*c, panel);
+  };
   mgr.m_OnBeginUnreadMessageWork = [ref = engine::Ref<MessagePopup>(&popup)] {
     if (MessagePopup* p = ref.get()) p->StartCheckUnreadMessage();
   };

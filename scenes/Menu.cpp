@@ -121,6 +121,14 @@ SceneObject& Dialog(SceneObject& canvas, std::string name, std::string title, Ve
   return window;
 }
 
+bool AnyDialogShown(const SceneObject& canvas, const SceneObject* except) {
+  for (const auto& child : canvas.children()) {
+    if (child.get() == except || !child->activeSelf()) continue;
+    if (child->GetComponent<engine::CanvasGroup>() && child->Find("Window")) return true;
+  }
+  return false;
+}
+
 namespace {
 
 const Color kFieldBack = Color::Hex(0x061d12, 0.92f);

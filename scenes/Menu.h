@@ -46,6 +46,9 @@ engine::InputField& TextField(engine::SceneObject& window, std::string name, con
 engine::SceneObject& Dialog(engine::SceneObject& canvas, std::string name, std::string title, engine::Vec2 center,
                             engine::Vec2 size);
 
+// Whether a dialog made by Dialog() other than `except` is shown on the canvas.
+bool AnyDialogShown(const engine::SceneObject& canvas, const engine::SceneObject* except = nullptr);
+
 // A gold button and a pill beside it whose visible faces are the same size (the gold art keeps
 // a shadow inside its rectangle), centred on the window's middle at height `y`.
 struct ButtonPairObjects {

@@ -267,6 +267,21 @@ TEST_F(ChannelPopUp, ShowsEachUnreadMessageInTurnAndOkMarksItRead) {
   EXPECT_NE(Next("mesunread").find("<idx>5</idx>"), std::string::npos);
 }
 
+TEST_F(ChannelPopUp, AMessageWaitsWhileThePlayerIsInAnotherDialog) {
+  Tap("MoneyMenu/Bank");
+  ASSERT_TRUE(Shown("BankPanel"));
+  Run(3.3);
+  Next("mesunread");
+  Reply(MailReply("mesunread", {{7, 0, "Шинэ мэдээ", "20261224170516"}}));
+  Run(1);
+  EXPECT_FALSE(Shown("MessageRecvPanel"));  // never over a half-typed form
+  Tap("BankPanel/Window/BankCancel");
+  Step();
+  Step();
+  EXPECT_TRUE(Shown("MessageRecvPanel"));
+  EXPECT_EQ(TextOf("MessageRecvPanel/Window/MsgText"), "Шинэ мэдээ");
+}
+
 TEST_F(ChannelPopUp, ABoughtAvatarShowsOnTheChannelOnceTheRecordComesBack) {
   Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><id>bataa</id><nick>Bataa</nick>"
         "<money>70000000</money><bank>0</bank><avatar>5</avatar><cash>600</cash>");
