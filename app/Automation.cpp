@@ -1,5 +1,7 @@
 #include "app/Automation.h"
 
+#include "app/RoomEntry.h"
+
 #include <cxxabi.h>
 
 #include <cmath>
@@ -27,7 +29,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"click", Kind::Click},
     {"type", Kind::Type},              {"wait", Kind::Wait},              {"expect-text", Kind::ExpectText},
-    {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"quit", Kind::Quit},
+    {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"enter-room", Kind::EnterRoom},
+    {"list-objects", Kind::ListObjects}, {"drag", Kind::Drag},            {"key", Kind::Key},
+    {"quit", Kind::Quit},
 };
 
 const char* NameOf(Kind kind) {
@@ -111,6 +115,49 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   };
   return number(std::string_view(text).substr(0, x), static_cast<int>(engine::kCanvasWidth), width) &&
          number(std::string_view(text).substr(x + 1), static_cast<int>(engine::kCanvasHeight), height);
+}
+
+// A whole number within [lo, hi].
+std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// A signed number of canvas units within twice the canvas.
+std::optional<float> ParseUnits(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || std::abs(v) > 2 * engine::kCanvasHeight) {
+    return std::nullopt;
+  }
+  return static_cast<float>(v);
+}
+
+// "Shift+Ctrl+A" and the like.
+bool ParseKey(const std::string& text, engine::Key& key, engine::KeyMods& mods) {
+  std::string_view rest = text;
+  while (true) {
+    const size_t plus = rest.find('+');
+    if (plus == std::string_view::npos || plus + 1 == rest.size()) break;
+    std::string mod(rest.substr(0, plus));
+    for (char& c : mod) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (mod == "shift") mods.shift = true;
+    else if (mod == "ctrl") mods.ctrl = true;
+    else if (mod == "alt") mods.alt = true;
+    else return false;
+    rest.remove_prefix(plus + 1);
+  }
+  const auto k = engine::KeyFromName(rest);
+  if (!k) return false;
+  key = *k;
+  return true;
 }
 
 std::string Shown(const std::string& text) {
@@ -241,6 +288,50 @@ ParsedScript ParseScript(std::string_view text) {
         step.target = a;
         step.active = b == "true";
         break;
+      case Kind::EnterRoom: {
+        if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto idx = ParseInt(a, 0, 1'000'000'000);
+        if (!idx) return fail("enter-room needs a room index");
+        if (!extra.empty()) return fail("too many values for enter-room");
+        step.number = *idx;
+        step.target = a;
+        step.seconds = kDefaultStepTimeout;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s) return fail("'" + b + "' is not a number of seconds");
+          step.seconds = *s;
+        }
+        break;
+      }
+      case Kind::ListObjects:
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("list-objects needs a file name");
+        if (!extra.empty()) return fail("too many values for list-objects");
+        step.target = a;
+        break;
+      case Kind::Drag: {
+        std::string dx, dy;
+        if (!token(a) || !token(dx) || !token(dy) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto x = ParseUnits(dx), y = ParseUnits(dy);
+        if (a.empty() || !x || !y) return fail("drag needs a path and two distances");
+        if (!extra.empty()) return fail("too many values for drag");
+        step.target = a;
+        step.delta = {*x, *y};
+        step.seconds = 0.25;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s || *s > 60) return fail("'" + b + "' is not a number of seconds up to 60");
+          step.seconds = *s;
+        }
+        break;
+      }
+      case Kind::Key:
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("key needs a key name");
+        if (!extra.empty()) return fail("too many values for key");
+        if (!ParseKey(a, step.key, step.mods)) return fail("'" + a + "' is not a key name");
+        step.target = a;
+        break;
       case Kind::Quit:
         if (!token(extra) || !extra.empty()) return fail("quit takes no values");
         break;
@@ -276,6 +367,7 @@ void ScriptRunner::Tick() {
     const ScriptStep& step = m_Steps[m_Next];
     if (!m_StepStarted) {
       m_StepStarted = true;
+      m_Begun = false;
       m_StepStart = m_Engine.time();
       std::string what = std::string(NameOf(step.kind)) + (step.target.empty() ? "" : " " + step.target);
       // A typed text may be a password: only its length is logged.
@@ -440,10 +532,81 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       return Outcome::Done;
     }
 
+    case Kind::EnterRoom:
+      return EnterRoom(step);
+
+    case Kind::ListObjects: {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << ListObjectPaths(m_Engine.scenes());
+      out.close();
+      if (!out) return Fail(step, "cannot write the file");
+      return Outcome::Done;
+    }
+
+    case Kind::Drag:
+      return Drag(step);
+
+    case Kind::Key:
+      m_Engine.input().KeyPress(step.key, step.mods);
+      return Outcome::DoneAfterFrame;
+
     case Kind::Quit:
       return Outcome::Done;
   }
   return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::EnterRoom(const ScriptStep& step) {
+  engine::SceneManager& scenes = m_Engine.scenes();
+  if (!m_Begun) {
+    m_Begun = true;
+    if (!scenes.IsRegistered(kTableScene)) return Fail(step, "the table scene is not in this build");
+    engine::Scene* scene = scenes.activeScene();
+    if (!scene) return Fail(step, "no scene is active");
+    RoomEntry& entry = scene->CreateRoot("RoomEntry").AddComponent<RoomEntry>();
+    m_Entry = &entry;
+    entry.RoomIn(step.number, -1);
+    return Outcome::Waiting;
+  }
+  if (RoomEntry* entry = m_Entry.get()) {
+    const RoomEntryResult result = entry->result;
+    if (result != RoomEntryResult::Running && result != RoomEntryResult::Entered) {
+      Destroy(entry->object());
+      m_Entry = {};
+      return Fail(step, Describe(result));
+    }
+  } else if (scenes.ActiveSceneName() == kTableScene) {
+    return Outcome::Done;
+  }
+  return TimedWait(step, false, [&] {
+    m_Entry = {};
+    return std::string("no answer to roomin, or the table did not open");
+  });
+}
+
+ScriptRunner::Outcome ScriptRunner::Drag(const ScriptStep& step) {
+  engine::EventSystem& input = m_Engine.input();
+  const double elapsed = m_Engine.time() - m_StepStart;
+  if (!m_Begun) {
+    m_Begun = true;
+    engine::SceneObject* o = Find(step.target);
+    if (!o) return Fail(step, "no such object in scene " + m_Engine.scenes().ActiveSceneName());
+    if (!o->activeInHierarchy()) return Fail(step, NotActiveReason(*o));
+    const auto corners = o->WorldCorners();
+    m_DragFrom = (corners[0] + corners[2]) * 0.5f;
+    engine::SceneObject* hit = input.HitTest(m_DragFrom);
+    if (!hit || !(hit->IsChildOf(*o) || o->IsChildOf(*hit))) {
+      return Fail(step, hit ? "it is covered by " + hit->Path() : std::string("nothing at its middle takes the pointer"));
+    }
+    input.PointerDown(m_DragFrom);
+    if (step.seconds > 0) return Outcome::Waiting;
+  }
+  const double share = step.seconds > 0 ? std::min(1.0, elapsed / step.seconds) : 1.0;
+  const engine::Vec2 at = m_DragFrom + step.delta * static_cast<float>(share);
+  input.PointerMove(at);
+  if (share < 1.0) return Outcome::Waiting;
+  input.PointerUp(at);
+  return Outcome::DoneAfterFrame;
 }
 
 // --- scene tree
@@ -469,6 +632,23 @@ void DescribeObject(const engine::SceneObject& o, int depth, std::ostringstream&
 }
 
 }  // namespace
+
+namespace {
+
+void ListPaths(const engine::SceneObject& o, std::ostringstream& out) {
+  out << o.Path() << "\n";
+  for (const auto& child : o.children()) ListPaths(*child, out);
+}
+
+}  // namespace
+
+std::string ListObjectPaths(const engine::SceneManager& scenes) {
+  std::ostringstream out;
+  if (const engine::Scene* active = scenes.activeScene()) {
+    for (const auto& root : active->roots()) ListPaths(*root, out);
+  }
+  return out.str();
+}
 
 std::string DescribeScenes(const engine::SceneManager& scenes) {
   std::ostringstream out;
