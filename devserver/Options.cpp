@@ -25,6 +25,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText() {
   return "usage: tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR]\n"
          "                         [--bots N] [--seed S] [--speed X] [--turn-seconds 15]\n"
+         "       tamblor-devserver [--data-dir DIR] --print-account LOGIN_ID\n"
          "  --host ADDR         address to listen on (default 127.0.0.1, loopback only)\n"
          "  --port N            WebSocket port of the game (0: a free port)\n"
          "  --http-port N       port of the address, version, notice, billing and rate pages (0: free)\n"
@@ -33,7 +34,8 @@ std::string UsageText() {
          "  --bots N            bots per table, 0 to 8 (default 0)\n"
          "  --seed S            seed of dealing and bots, for repeatable games (default: random)\n"
          "  --speed X           divides every server timer (default 1)\n"
-         "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n";
+         "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n"
+         "  --print-account ID  print the stored wallet, bank and cash of login ID and exit\n";
 }
 
 std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std::string& error) {
@@ -73,6 +75,9 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       options.speed = std::strtod(copy.c_str(), &end);
       ok = !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(options.speed) &&
            options.speed >= 0.01 && options.speed <= 10'000;
+    } else if (flag == "--print-account") {
+      options.printAccount = std::string(value);
+      ok = !value.empty();
     } else if (flag == "--turn-seconds") {
       ok = ParseNumber(value, options.turnSeconds) && options.turnSeconds >= 1 && options.turnSeconds <= 600;
     } else {

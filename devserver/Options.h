@@ -3,6 +3,7 @@
 //
 //   tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR] [--bots N]
 //                     [--seed S] [--speed X] [--turn-seconds 15]
+//   tamblor-devserver [--data-dir DIR] --print-account LOGIN_ID
 //
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
 // money rules and the payment test settings; see LoadServerConfig for its keys.
@@ -27,6 +28,9 @@ struct ServerOptions {
   double speed = 1.0;
   int turnSeconds = 15;
   bool help = false;
+  // Prints the stored balances of one account and exits without serving (end-to-end tests read
+  // the ledger this way after stopping the server, which saves every balance).
+  std::optional<std::string> printAccount;
 };
 
 // Parses argv (without the program name). On a bad option returns none and sets `error`.
