@@ -30,5 +30,8 @@ void RegisterAll(engine::SpriteLibrary& library);
 // The pictures of each group, drawn but not yet added. Safe to call from any thread.
 std::vector<engine::SpriteData> DrawUi();
 std::vector<engine::SpriteData> DrawIntro();
+// The table: card faces and backs, chips, marks, frames, the felt, the betting panel (names in
+// cards/TableArtNames.h).
+std::vector<engine::SpriteData> DrawTable();
 
 }  // namespace art

@@ -165,8 +165,10 @@ std::vector<engine::SpriteData> DrawUi() {
 
 void RegisterAll(engine::SpriteLibrary& lib) {
   auto intro = std::async(std::launch::async, DrawIntro);
+  auto table = std::async(std::launch::async, DrawTable);
   for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
+  for (auto& sprite : table.get()) lib.Add(std::move(sprite));
   RegisterAvatars(lib);
 }
 
