@@ -7,12 +7,12 @@
 
 void BettingChipAni::Awake() { TakePositions(); }
 
+// Taken again at every creation, not only once: a pile copied and moved (the winner's pile)
+// or slid away must stack its chips where its holder is now.
 void BettingChipAni::TakePositions() {
-  if (m_PositionsTaken) return;
   if (m_ChipAniStartPosObj) m_StartPos = m_ChipAniStartPosObj->position();
   if (m_ChipAniHolder) m_TargetPos = m_ChipAniHolder->position();
   m_UnitYPos = m_ChipRespawnLimit > 0 ? (m_StartPos.y - m_TargetPos.y) / static_cast<float>(m_ChipRespawnLimit) : 0;
-  m_PositionsTaken = true;
 }
 
 void BettingChipAni::ResetChips() {

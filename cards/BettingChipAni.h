@@ -21,7 +21,7 @@ class BettingChipAni : public engine::Cloneable<BettingChipAni, engine::Behaviou
   engine::Ref<engine::SceneObject> m_ChipAniObj;          // the chip template
   engine::Ref<engine::SceneObject> m_ChipAniStartPosObj;  // where chips come from; gives their size
   engine::Ref<engine::SceneObject> m_ChipAniHolder;       // the stack's base; chips are its children
-  engine::Vec3 m_StartPos, m_TargetPos;                   // taken once, before the stack first shows
+  engine::Vec3 m_StartPos, m_TargetPos;                   // taken when it wakes and at every creation
   float m_UnitYPos = 0;
   std::vector<engine::Ref<engine::SceneObject>> m_ChipList;
   std::int32_t m_ChipRespawnLimit = 10;
@@ -41,5 +41,4 @@ class BettingChipAni : public engine::Cloneable<BettingChipAni, engine::Behaviou
   engine::SceneObject* MakeChip();
   engine::Routine ChipCreateRoutine(int chipCount, float delay);
   engine::Routine ChipFlightRoutine(engine::Ref<engine::SceneObject> chip);
-  bool m_PositionsTaken = false;
 };

@@ -94,6 +94,22 @@ TEST_F(ChipStackTest, ANewCreationEmptiesTheStackWhileTheEarlierOneGoesOn) {
   EXPECT_EQ(HolderChildren(), 3u);
 }
 
+// The winner's pile is a copy of the result pile, moved before it is filled: its chips lie on
+// the copy's own base.
+TEST_F(ChipStackTest, ACopiedAndMovedStackPilesOnItsOwnHolder) {
+  stack->CreateChipNoMoving(2);
+  engine::SceneObject& copy = engine::Instantiate(stack->object(), root);
+  copy.SetPosition(copy.position() + engine::Vec3{100, 50, 0});
+  auto* ani = copy.GetComponent<BettingChipAni>();
+  ASSERT_NE(ani, nullptr);
+  ani->CreateChipNoMoving(3);
+  ASSERT_EQ(Chips(*ani), 3u);
+  EXPECT_EQ(ani->m_ChipList[0]->parent(), ani->m_ChipAniHolder.get());
+  EXPECT_EQ(ani->m_ChipList[0]->position(), (engine::Vec3{600, 450, 0}));
+  EXPECT_FLOAT_EQ(ani->m_ChipList[2]->position().y, 490);
+  EXPECT_EQ(Chips(*stack), 2u);  // the original keeps its own
+}
+
 struct BetPileTest : TableFixture {
   BettingMoneyEff* eff = nullptr;
   std::array<BettingChipAni*, 4> stacks{};
