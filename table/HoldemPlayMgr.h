@@ -24,7 +24,7 @@
 //   m_BettingClampText    four Texts of the plus/minus step marks (SetBettingClampText)
 // Buttons the scene binds: OnClick_RoomOut, OnClick_Fold, OnClick_Check, OnClick_Call,
 // OnClick_Betting, OnClick_BettingConfirm, BettingAllin, OnClick_BettingSlidePlus,
-// OnClick_BettingSlideMinus, OnClick_QuickBet(1, 2) / (3, 4) / (1, 1).
+// OnClick_BettingSlideMinus, OnClick_QuickBet(0.5) / (0.75) / (1.0).
 // The manager registers itself in HoldemLogic::m_PlayMgr when that is empty.
 
 #include <cstdint>
@@ -144,8 +144,8 @@ class HoldemPlayMgr : public engine::Behaviour {
   void BettingAllin();
   void OnClick_BettingSlidePlus();
   void OnClick_BettingSlideMinus();
-  // The slider to numerator/denominator of the pot, kept between the minimum bet and the chips.
-  void OnClick_QuickBet(std::uint32_t numerator, std::uint32_t denominator);
+  // The slider to `share` of the pot (0.5, 0.75, 1), kept between the minimum bet and the chips.
+  void OnClick_QuickBet(double share);
   void OnBettingSliderValueChange();
   void SetBettingClampText();
 

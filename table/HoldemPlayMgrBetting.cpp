@@ -267,19 +267,17 @@ void HoldemPlayMgr::OnClick_BettingSlideMinus() {
                              static_cast<double>(m_MyExtraMoney)));
 }
 
-void HoldemPlayMgr::OnClick_QuickBet(std::uint32_t numerator, std::uint32_t denominator) {
-  if (denominator == 0) return;
-  // numerator/denominator of the pot without overflow: whole parts and remainder apart.
-  const std::uint64_t whole = m_PotMoney / denominator, rest = m_PotMoney % denominator;
-  const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
-  const std::uint64_t share = whole > limit / std::max<std::uint32_t>(numerator, 1)
-                                  ? limit
-                                  : whole * numerator + rest * numerator / denominator;
+void HoldemPlayMgr::OnClick_QuickBet(double share) {
+  if (!(share >= 0)) return;
+  const double wanted = static_cast<double>(m_PotMoney) * share;
   if (m_MyExtraMoney < m_LeastBetMoney) {
     m_MyBettingMoney = m_MyExtraMoney;
     SetSliderValue(1.0f);
   } else {
-    m_MyBettingMoney = std::clamp(share, m_LeastBetMoney, m_MyExtraMoney);
+    const double least = static_cast<double>(m_LeastBetMoney), extra = static_cast<double>(m_MyExtraMoney);
+    m_MyBettingMoney = wanted <= least ? m_LeastBetMoney
+                       : wanted >= extra ? m_MyExtraMoney
+                                         : static_cast<std::uint64_t>(std::nearbyint(wanted));
     SetSliderValue(SliderShare(static_cast<double>(m_MyBettingMoney - m_LeastBetMoney),
                                static_cast<double>(m_MyExtraMoney - m_LeastBetMoney)));
   }
