@@ -27,7 +27,8 @@ struct Command {
   Kind kind;
 };
 constexpr Command kCommands[] = {
-    {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"click", Kind::Click},
+    {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"wait-inactive", Kind::WaitInactive},
+    {"wait-log", Kind::WaitLog},       {"click", Kind::Click},
     {"type", Kind::Type},              {"wait", Kind::Wait},              {"expect-text", Kind::ExpectText},
     {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"enter-room", Kind::EnterRoom},
     {"list-objects", Kind::ListObjects}, {"drag", Kind::Drag},            {"key", Kind::Key},
@@ -236,8 +237,25 @@ ParsedScript ParseScript(std::string_view text) {
     auto token = [&](std::string& value) { return ReadToken(rest, value); };
     std::string a, b, extra;
     switch (step.kind) {
+      case Kind::WaitLog: {
+        std::string n;
+        if (!token(a) || !token(n) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto count = ParseInt(n, 1, 1'000'000);
+        if (a.empty() || !count) return fail("wait-log needs a text and a count");
+        if (!extra.empty()) return fail("too many values for wait-log");
+        step.text = a;
+        step.number = *count;
+        step.seconds = kDefaultStepTimeout;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s) return fail("'" + b + "' is not a number of seconds");
+          step.seconds = *s;
+        }
+        break;
+      }
       case Kind::WaitScene:
-      case Kind::WaitActive: {
+      case Kind::WaitActive:
+      case Kind::WaitInactive: {
         if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
         if (a.empty()) return fail(name + (step.kind == Kind::WaitScene ? " needs a scene name" : " needs a path"));
         if (!extra.empty()) return fail("too many values for " + name);
@@ -480,6 +498,14 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       });
     }
 
+    case Kind::WaitInactive: {
+      engine::SceneObject* o = Find(path);
+      return TimedWait(step, !o || !o->activeInHierarchy(), [] { return std::string("it is still shown"); });
+    }
+
+    case Kind::WaitLog:
+      return WaitLog(step);
+
     case Kind::Wait:
       return m_Engine.time() - m_StepStart >= step.seconds ? Outcome::Done : Outcome::Waiting;
 
@@ -584,6 +610,24 @@ ScriptRunner::Outcome ScriptRunner::EnterRoom(const ScriptStep& step) {
   });
 }
 
+ScriptRunner::Outcome ScriptRunner::WaitLog(const ScriptStep& step) {
+  if (!m_Begun) {
+    m_Begun = true;
+    m_LogWatch = std::make_unique<engine::LogCapture>();
+    m_LogMatches = 0;
+  }
+  // Lines are looked at once and dropped, so a long wait holds no growing list.
+  for (const std::string& line : m_LogWatch->Texts()) {
+    if (MatchesPattern(line, step.text)) ++m_LogMatches;
+  }
+  m_LogWatch->Clear();
+  const Outcome outcome = TimedWait(step, m_LogMatches >= step.number, [&] {
+    return std::to_string(m_LogMatches) + " of " + std::to_string(step.number) + " lines seen";
+  });
+  if (outcome != Outcome::Waiting || m_State != State::Running) m_LogWatch.reset();
+  return outcome;
+}
+
 ScriptRunner::Outcome ScriptRunner::Drag(const ScriptStep& step) {
   engine::EventSystem& input = m_Engine.input();
   const double elapsed = m_Engine.time() - m_StepStart;
@@ -636,7 +680,13 @@ void DescribeObject(const engine::SceneObject& o, int depth, std::ostringstream&
 namespace {
 
 void ListPaths(const engine::SceneObject& o, std::ostringstream& out) {
-  out << o.Path() << "\n";
+  out << o.Path();
+  if (auto* t = o.GetComponent<engine::Text>()) {
+    out << "\t" << Shown(t->text);
+  } else if (auto* f = o.GetComponent<engine::InputField>()) {
+    out << "\t" << Shown(IsSecretField(*f) ? std::string(engine::Utf8Length(f->text()), '*') : f->text());
+  }
+  out << "\n";
   for (const auto& child : o.children()) ListPaths(*child, out);
 }
 
@@ -648,6 +698,19 @@ std::string ListObjectPaths(const engine::SceneManager& scenes) {
     for (const auto& root : active->roots()) ListPaths(*root, out);
   }
   return out.str();
+}
+
+bool MatchesPattern(std::string_view line, std::string_view pattern) {
+  // The pieces between the stars, in order, anywhere in the line.
+  size_t at = 0;
+  while (true) {
+    const size_t star = pattern.find('*');
+    const size_t found = line.find(pattern.substr(0, star), at);
+    if (found == std::string_view::npos) return false;
+    if (star == std::string_view::npos) return true;
+    at = found + star;
+    pattern.remove_prefix(star + 1);
+  }
 }
 
 std::string DescribeScenes(const engine::SceneManager& scenes) {

@@ -5,6 +5,9 @@
 //   # comments and blank lines are skipped
 //   wait-scene NAME [S]            until NAME is the active scene
 //   wait-active PATH [S]           until the object exists and is active in the hierarchy
+//   wait-inactive PATH [S]         until the object is gone or hidden
+//   wait-log TEXT N [S]            until N log lines holding TEXT (a "*" in it stands for any
+//                                  run of characters) were written since the step began
 //   click PATH                     a tap at the object's middle, through hit testing
 //   type PATH TEXT                 taps the field, then replaces its text by typing TEXT
 //   wait S                         S seconds of engine time
@@ -16,7 +19,8 @@
 //   enter-room IDX [S]             takes a seat in room IDX as the room list does (wallet rule,
 //                                  roomin, the table a second later); fails on a full or missing
 //                                  room or too little money, with the room list's alert shown
-//   list-objects FILE              the active scene's objects, one path a line, into FILE
+//   list-objects FILE              the active scene's objects, one path a line, into FILE; an
+//                                  object with a text has it after a tab, quoted
 //   drag PATH DX DY [S]            a pointer pressed at the object's middle, moved by DX, DY
 //                                  canvas units (y up) over S seconds (default 0.25), released
 //   key NAME                       a key press as the keyboard gives it: Enter, Up, F, "Shift+A"
@@ -32,6 +36,7 @@
 // (passwords) never appear in the log or in failure lines.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +44,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 
 namespace app {
@@ -47,7 +53,7 @@ class RoomEntry;
 
 struct ScriptStep {
   enum class Kind {
-    WaitScene, WaitActive, Click, Type, Wait, ExpectText, ExpectActive, Screenshot, EnterRoom, ListObjects, Drag, Key,
+    WaitScene, WaitActive, WaitInactive, WaitLog, Click, Type, Wait, ExpectText, ExpectActive, Screenshot, EnterRoom, ListObjects, Drag, Key,
     Quit
   };
 
@@ -59,7 +65,7 @@ struct ScriptStep {
   bool active = false;  // expect-active
   int width = 0;        // screenshot size; 0: the canvas size
   int height = 0;
-  int number = 0;       // enter-room: the room index
+  int number = 0;       // enter-room: the room index; wait-log: the count
   engine::Vec2 delta;   // drag: the movement
   engine::Key key = engine::Key::Enter;  // key
   engine::KeyMods mods;
@@ -108,6 +114,7 @@ class ScriptRunner {
   std::optional<std::string> CheckTappable(const engine::SceneObject& object) const;
   engine::SceneObject* Find(const std::string& path) const;
   Outcome EnterRoom(const ScriptStep& step);
+  Outcome WaitLog(const ScriptStep& step);
   Outcome Drag(const ScriptStep& step);
 
   engine::Engine& m_Engine;
@@ -122,13 +129,18 @@ class ScriptRunner {
   engine::Ref<RoomEntry> m_Entry;  // enter-room under way
   engine::Vec2 m_DragFrom;         // drag under way
   bool m_Begun = false;             // the running step has done its first part
+  std::unique_ptr<engine::LogCapture> m_LogWatch;  // wait-log under way
+  int m_LogMatches = 0;
 };
 
 // The tree of the active scene (and the persistent one below it), one object a line, indented
 // by depth: name, "(inactive)" when not active itself, component kinds in brackets, and the text
 // of a Text or InputField (a password field shows stars).
 std::string DescribeScenes(const engine::SceneManager& scenes);
-// Every object of the active scene as its path, one a line, in tree order.
+// Every object of the active scene as its path, one a line, in tree order; the text of a Text or
+// InputField follows after a tab, quoted (a password field shows stars).
 std::string ListObjectPaths(const engine::SceneManager& scenes);
+// Whether `line` holds the pieces of `pattern` between its "*"s, in order.
+bool MatchesPattern(std::string_view line, std::string_view pattern);
 
 }  // namespace app

@@ -99,6 +99,9 @@ TEST(ScriptParser, ABadLineNamesItselfAndGivesNoSteps) {
       {"key", "script line 1: key needs a key name"},
       {"key Hyper+A", "script line 1: 'Hyper+A' is not a key name"},
       {"key F13", "script line 1: 'F13' is not a key name"},
+      {"wait-log text", "script line 1: wait-log needs a text and a count"},
+      {"wait-log text 0", "script line 1: wait-log needs a text and a count"},
+      {"wait-inactive", "script line 1: wait-inactive needs a path"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -416,6 +419,35 @@ TEST_F(Runner, DragMovesAPressedPointerOverFramesAndKeysReachTheHandlers) {
   EXPECT_EQ(covered->failure(), "script line 1: drag Canvas/Hidden: it is covered by Canvas/Cover");
 }
 
+TEST_F(Runner, WaitLogCountsMatchingLinesFromTheStepOnAndWaitInactiveSeesObjectsGo) {
+  EXPECT_TRUE(app::MatchesPattern("History work - 12 -> Result / -1 / 0", "History work - * -> Result"));
+  EXPECT_FALSE(app::MatchesPattern("New History - 12 -> Result / -1 / 0", "History work - * -> Result"));
+  EXPECT_FALSE(app::MatchesPattern("-> Result then History work - ", "History work - * -> Result"));
+  EXPECT_TRUE(app::MatchesPattern("any", ""));
+
+  engine::Log::Debug("hand over");  // before the step: not counted
+  auto runner = Make("wait-log \"hand * over\" 2 5\nwait-inactive Canvas/Go 5\n");
+  runner->Tick();
+  engine.Step(0.1);
+  engine::Log::Debug("hand 1 over");
+  runner->Tick();
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_FALSE(runner->finished());
+  engine::Log::Debug("hand 2 over");
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_FALSE(runner->finished());  // now on wait-inactive
+  engine.scenes().FindObject("Canvas/Go")->SetActive(false);
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_EQ(runner->state(), ScriptRunner::State::Passed) << runner->failure();
+
+  auto late = Make("wait-log never 1 0.5");
+  Run(*late);
+  EXPECT_EQ(late->failure(), "script line 1: wait-log: timed out after 0.5 s; 0 of 1 lines seen");
+}
+
 TEST_F(Runner, ListObjectsWritesOnePathALine) {
   const std::string file = ::testing::TempDir() + "/tamblor-objects.txt";
   auto runner = Make("list-objects " + file);
@@ -424,7 +456,8 @@ TEST_F(Runner, ListObjectsWritesOnePathALine) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str().rfind("Canvas\nCanvas/Go\nCanvas/Go/Label\nCanvas/Hidden\n", 0), 0u) << text.str();
+  EXPECT_EQ(text.str().rfind("Canvas\nCanvas/Go\nCanvas/Go/Label\t\"Go!\"\nCanvas/Hidden\n", 0), 0u) << text.str();
+  EXPECT_NE(text.str().find("\nCanvas/Pass\t\"\"\n"), std::string::npos);
   EXPECT_NE(text.str().find("\nCanvas/Panel/Inner\n"), std::string::npos);  // inactive objects too
 
   auto unwritable = Make("list-objects /nonexistent-dir/x.txt");
