@@ -18,15 +18,16 @@ void BettingSlider::OnEnable() {
   if (m_OnSliderShown) m_OnSliderShown();
 }
 
+// Read again whenever it is used rather than once, so a panel that moves or scales keeps the
+// handle under the pointer.
 void BettingSlider::TakeFillGeometry() {
-  if (m_GeometryTaken || !m_FillImage) return;
+  if (!m_FillImage) return;
   const auto corners = m_FillImage->object().WorldCorners();  // lower-left, upper-left, upper-right, lower-right
   m_FillHeight = corners[1].y - corners[0].y;
   m_FillImgPos = {(corners[0].x + corners[3].x) * 0.5f, corners[0].y};
   m_FillImage->type = engine::Image::Type::Filled;
   m_FillImage->fillMethod = engine::Image::FillMethod::Vertical;
   m_FillImage->fillOrigin = 0;
-  m_GeometryTaken = true;
 }
 
 void BettingSlider::Move(float dy) {
@@ -66,6 +67,7 @@ bool BettingSlider::Step(int steps) {
 }
 
 void BettingSlider::Update() {
+  TakeFillGeometry();
   if (m_FillImage) m_FillImage->SetFillAmount(m_Value);
   const float handleY = m_FillImgPos.y + m_FillHeight * m_Value;
   if (m_Handle) {

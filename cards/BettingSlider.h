@@ -32,7 +32,7 @@ class BettingSlider : public engine::Cloneable<BettingSlider, engine::Behaviour>
 
   float m_OldValue = 0;
   engine::Vec2 m_LastDragPosition, m_Direction;
-  float m_FillHeight = 0;
+  float m_FillHeight = 0;     // height of the fill picture on the canvas
   engine::Vec2 m_FillImgPos;  // bottom centre of the fill picture: the value-0 point
 
   // One step up (steps > 0) or down: through the plus or minus button when the scene set them
@@ -56,5 +56,4 @@ class BettingSlider : public engine::Cloneable<BettingSlider, engine::Behaviour>
  private:
   void TakeFillGeometry();
   void Move(float dy);
-  bool m_GeometryTaken = false;
 };

@@ -156,6 +156,15 @@ TEST_F(BettingPanelTest, OneChangeNotificationPerFrameAfterTheValueMoved) {
   EXPECT_FLOAT_EQ(slider->m_OldValue, 0.25f);
 }
 
+TEST_F(BettingPanelTest, AMovedPanelKeepsTheHandleUnderThePointer) {
+  panel->SetPosition(panel->position() + engine::Vec3{0, 100, 0});
+  engine.input().PointerDown({910, 800});  // the middle of the moved fill
+  engine.input().PointerUp({910, 800});
+  Frame();
+  EXPECT_NEAR(slider->m_Value, 0.5f, 1e-5);
+  EXPECT_EQ(slider->m_Handle->position(), (engine::Vec3{900, 800, 0}));
+}
+
 TEST_F(BettingPanelTest, ReshowingTheSliderRunsTheBetReset) {
   EXPECT_EQ(shown, 1);
   panel->SetActive(false);
