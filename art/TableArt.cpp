@@ -206,18 +206,21 @@ Bitmap DrawActionButton(unsigned light, unsigned mid, unsigned dark, unsigned ri
   return bmp;
 }
 
+// A dark key with a gold rim, for the plus and minus steps (their signs are texts).
 Bitmap DrawStepButton() {
-  constexpr int size = 104;
-  Bitmap bmp(size, size);
-  const Vec2 c{size / 2.0f, size / 2.0f - 2};
-  FillCircle(bmp, c + Vec2{0, 4}, 46, Color{0, 0, 0, 0.45f}, 6);
-  FillCircle(bmp, c, 46, Paint::Vertical(6, 96, Color::Hex(0x3b4a43), Color::Hex(0x141c18)));
-  StrokeCircle(bmp, c, 46, 3, Color::Hex(0xd9a441));
+  constexpr int w = 104, h = 80;
+  Bitmap bmp(w, h);
+  const Box body{5, 3, w - 10.0f, h - 12.0f};
+  DropShadow(bmp, body.Offset(0, 4), 20, 5, Color{0, 0, 0, 0.45f});
+  FillRoundedRect(bmp, body, 20, Paint::Vertical(body.y, body.bottom(), Color::Hex(0x3b4a43), Color::Hex(0x141c18)));
+  StrokeRoundedRect(bmp, body, 20, 3, Color::Hex(0xd9a441));
   return bmp;
 }
 
+// The slider's track and its fill, drawn at the height they are shown so the round ends keep
+// their shape.
 Bitmap DrawSliderBar(bool fill) {
-  constexpr int w = 56, h = 200;
+  constexpr int w = 56, h = 560;
   Bitmap bmp(w, h);
   const Box box{4, 4, w - 8.0f, h - 8.0f};
   if (fill) {
@@ -229,14 +232,16 @@ Bitmap DrawSliderBar(bool fill) {
   return bmp;
 }
 
+// A gold bar across the track with grip lines.
 Bitmap DrawSliderHandle() {
-  constexpr int size = 112;
-  Bitmap bmp(size, size);
-  const Vec2 c{size / 2.0f, size / 2.0f - 2};
-  FillCircle(bmp, c + Vec2{0, 5}, 48, Color{0, 0, 0, 0.5f}, 8);
-  FillCircle(bmp, c, 48, Paint::Radial(c - Vec2{14, 16}, 70, {{0, Color::Hex(0xfff3c4)}, {0.6f, Color::Hex(0xe3aa2c)}, {1, Color::Hex(0x9a6412)}}));
-  StrokeCircle(bmp, c, 48, 3, Color::Hex(0x6b3d08));
-  for (int i = -1; i <= 1; ++i) DrawLine(bmp, c + Vec2{-20, i * 12.0f}, c + Vec2{20, i * 12.0f}, 4, Color::Hex(0x7a4a0c, 0.8f));
+  constexpr int w = 112, h = 64;
+  Bitmap bmp(w, h);
+  const Box body{6, 5, w - 12.0f, h - 14.0f};
+  DropShadow(bmp, body.Offset(0, 4), body.h / 2, 5, Color{0, 0, 0, 0.5f});
+  FillRoundedRect(bmp, body, body.h / 2, Paint::Vertical(body.y, body.bottom(), {{0, Color::Hex(0xfff3c4)}, {0.5f, Color::Hex(0xe3aa2c)}, {1, Color::Hex(0x9a6412)}}));
+  StrokeRoundedRect(bmp, body, body.h / 2, 2.5f, Color::Hex(0x6b3d08));
+  const Vec2 c = body.center();
+  for (int i = -1; i <= 1; ++i) DrawLine(bmp, c + Vec2{i * 12.0f, -11}, c + Vec2{i * 12.0f, 11}, 4, Color::Hex(0x7a4a0c, 0.8f));
   return bmp;
 }
 
