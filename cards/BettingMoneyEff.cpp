@@ -17,9 +17,8 @@ constexpr int kAllinPile[4] = {8, 3, 5, 7};
 void BettingMoneyEff::Awake() { TakeInitPos(); }
 
 void BettingMoneyEff::TakeInitPos() {
-  if (m_InitPosTaken || !m_StartMoneyObj) return;
+  if (!m_StartMoneyObj || !m_InitPosTaken.Take()) return;
   m_TargetMoneyInitPos = m_StartMoneyObj->position();
-  m_InitPosTaken = true;
 }
 
 int BettingMoneyEff::BetChipCount(std::uint64_t bettingMoney) {

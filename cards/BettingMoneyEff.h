@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -42,5 +43,5 @@ class BettingMoneyEff : public engine::Cloneable<BettingMoneyEff, engine::Behavi
   void TakeInitPos();
   engine::Routine BettingEffRoutine(std::uint64_t bettingMoney, std::uint64_t extraMoney);
   engine::Routine BettingEndEffRoutine();
-  bool m_InitPosTaken = false;
+  TakenOnce m_InitPosTaken;
 };

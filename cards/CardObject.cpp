@@ -13,6 +13,11 @@ engine::Vec3 CanvasMovingStartPos(const engine::SceneObject* canvas, float heigh
 
 void CardObject::Awake() {
   if (!m_Img) m_Img = object().GetComponent<engine::Image>();
+  TakeRestingPlace();
+}
+
+void CardObject::TakeRestingPlace() {
+  if (!m_RestTaken.Take()) return;
   m_InitPos = object().position();
   m_InitScale = object().localScale();
 }
@@ -37,10 +42,12 @@ void CardObject::SetCoverCard(bool isActive) {
 }
 
 void CardObject::SetCardMovingStartPos(float heightPer) {
+  TakeRestingPlace();
   object().SetPosition(CanvasMovingStartPos(m_Canvas.get(), heightPer, object().position().z));
 }
 
 void CardObject::SetCardMovingStartScale(float valScaleX, float valScaleY) {
+  TakeRestingPlace();
   const engine::Vec3 s = object().localScale();
   object().SetLocalScale({valScaleX, valScaleY, s.z});
 }

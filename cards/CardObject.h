@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cards/CardMgr.h"
+#include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -20,7 +21,9 @@ class CardObject : public engine::Cloneable<CardObject, engine::Behaviour> {
   engine::Ref<engine::Image> m_CoverImg;  // optional veil over the card
   CardShapeType m_Type = CardShapeType::Back;
   std::int32_t m_CardIndex = 0;
-  engine::Vec3 m_InitPos;    // world position where the card rests, taken when it wakes
+  // Where and how large the card rests: taken when it wakes, or earlier when it is sent to the
+  // deal start point before it was ever shown.
+  engine::Vec3 m_InitPos;
   engine::Vec3 m_InitScale{1, 1, 1};
   engine::Ref<engine::SceneObject> m_Canvas;  // the screen canvas; none: the whole canvas
 
@@ -33,6 +36,10 @@ class CardObject : public engine::Cloneable<CardObject, engine::Behaviour> {
 
   void Awake() override;
   void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  void TakeRestingPlace();
+  TakenOnce m_RestTaken;
 };
 
 // The point at heightPer of the canvas height, horizontally centred, with z given: where cards

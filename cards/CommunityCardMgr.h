@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -25,7 +26,7 @@ class CommunityCardNode : public engine::Cloneable<CommunityCardNode, engine::Be
   engine::Ref<engine::Image> m_Img;           // the object's own image when not set
   std::uint8_t m_CardData = 0;
   float m_SrcHeightPos = 1.2f;  // fly-in start height, fraction of the canvas height
-  engine::Vec3 m_InitPos;       // resting place: the node's world position when it wakes
+  engine::Vec3 m_InitPos;       // resting place: the node's world position before it first moves
   float m_OldPlayTime = 0, m_PlayTime = 0;
   float m_TotPlayTime = 1.0f;
   float m_DelayTime = 0;
@@ -43,6 +44,7 @@ class CommunityCardNode : public engine::Cloneable<CommunityCardNode, engine::Be
 
  private:
   void PlaceAndPaint(float t);
+  TakenOnce m_RestTaken;
 };
 
 class CommunityCardMgr : public engine::Cloneable<CommunityCardMgr, engine::Behaviour> {

@@ -97,4 +97,25 @@ TEST_F(CardMgrTest, CardObjectRestingPlaceStartPointAndCover) {
   EXPECT_TRUE(cover.activeSelf());
 }
 
+// Hand cards are built hidden and sent to the deal start point before they are first shown:
+// they still rest where the scene put them. A copy rests where the copy is.
+TEST_F(TableFixture, CardBuiltHiddenKeepsItsRestingPlaceAndACopyTakesItsOwn) {
+  CardObject* hidden = nullptr;
+  Build([&](engine::SceneObject& root) {
+    engine::SceneObject& c = root.AddChild("HandCard");
+    c.SetPosition({200, 300, 0});
+    c.AddComponent<engine::Image>();
+    hidden = &c.AddComponent<CardObject>();
+    c.SetActive(false);
+  });
+  hidden->SetCardMovingStartPos(1.2f);
+  hidden->object().SetActive(true);
+  EXPECT_EQ(hidden->m_InitPos, (engine::Vec3{200, 300, 0}));
+  EXPECT_EQ(hidden->object().position().y, 1920 * 1.2f);
+
+  hidden->object().SetPosition({700, 800, 0});
+  engine::SceneObject& copy = engine::Instantiate(hidden->object(), root);
+  EXPECT_EQ(copy.GetComponent<CardObject>()->m_InitPos, (engine::Vec3{700, 800, 0}));
+}
+
 }  // namespace
