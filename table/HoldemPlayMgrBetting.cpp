@@ -45,7 +45,9 @@ void HoldemPlayMgr::TurnWork(const GameData& data) {
   HoldemPlayerMgr* players = PlayerMgr();
   HoldemLogic* logic = m_Logic.get();
   if (players) players->SetBettingTimer(turnIdx, leftPercent / 100.0f);
-  if (!players || !logic || turnIdx != players->m_MyPlayerIdx) {
+  // -1 is nobody: neither "no one's turn" nor a player who is not known yet may open the panel.
+  const bool mine = players && players->m_MyPlayerIdx != -1 && turnIdx == players->m_MyPlayerIdx;
+  if (!logic || !mine) {
     m_IsBettingDone = false;
     if (logic) logic->m_IsMyTurn = false;
     UnActiveBettingPanel();
@@ -175,12 +177,17 @@ void HoldemPlayMgr::SetBettingButtons() {
   const bool myTurn = logic && logic->m_IsMyTurn;
   const GamePlayerInfo* self = PlayerSelf();
   buttons->m_IsCheckAvailable = self && self->m_BettedMoney == m_PrevCallMoney;
-  buttons->SetBtnInteractable(myTurn);
   std::uint64_t call = AmountToCall();
   if (myTurn && self && self->m_UserMoney < call) {
-    // Not enough to call in full: only calling with what he has, or folding.
-    if (engine::Button* bet = buttons->m_BetBtn.get()) bet->object().SetActive(false);
-    if (engine::SceneObject* panel = buttons->m_BettingSliderPanel.get()) panel->SetActive(false);
+    // Not enough to call in full: only calling with what he has, or folding. The bet button and
+    // the slider panel stay hidden rather than being shown and hidden again every frame (showing
+    // the slider resets the bet).
+    buttons->SetBtnInteractable(false);
+    if (engine::Button* fold = buttons->m_FoldBtn.get()) fold->object().SetActive(true);
+    const auto& callOrCheck = buttons->m_IsCheckAvailable ? buttons->m_CheckBtn : buttons->m_CallBtn;
+    if (engine::Button* button = callOrCheck.get()) button->object().SetActive(true);
+  } else {
+    buttons->SetBtnInteractable(myTurn);
   }
   if (const auto& player = PlayerInfo::Player) {
     if (player->Money < 0) {
