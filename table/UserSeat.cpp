@@ -135,6 +135,11 @@ void UserSeat::SetBetMoney(const std::string& betMoneyString, bool isActive) {
 void UserSeat::ReadyBetting() { SetBetMoney("", false); }
 
 void UserSeat::SetBettingMoney(std::uint64_t betMoney) {
+  // Nothing bet in this round (a check): no bar reading "0", which a player takes for a bet.
+  if (betMoney == 0) {
+    ReadyBetting();
+    return;
+  }
   if (m_BetMoneyText) SetBetMoney(TransformMoney::MoneyTransform(betMoney, false), true);
   if (BettingMoneyEff* eff = m_BettingMoneyEff.get()) eff->BettingEff(betMoney, m_Player ? m_Player->m_UserMoney : 0);
 }

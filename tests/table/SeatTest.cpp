@@ -107,7 +107,7 @@ TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
     int avatar;          // odd: female
     std::vector<std::string> heard;
   } cases[] = {
-      {"call/12/0", "0", "900", 2, {"BettingChip", "Voice_M_Check"}},
+      {"call/12/0", "0", "900", 2, {"Voice_M_Check"}},  // a check shows no bet
       {"call/12/200", "200", "700", 3, {"BettingChip", "Voice_F_Call"}},
       {"call/12/200", "200", "0", 2, {"BettingChip", "Voice_M_Allin"}},
       {"bet/12/400", "400", "500", 3, {"BettingChip", "Voice_F_Bet"}},
@@ -207,6 +207,12 @@ TEST_F(Seats, TheSeatDisplayRules) {
   seat.m_RankOfCardText->text = "before";
   seat.SetRankOfCard("Pair");  // no hand running
   EXPECT_EQ(seat.m_RankOfCardText->text, "before");
+
+  seat.SetBettingMoney(300);
+  EXPECT_TRUE(Shown(seat.m_BetMoneyBar));
+  EXPECT_EQ(seat.m_BetMoneyText->text, "300");
+  seat.SetBettingMoney(0);  // a check
+  EXPECT_FALSE(Shown(seat.m_BetMoneyBar));
 
   seat.SetHandCardActive(false);
   seat.SetHandCardActiveByNum(2);
