@@ -1,5 +1,7 @@
 #include "cards/BettingTimer.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
@@ -31,9 +33,15 @@ void BettingTimer::SetTimerPer(float targetPer) {
 }
 
 void BettingTimer::Update() {
-  if (!m_TimerImage) return;
-  m_TimerImage->SetFillAmount(
-      UtilFunc::MoveValue(m_TimerImage->fillAmount, m_TargetPer, engine::Time::deltaTime() * kGlidePerSecond));
+  engine::Image* ring = m_TimerImage.get();
+  if (!ring) return;
+  ring->SetFillAmount(UtilFunc::MoveValue(ring->fillAmount, m_TargetPer, engine::Time::deltaTime() * kGlidePerSecond));
+  if (m_ColourByTime) {
+    const float k = std::clamp(ring->fillAmount * 2, 0.0f, 1.0f);
+    const engine::Color a = m_LowColour, b = m_FullColour;
+    auto mix = [k](float x, float y) { return x * (1 - k) + y * k; };
+    ring->color = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+  }
 }
 
 void BettingTimer::RemapReferences(const engine::CloneMap& map) { m_TimerImage = map.Map(m_TimerImage); }

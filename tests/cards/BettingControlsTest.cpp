@@ -320,6 +320,20 @@ TEST_F(BettingTimerTest, NewTurnStartsFullThenTheRingGlidesAtItsRate) {
   EXPECT_FLOAT_EQ(ring->fillAmount, 0);
 }
 
+TEST_F(BettingTimerTest, RingColourFollowsTheTimeLeftWhenAsked) {
+  timer->SetTimerPer(0.9f);
+  engine.Step(0.1);
+  EXPECT_EQ(ring->color, engine::Color::White());  // the scene's colour stays unless asked
+  timer->m_ColourByTime = true;
+  engine.Step(0.1);
+  EXPECT_EQ(ring->color, timer->m_FullColour);
+  timer->SetTimerPer(0);
+  timer->SetTimerPer(0.25f);
+  engine.Step(0.0);
+  EXPECT_NEAR(ring->color.r, (timer->m_LowColour.r + timer->m_FullColour.r) / 2, 1e-4);
+  EXPECT_NEAR(ring->color.g, (timer->m_LowColour.g + timer->m_FullColour.g) / 2, 1e-4);
+}
+
 TEST(MoveValueTest, StepsTowardTheTargetWithoutPassingIt) {
   EXPECT_FLOAT_EQ(UtilFunc::MoveValue(0.2f, 0.5f, 0.1f), 0.3f);
   EXPECT_FLOAT_EQ(UtilFunc::MoveValue(0.45f, 0.5f, 0.1f), 0.5f);
