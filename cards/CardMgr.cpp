@@ -1,9 +1,12 @@
 #include "cards/CardMgr.h"
 
-#include "cards/CardObject.h"
+#include <map>
+#include <vector>
+
 #include "cards/TableArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/components/Graphic.h"
 
 const CardMgr::SpriteSet* CardMgr::FaceSet(CardShapeType type, bool preview) const {
   switch (type) {
@@ -79,13 +82,33 @@ void CardMgr::LoadSprites(const engine::SpriteLibrary& library) {
   }
 }
 
+std::vector<const CardMgr::SpriteSet*> CardMgr::AllSets() const {
+  return {&m_CloverCardSprites,      &m_DiamondCardSprites,      &m_HeartCardSprites,      &m_SpadeCardSprites,
+          &m_CloverCard90Sprites,    &m_DiamondCard90Sprites,    &m_HeartCard90Sprites,    &m_SpadeCard90Sprites,
+          &m_CloverLargeCardSprites, &m_DiamondLargeCardSprites, &m_HeartLargeCardSprites, &m_SpadeLargeCardSprites};
+}
+
 void CardMgr::SetFourColour(bool fourColour) {
+  std::vector<SpriteSet> before;
+  for (const SpriteSet* set : AllSets()) before.push_back(*set);
   m_FourColour = fourColour;
   LoadSprites(engine::Engine::Current().sprites());
-  // Cards already on the table take the new faces; community slots repaint every frame.
-  if (engine::Scene* scene = object().scene()) {
-    for (const auto& root : scene->roots()) {
-      for (CardObject* card : root->GetComponentsInChildren<CardObject>(true)) card->SetCardSprite();
+
+  // Every picture on the table that shows a face of the old deck shows the same face of the new
+  // one, however it was set (seat cards, result marks, the observer row).
+  std::map<const engine::SpriteData*, engine::Sprite> swap;
+  const auto after = AllSets();
+  for (size_t i = 0; i < before.size(); ++i) {
+    for (size_t r = 0; r < before[i].size(); ++r) {
+      if (before[i][r] && !(before[i][r] == (*after[i])[r])) swap[before[i][r].data()] = (*after[i])[r];
+    }
+  }
+  if (swap.empty()) return;
+  engine::Scene* scene = object().scene();
+  if (!scene) return;
+  for (const auto& root : scene->roots()) {
+    for (engine::Image* img : root->GetComponentsInChildren<engine::Image>(true)) {
+      if (auto it = swap.find(img->sprite.data()); it != swap.end()) img->sprite = it->second;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/UtilSingleton.h"
 #include "engine/Sprite.h"
@@ -48,7 +49,7 @@ class CardMgr : public WebSockClient::UtilHalfSingleton<CardMgr> {
   // colour scheme. Missing pictures stay null.
   void LoadSprites(const engine::SpriteLibrary& library);
   // Four-colour deck (clubs green, diamonds blue) or the classic red and black. Reloads the
-  // sets and repaints every card object of the scene.
+  // sets and repaints every picture of the scene that shows a face.
   void SetFourColour(bool fourColour);
   bool IsFourColour() const { return m_FourColour; }
 
@@ -57,6 +58,7 @@ class CardMgr : public WebSockClient::UtilHalfSingleton<CardMgr> {
 
  private:
   const SpriteSet* FaceSet(CardShapeType type, bool preview) const;
+  std::vector<const SpriteSet*> AllSets() const;
   engine::Sprite Lookup(CardShapeType type, int idx, bool preview) const;
 
   bool m_FourColour = false;

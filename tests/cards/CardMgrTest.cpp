@@ -67,8 +67,15 @@ TEST_F(CardMgrTest, ShapeTypeLookupsOfBothSetsAndTheirLimits) {
 TEST_F(CardMgrTest, CardObjectShowsItsFaceAndFourColourRepaintsIt) {
   card->SetCardSprite(CardShapeType::Diamond, 11);
   EXPECT_EQ(Shown(*card->m_Img), "card/l/d11");
+  // A picture given a face directly (a result mark) changes deck too; other pictures stay.
+  auto& mark = card->object().AddChild("Mark").AddComponent<engine::Image>();
+  mark.sprite = cardMgr->GetPreviewSpriteByShapeType(CardShapeType::Clover, 14);
+  auto& other = card->object().AddChild("Other").AddComponent<engine::Image>();
+  other.sprite = cardMgr->m_BackSprite;
   cardMgr->SetFourColour(true);
   EXPECT_EQ(Shown(*card->m_Img), "card4/l/d11");
+  EXPECT_EQ(Shown(mark), "card4/n/c14");
+  EXPECT_EQ(Shown(other), "card/back");
   EXPECT_EQ(Name(cardMgr->GetCardImage(0x33)), "card/l/h3");  // hearts keep their red
   cardMgr->SetFourColour(false);
   EXPECT_EQ(Shown(*card->m_Img), "card/l/d11");
