@@ -170,6 +170,28 @@ TEST_F(Seats, TheResultMarksWinnersAndLosersAndFoldedSeatsShowNothing) {
   }
 }
 
+TEST_F(Seats, TheHandNameNamesTheBestHandOfTheKnownCardsUntilThePlayerFolds) {
+  LogIn();
+  SeatSpec me = Player(kMe);
+  me.hand = "SA/SK";
+  Snap snap;
+  snap.seats = {me, Player(12)};
+  Apply(snap);
+  snap.History(0, {"start/0/0", "blind/0/0"});
+  Apply(snap);
+  snap.Set("oncard", "SQ/SJ/S10").History(0, {"start/0/0", "blind/0/0", "flob/0/0"});
+  Apply(snap);
+  const std::array<std::uint8_t, 5> cards{76, 75, 74, 78, 77};
+  std::array<std::uint8_t, 5> used{};
+  EXPECT_EQ(seats[0].seat->m_RankOfCardText->text, std::string(CardData::GetScoreString(cards, used)));
+  EXPECT_TRUE(Shown(seats[0].seat->m_RankOfCardObj.get()));
+
+  snap.seats[0]->state = "Fold";
+  snap.History(0, {"start/0/0", "blind/0/0", "flob/0/0", "fold/9/0", "turn/0/0"});
+  Apply(snap);
+  EXPECT_FALSE(Shown(seats[0].seat->m_RankOfCardObj.get()));
+}
+
 TEST_F(Seats, TheDealerMarkOfAPlayerNotSeatedYetShowsOnceHeIs) {
   LogIn();
   Snap snap;

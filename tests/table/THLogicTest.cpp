@@ -131,6 +131,21 @@ TEST_F(History, EachEntryReachesBothManagersOnceWithTheLogLines) {
   EXPECT_EQ(logic->m_HisMgr.m_MaxHistory, 4);
 }
 
+TEST_F(History, AFailingEntryIsLoggedAndTheOtherEntriesStillArrive) {
+  Open();
+  LogIn();
+  SeatSpec broken = Other(12);
+  broken.nowbet = "x";
+  Snap snap;
+  snap.seats = {Me(), broken};
+  Apply(snap);
+  snap.History(0, {"call/12/100", "blind/0/0"});
+  Apply(snap);
+  EXPECT_TRUE(log.Contains("History work(player) - NowBettingMoney is not a number"));
+  EXPECT_TRUE(log.Contains("NewHistory - Call")) << "the table manager had it first";
+  EXPECT_TRUE(log.Contains("NewHistory - Blind"));
+}
+
 TEST_F(History, ResultMarksTheEndOfTheHandAndLogsTheRankedSeats) {
   Open();
   LogIn();
@@ -176,9 +191,9 @@ TEST_P(AfterHand, CountdownDecides) {
   const size_t showCardsBefore = requests->Of("showcard").size();
   snap.Set("delaytime", c.delay);
   Apply(snap);
-  Frame();
   EXPECT_EQ(requests->Of("showcard").size() > showCardsBefore, c.reset) << "reset clears the table";
   EXPECT_EQ(play->m_IsResult, c.afterResult && !c.reset);
+  Frame();  // a scene load takes effect at the end of the frame (and ends the table)
   EXPECT_EQ(requests->Of("roomout").size(), c.leaves ? 1u : 0u);
   EXPECT_EQ(Scene(), c.leaves ? "3_LobbyHoldem" : "4_HoldemPlay");
 }
