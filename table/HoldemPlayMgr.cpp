@@ -21,6 +21,7 @@
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableCards.h"
+#include "table/TableDisplay.h"
 #include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "table/UserSeat.h"
@@ -29,23 +30,13 @@
 using HistoryType = WebSockClient::GameData::GameHistroyType;
 using table::ParseInt;
 using table::ParseMoney;
+using table::SetActive;
+using table::SetObjectActive;
+using table::SetText;
 
 namespace {
 
 engine::Vec3 Blend(engine::Vec3 from, engine::Vec3 to, float t) { return from + (to - from) * std::min(t, 1.0f); }
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (engine::SceneObject* o = object.get()) o->SetActive(active);
-}
-
-template <class T>
-void SetObjectActive(const engine::Ref<T>& component, bool active) {
-  if (T* c = component.get()) c->object().SetActive(active);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-  if (engine::Text* t = text.get()) t->text = std::move(value);
-}
 
 }  // namespace
 

@@ -17,16 +17,20 @@
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
+#include "table/TableDisplay.h"
 #include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "ui/TransformMoney.h"
 
 using WebSockClient::PlayerInfo;
 
+using table::SetText;
+
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-  if (engine::Text* t = text.get()) t->text = std::move(value);
+// The wire carries a signed amount; no table holds more than that.
+std::int64_t WireAmount(std::uint64_t money) {
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(money, std::numeric_limits<std::int64_t>::max()));
 }
 
 // A slider position for `part` of `whole`, kept within the slider's range.
@@ -155,17 +159,14 @@ void HoldemPlayMgr::Betting(std::uint64_t money) {
   SetActivePreviewPanel(false);
   HoldemLogic* logic = m_Logic.get();
   if (!logic) return;
-  // The wire carries a signed amount; no table holds more than that.
-  const auto amount = static_cast<std::int64_t>(std::min<std::uint64_t>(money, std::numeric_limits<std::int64_t>::max()));
-  logic->requests().Betting(amount);
+  logic->requests().Betting(WireAmount(money));
   StartRoutine(Betting_DoubleSendWork(money), "Betting_DoubleSendWork");
 }
 
 engine::Routine HoldemPlayMgr::Betting_DoubleSendWork(std::uint64_t money) {
   // Every bet goes out a second time, in case the first was lost.
   co_await engine::WaitSeconds(kBetResendDelay);
-  const auto amount = static_cast<std::int64_t>(std::min<std::uint64_t>(money, std::numeric_limits<std::int64_t>::max()));
-  if (HoldemLogic* logic = m_Logic.get()) logic->requests().Betting(amount);
+  if (HoldemLogic* logic = m_Logic.get()) logic->requests().Betting(WireAmount(money));
 }
 
 // --- the panel

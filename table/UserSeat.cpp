@@ -12,18 +12,14 @@
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
+#include "table/TableDisplay.h"
 #include "ui/TransformMoney.h"
 
+using table::SetActive;
+using table::SetObjectActive;
+using table::SetText;
+
 namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (engine::SceneObject* o = object.get()) o->SetActive(active);
-}
-
-template <class T>
-void SetObjectActive(const engine::Ref<T>& component, bool active) {
-  if (T* c = component.get()) c->object().SetActive(active);
-}
 
 // The part that holds a result text: its parent, or the text's own object at the root.
 void SetPartActive(const engine::Ref<engine::Text>& text, bool active) {
@@ -31,10 +27,6 @@ void SetPartActive(const engine::Ref<engine::Text>& text, bool active) {
     engine::SceneObject* part = t->object().parent() ? t->object().parent() : &t->object();
     part->SetActive(active);
   }
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-  if (engine::Text* t = text.get()) t->text = std::move(value);
 }
 
 void ShowSprite(const engine::Ref<CardObject>& card, const engine::Sprite& sprite) {
