@@ -193,3 +193,14 @@ TEST_F(Betting, QuickBetsAreShareOfThePotKeptBetweenTheMinimumAndTheChips) {
     EXPECT_EQ(play->m_MyBettingMoney, c.money) << "the slider stands where it gives the same amount";
   }
 }
+
+TEST_F(Betting, ThePreSelectionActsOnTheBetsOfTheSnapshotThatNamesThePlayer) {
+  // The last street ended with the player's 200 matched; the next snapshot opens a new street
+  // (nothing to call, his round bet back to 0) and names him: check/fold must check.
+  Apply(Situation(false, "200", "200", "1500"));
+  Frame();
+  ready->m_CheckFold->SetIsOn(true);
+  Apply(Situation(true, "0", "0", "1500"));
+  Step(0.2);
+  EXPECT_EQ(requests->Actions(), (std::vector<Sent>{{"call", 0}}));
+}
