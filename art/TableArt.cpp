@@ -162,6 +162,24 @@ Bitmap DrawAvatarFrame() {
   return bmp;
 }
 
+// A free seat: a dim, see-through disc with a dashed rim, so it reads as a place, not a plate.
+Bitmap DrawSeatEmpty() {
+  constexpr int size = 220;
+  Bitmap bmp(size, size);
+  const Vec2 c{size / 2.0f, size / 2.0f};
+  FillCircle(bmp, c, 100, Color{0, 0, 0, 0.28f});
+  const Box area = bmp.bounds();
+  Fill(bmp, area, [&](Vec2 p) {
+    const Vec2 d = p - c;
+    const float dist = sdf::Length(d);
+    const float ring = std::abs(dist - 100) - 2.5f;
+    const float dash = 2 * kPi / 28;
+    const float a = std::fmod(std::atan2(d.y, d.x) + 100 * dash, dash) - dash / 2;
+    return std::max(ring, (std::abs(a) - dash * 0.3f) * dist);
+  }, Color::Hex(0xd9c27a, 0.55f));
+  return bmp;
+}
+
 Bitmap DrawTurnRing() {
   constexpr int size = 240;
   Bitmap bmp(size, size);
@@ -340,6 +358,7 @@ std::vector<engine::SpriteData> DrawTable() {
   out.push_back(DrawSeatFrame().ToSprite(n::kSeatFrame, 30, 30, 30, 30));
   out.push_back(DrawAvatarFrame().ToSprite(n::kAvatarFrame));
   out.push_back(DrawTurnRing().ToSprite(n::kTurnRing));
+  out.push_back(DrawSeatEmpty().ToSprite(n::kSeatEmpty));
   out.push_back(DrawPlate(120, 60, 26, Color::Hex(0x000000, 0.6f), Color::Hex(0x000000, 0.7f), Color::Hex(0xd9a441, 0.7f), 2)
                     .ToSprite(n::kPotPlate, 30, 28, 30, 28));
   out.push_back(DrawPlate(200, 110, 30, Color::Hex(0x5a1a1f), Color::Hex(0x2a0a0d), Color::Hex(0xf0c85a), 5)

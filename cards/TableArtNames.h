@@ -35,6 +35,7 @@ inline constexpr const char* kBigBlindMark = "table/bb";
 inline constexpr const char* kFelt = "table/felt";                 // the oval table, 1080x1920
 inline constexpr const char* kSeatFrame = "table/seat_frame";      // nine-slice plate under nick and chips
 inline constexpr const char* kAvatarFrame = "table/avatar_frame";  // round gold rim
+inline constexpr const char* kSeatEmpty = "table/seat_empty";      // a free seat: dim disc, dashed rim
 inline constexpr const char* kTurnRing = "table/turn_ring";        // white ring, drawn as a radial fill
 inline constexpr const char* kPotPlate = "table/pot_plate";        // nine-slice, the pot amount
 inline constexpr const char* kJackpotPlate = "table/jackpot_plate";

@@ -43,7 +43,7 @@ struct TableArtTest : ::testing::Test {
 TEST_F(TableArtTest, EveryNamedPictureIsDrawnWithContent) {
   std::vector<std::string> names{cards::names::kCardBack, cards::names::kCardBackSideways, cards::names::kCardCover,
                                  cards::names::kDealerMark, cards::names::kSmallBlindMark, cards::names::kBigBlindMark,
-                                 cards::names::kFelt, cards::names::kSeatFrame, cards::names::kAvatarFrame,
+                                 cards::names::kFelt, cards::names::kSeatFrame, cards::names::kAvatarFrame, cards::names::kSeatEmpty,
                                  cards::names::kTurnRing, cards::names::kPotPlate, cards::names::kJackpotPlate,
                                  cards::names::kFoldButton, cards::names::kCallButton, cards::names::kBetButton,
                                  cards::names::kStepButton, cards::names::kSliderTrack, cards::names::kSliderFill,
