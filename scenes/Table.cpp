@@ -183,16 +183,19 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   ring.fillMethod = Image::FillMethod::Radial360;
   ring.fillOrigin = 2;
   ring.fillAmount = 0;
-  view.m_BettingTimer = &ring.object().AddComponent<BettingTimer>();
+  BettingTimer& timer = ring.object().AddComponent<BettingTimer>();
+  timer.m_ColourByTime = true;  // green while there is time, red as it runs out
+  view.m_BettingTimer = &timer;
   ring.object().SetActive(false);
 
-  SceneObject& back = Decor(seat, "AvataBack", art::names::kDot, {0, 0}, {kAvatar + 8, kAvatar + 8}, Color::Hex(0x06140d)).object();
+  // The gold rim is the avatar's backdrop: shown with the picture, so an empty seat is only its
+  // plate.
   Image& avatar = Decor(seat, "Avata", nullptr, {0, 0}, {kAvatar, kAvatar});
   avatar.preserveAspect = true;
   avatar.object().SetActive(false);
   SceneObject& cover = Decor(seat, "AvataCover", art::names::kDot, {0, 0}, {kAvatar, kAvatar}, Color::Hex(0x000000, 0.62f)).object();
   cover.SetActive(false);
-  Decor(seat, "AvatarFrame", tn::kAvatarFrame, {0, 0}, {kAvatar + 22, kAvatar + 22});
+  SceneObject& back = Decor(seat, "AvataBack", tn::kAvatarFrame, {0, 0}, {kAvatar + 22, kAvatar + 22}).object();
   back.SetActive(false);
   view.m_Avata = &avatar;
   view.m_AvataBack = &back;
