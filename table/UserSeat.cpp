@@ -228,6 +228,7 @@ void UserSeat::SetActiveResultMarkObj(const std::string& resultMoney) {
     ShowSprite(m_ResultHandCard2, back);
   }
   if (m_Player) m_Player->SetResultProcRankData();
+  SetPartActive(m_ResultRank, false);  // no hand was shown: no hand name to read
 }
 
 void UserSeat::SetActiveResultMarkNotWinner() {
@@ -253,6 +254,7 @@ void UserSeat::SetShowResultMarkNotWinner() {
     SetActive(m_ResultAni, false);
     SetPartActive(m_ResultMoney, false);
     SetText(m_ResultRank, "-");
+    SetPartActive(m_ResultRank, false);  // a folded hand has no name to read
   }
   CopyCardsToResultMark();
 }

@@ -170,6 +170,46 @@ TEST_F(Seats, TheResultMarksWinnersAndLosersAndFoldedSeatsShowNothing) {
   }
 }
 
+TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
+  LogIn();
+  CardMgr* cards = CardMgr::Instance();
+  ASSERT_NE(cards, nullptr);
+  auto named = [](const char* name) {
+    auto data = std::make_shared<engine::SpriteData>();
+    data->name = name;
+    return engine::Sprite(data);
+  };
+  cards->m_BackSprite = named("back");
+  cards->m_SpadeLargeCardSprites[13] = named("spade ace");
+  for (int winner : {kMe, 12}) {
+    Snap snap;
+    for (int idx : {kMe, 12, 13}) {
+      SeatSpec s = Player(idx);
+      s.hand = "SA/H10";  // even where the cards are known, only their owner sees them
+      s.rank = idx == winner ? "0" : "1";
+      s.win = idx == winner ? "300" : "-1";
+      if (idx != winner) s.state = "Fold";
+      snap.seats.push_back(s);
+    }
+    snap.History(winner * 10, {"start/0/0"});
+    Apply(snap);
+    snap.History(winner * 10, {"start/0/0", "result/0/0"});
+    Apply(snap);
+    UserSeat& seat = *(winner == kMe ? seats[0] : seats[1]).seat;
+    EXPECT_EQ(seat.m_ResultRank->text, "-");
+    EXPECT_FALSE(Shown(seat.m_ResultRank->object().parent())) << "no hand name to show";
+    EXPECT_TRUE(Shown(seat.m_ResultMoney->object().parent()));
+    const engine::Sprite shown = seat.m_ResultHandCard1->m_Img->sprite;
+    if (winner == kMe) {
+      EXPECT_EQ(shown.name(), "spade ace") << "his own cards to himself";
+    } else {
+      EXPECT_EQ(shown.name(), "back") << "backs to the others";
+    }
+    snap.Set("delaytime", "150");
+    Apply(snap);
+  }
+}
+
 TEST_F(Seats, TheHandNameNamesTheBestHandOfTheKnownCardsUntilThePlayerFolds) {
   LogIn();
   SeatSpec me = Player(kMe);
