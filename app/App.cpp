@@ -15,6 +15,7 @@
 #include "app/Fonts.h"
 #include "app/Input.h"
 #include "app/Renderer.h"
+#include "app/RoomEntry.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/desktop/CurlHttp.h"
@@ -225,6 +226,9 @@ int Run(const Options& options) {
     });
   }
 
+  std::optional<AutoRoomEntry> autoSeat;
+  if (options.room) autoSeat.emplace(*options.room);
+
   bool quitNotified = false;
   auto notifyQuit = [&] {
     if (quitNotified) return;
@@ -252,6 +256,7 @@ int Run(const Options& options) {
     last = now;
     engine.Step(std::clamp(dt, 0.0, kMaxDelta));
     ++frame;
+    if (autoSeat) autoSeat->Tick(engine.scenes());
     if (runner) {
       runner->Tick();
       if (runner->finished()) break;

@@ -587,11 +587,9 @@ ScriptRunner::Outcome ScriptRunner::EnterRoom(const ScriptStep& step) {
   if (!m_Begun) {
     m_Begun = true;
     if (!scenes.IsRegistered(kTableScene)) return Fail(step, "the table scene is not in this build");
-    engine::Scene* scene = scenes.activeScene();
-    if (!scene) return Fail(step, "no scene is active");
-    RoomEntry& entry = scene->CreateRoot("RoomEntry").AddComponent<RoomEntry>();
-    m_Entry = &entry;
-    entry.RoomIn(step.number, -1);
+    RoomEntry* entry = StartRoomEntry(scenes, step.number);
+    if (!entry) return Fail(step, "no scene is active");
+    m_Entry = entry;
     return Outcome::Waiting;
   }
   if (RoomEntry* entry = m_Entry.get()) {

@@ -8,6 +8,7 @@
 #include "core/RoomInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "table/THGameInfo.h"
 #include "ui/AlertPanel.h"
 #include "ui/SoundMgr.h"
@@ -119,6 +120,21 @@ engine::Routine RoomEntry::RoomInWork(std::int32_t roomIdx, std::int32_t blindTy
   co_await engine::WaitSeconds(1);
   result = RoomEntryResult::Entered;
   engine::Engine::Current().scenes().LoadSceneAsync(kTableScene);
+}
+
+RoomEntry* StartRoomEntry(engine::SceneManager& scenes, std::int32_t roomIdx) {
+  engine::Scene* scene = scenes.activeScene();
+  if (!scene) return nullptr;
+  RoomEntry& entry = scene->CreateRoot("RoomEntry").AddComponent<RoomEntry>();
+  entry.RoomIn(roomIdx, -1);
+  return &entry;
+}
+
+void AutoRoomEntry::Tick(engine::SceneManager& scenes) {
+  if (m_Started || scenes.ActiveSceneName() != kChannelScene) return;
+  m_Started = true;
+  engine::Log::Debug("Taking a seat in room " + std::to_string(m_RoomIdx));
+  StartRoomEntry(scenes, m_RoomIdx);
 }
 
 }  // namespace app

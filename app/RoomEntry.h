@@ -9,10 +9,12 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/SceneManager.h"
 
 namespace app {
 
 inline constexpr const char* kTableScene = "4_HoldemPlay";
+inline constexpr const char* kChannelScene = "2_1Channel";
 
 // The wallet money a blind class needs: 20, 50 and 100 million for classes 2 to 4, 10 million
 // for every other class.
@@ -33,6 +35,23 @@ class RoomEntry : public engine::Cloneable<RoomEntry, engine::Behaviour> {
  private:
   engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType);
   void Finish(RoomEntryResult result);
+};
+
+// Starts an entry on an object of its own in the active scene; null when no scene is active.
+RoomEntry* StartRoomEntry(engine::SceneManager& scenes, std::int32_t roomIdx);
+
+// `tamblor --room N`: once the channel screen is open (the player is logged in), takes a seat in
+// room N, once per run. A failed entry leaves the player on the channel screen with the alert.
+class AutoRoomEntry {
+ public:
+  explicit AutoRoomEntry(std::int32_t roomIdx) : m_RoomIdx(roomIdx) {}
+  // Between frames.
+  void Tick(engine::SceneManager& scenes);
+  bool started() const { return m_Started; }
+
+ private:
+  std::int32_t m_RoomIdx;
+  bool m_Started = false;
 };
 
 }  // namespace app

@@ -549,4 +549,31 @@ TEST_F(EnterRoom, EachFailureShowsTheRoomListsAlertAndFailsTheStep) {
   }
 }
 
+// tamblor --room N: the same entry, once, when the channel screen opens.
+TEST_F(EnterRoom, TheRoomOptionTakesASeatOnceTheChannelOpensAndOnlyOnce) {
+  engine.scenes().Register(app::kChannelScene, [](Scene& s) { s.CreateRoot("Canvas"); });
+  app::AutoRoomEntry seat(4);
+  seat.Tick(engine.scenes());  // on another screen: nothing yet
+  EXPECT_FALSE(seat.started());
+  engine.scenes().LoadSceneNow(app::kChannelScene);
+  RoomInfo(4, 0);
+  RoomIn(4);
+  for (int i = 0; i < 30 && engine.scenes().ActiveSceneName() != app::kTableScene; ++i) {
+    seat.Tick(engine.scenes());
+    engine.Step(0.1);
+  }
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), app::kTableScene);
+  EXPECT_EQ(THGameInfo::m_RoomIdx, 4);
+
+  // Back on the channel screen later: the player stays there.
+  engine.scenes().LoadSceneNow(app::kChannelScene);
+  RoomInfo(4, 0);
+  RoomIn(4);
+  for (int i = 0; i < 30; ++i) {
+    seat.Tick(engine.scenes());
+    engine.Step(0.1);
+  }
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), app::kChannelScene);
+}
+
 }  // namespace
