@@ -18,12 +18,12 @@ class Betting : public TableFixture {
   // The table with the local player holding `chips` and having bet `myBet` of the round's `call`.
   static Snap Situation(bool myTurn, const std::string& call, const std::string& myBet, const std::string& chips,
                         const std::string& minBet = "100", const std::string& potMoney = "1000") {
-    SeatSpec me;
+    TestSeat me;
     me.idx = kMe;
     me.money = chips;
     me.nowbet = myBet;
     me.hand = "SA/H10";
-    SeatSpec other;
+    TestSeat other;
     other.idx = 12;
     Snap snap;
     snap.seats = {me, other};

@@ -8,8 +8,8 @@ using namespace tabletest;
 
 namespace {
 
-SeatSpec Player(int idx, std::string state = "Betting") {
-  SeatSpec s;
+TestSeat Player(int idx, std::string state = "Betting") {
+  TestSeat s;
   s.idx = idx;
   s.nick = "p" + std::to_string(idx);
   s.state = std::move(state);

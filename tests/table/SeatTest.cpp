@@ -9,8 +9,8 @@ using namespace tabletest;
 
 namespace {
 
-SeatSpec Player(int idx, int avatar = 2) {
-  SeatSpec s;
+TestSeat Player(int idx, int avatar = 2) {
+  TestSeat s;
   s.idx = idx;
   s.nick = "p" + std::to_string(idx);
   s.avatar = avatar;
@@ -65,7 +65,7 @@ TEST_F(Seats, SetDataShowsTheStateMarksTheLeaveMarkAndEmptySeats) {
       {"Fold", "0", "FoldState"},  {"AllIn", "500", ""},         {"None", "0", ""},
   };
   for (const auto& c : cases) {
-    SeatSpec me = Player(kMe);
+    TestSeat me = Player(kMe);
     me.state = c.state;
     me.nowbet = c.nowbet;
     me.exit = true;
@@ -84,7 +84,7 @@ TEST_F(Seats, SetDataShowsTheStateMarksTheLeaveMarkAndEmptySeats) {
 
 TEST_F(Seats, ABrokenSeatKeepsWhatTheStepsBeforeTheFailureSet) {
   LogIn();
-  SeatSpec me = Player(kMe);
+  TestSeat me = Player(kMe);
   me.state = "ReadyUser";
   me.money = "lots";
   Snap snap;
@@ -117,7 +117,7 @@ TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
   };
   int number = 0;
   for (const auto& c : cases) {
-    SeatSpec actor = Player(12, c.avatar);
+    TestSeat actor = Player(12, c.avatar);
     actor.nowbet = c.nowbet;
     actor.money = c.money;
     Snap snap;
@@ -132,9 +132,9 @@ TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
 TEST_F(Seats, TheResultMarksWinnersAndLosersAndFoldedSeatsShowNothing) {
   LogIn();
   auto seatsWith = [](int winner) {
-    std::vector<std::optional<SeatSpec>> list;
+    std::vector<std::optional<TestSeat>> list;
     for (int idx : {kMe, 12, 13, 14}) {
-      SeatSpec s = Player(idx);
+      TestSeat s = Player(idx);
       s.hand = "SA/H10";
       s.resultcard = "SA/SK/SQ/SJ/S10";
       s.rank = idx == winner ? "0" : "1";
@@ -184,7 +184,7 @@ TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
   for (int winner : {kMe, 12}) {
     Snap snap;
     for (int idx : {kMe, 12, 13}) {
-      SeatSpec s = Player(idx);
+      TestSeat s = Player(idx);
       s.hand = "SA/H10";  // even where the cards are known, only their owner sees them
       s.rank = idx == winner ? "0" : "1";
       s.win = idx == winner ? "300" : "-1";
@@ -212,7 +212,7 @@ TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
 
 TEST_F(Seats, TheHandNameNamesTheBestHandOfTheKnownCardsUntilThePlayerFolds) {
   LogIn();
-  SeatSpec me = Player(kMe);
+  TestSeat me = Player(kMe);
   me.hand = "SA/SK";
   Snap snap;
   snap.seats = {me, Player(12)};

@@ -24,16 +24,16 @@ std::vector<int> Numbers(const std::vector<GameData::GameHistoryData>& entries) 
   return out;
 }
 
-SeatSpec Me(std::string money = "1000") {
-  SeatSpec s;
+TestSeat Me(std::string money = "1000") {
+  TestSeat s;
   s.idx = TableFixture::kMe;
   s.nick = "me";
   s.money = std::move(money);
   return s;
 }
 
-SeatSpec Other(int idx) {
-  SeatSpec s;
+TestSeat Other(int idx) {
+  TestSeat s;
   s.idx = idx;
   s.nick = "p" + std::to_string(idx);
   return s;
@@ -134,7 +134,7 @@ TEST_F(History, EachEntryReachesBothManagersOnceWithTheLogLines) {
 TEST_F(History, AFailingEntryIsLoggedAndTheOtherEntriesStillArrive) {
   Open();
   LogIn();
-  SeatSpec broken = Other(12);
+  TestSeat broken = Other(12);
   broken.nowbet = "x";
   Snap snap;
   snap.seats = {Me(), broken};
@@ -149,7 +149,7 @@ TEST_F(History, AFailingEntryIsLoggedAndTheOtherEntriesStillArrive) {
 TEST_F(History, ResultMarksTheEndOfTheHandAndLogsTheRankedSeats) {
   Open();
   LogIn();
-  SeatSpec me = Me();
+  TestSeat me = Me();
   me.rank = "0";
   me.win = "500";
   Snap snap;

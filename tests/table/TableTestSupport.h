@@ -94,7 +94,7 @@ class RecordingRequests final : public table::TableRequests {
 };
 
 // One seat of a snapshot.
-struct SeatSpec {
+struct TestSeat {
   int idx = 0;
   std::string nick = "player";
   std::string money = "1000";
@@ -112,7 +112,7 @@ struct SeatSpec {
 
 // One snapshot, written as the server writes it. Top-level fields can be replaced or dropped.
 struct Snap {
-  std::vector<std::optional<SeatSpec>> seats;  // none: an empty seat
+  std::vector<std::optional<TestSeat>> seats;  // none: an empty seat
   std::map<std::string, std::optional<std::string>> fields{
       {"roomname", "room"}, {"button", "0"},           {"sb", "50"},   {"sbidx", "0"},
       {"bb", "100"},        {"bbidx", "0"},            {"pot", "0"},   {"call", "0"},
