@@ -84,7 +84,7 @@ class TableScene : public ::testing::Test {
   tabletest::Snap MyTurn() {
     tabletest::Snap snap;
     for (int idx : {3, 7, 9, 1}) {
-      tabletest::SeatSpec seat;
+      tabletest::TestSeat seat;
       seat.idx = idx;
       seat.nick = "nick" + std::to_string(idx);
       seat.money = "5000000";
