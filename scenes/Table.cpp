@@ -251,27 +251,39 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   rank.SetActive(false);
   view.m_RankOfCardObj = &rank;
 
-  // The result mark over the seat: a glow for the winner, the cards and the hand name over the
-  // avatar, the winnings over the betting state mark.
+  // The result mark: a glow behind the avatar, the winnings across its lower half, the cards
+  // where the hand cards were (they are put away at the result) with the hand name under them.
+  // Seats stand one above the other at the sides, so nothing of it reaches above or below.
   SceneObject& result = AddObject(seat, "ResultMarkObj", {0, 0}, kResultPanel);
-  SceneObject& glow = Decor(result, "ResultAni", art::names::kGlow, {0, 20}, {kResultPanel.x * 1.5f, kResultPanel.x * 1.5f},
+  SceneObject& glow = Decor(result, "ResultAni", art::names::kGlow, {0, 0}, {kTurnRing * 1.5f, kTurnRing * 1.5f},
                             Color::Hex(0xffd75e, 0.75f)).object();
   glow.AddComponent<engine::Animator>();
   view.m_ResultAni = &glow;
-  view.m_ResultHandCard1 = &AddCard(result, "ResultHandCard1", {-kSeatCard.x * 0.56f, kResultCardsY}, kSeatCard * 1.1f);
-  view.m_ResultHandCard2 = &AddCard(result, "ResultHandCard2", {kSeatCard.x * 0.56f, kResultCardsY}, kSeatCard * 1.1f);
-  SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, {0, kResultRankY}, {kResultPanel.x, 42},
-                                Color::Hex(0x0b1f16, 0.92f), true).object();
-  view.m_ResultRank = &Label(rankPart, "ResultRank", "", {0, 0}, {kResultPanel.x - 16, 38}, {26, true, kCream});
-  SceneObject& moneyPart = Decor(result, "MoneyPart", art::names::kRounded, {0, kResultMoneyY}, {kStateMark.x + 50, 56},
+  const Vec2 resultCards = at.cards + Vec2{0, kResultCardsY};
+  const float resultGap = kSeatCard.x * 0.56f;
+  view.m_ResultHandCard1 = &AddCard(result, "ResultHandCard1", resultCards - Vec2{resultGap, 0}, kSeatCard * 1.05f);
+  view.m_ResultHandCard2 = &AddCard(result, "ResultHandCard2", resultCards + Vec2{resultGap, 0}, kSeatCard * 1.05f);
+  SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, resultCards + Vec2{0, kResultRankY},
+                                kResultRank, Color::Hex(0x0b1f16, 0.94f), true).object();
+  view.m_ResultRank = &Label(rankPart, "ResultRank", "", {0, 0}, kResultRank - Vec2{16, 6}, {26, true, kCream});
+  SceneObject& moneyPart = Decor(result, "MoneyPart", art::names::kRounded, {0, kResultMoneyY}, kResultMoney,
                                  Color::Hex(0x8a5d0c, 0.96f), true).object();
-  view.m_ResultMoney = &Label(moneyPart, "ResultMoney", "", {0, 0}, {kResultPanel.x - 50, 46}, {36, true, kAmountColor});
+  view.m_ResultMoney = &Label(moneyPart, "ResultMoney", "", {0, 0}, kResultMoney - Vec2{20, 8}, {36, true, kAmountColor});
   result.SetActive(false);
   view.m_ResultMarkObj = &result;
 
   GamePlayerInfo& player = seat.AddComponent<GamePlayerInfo>();
   player.m_UserSeat = &view;
   view.m_Player = &player;
+
+  // A free seat: a dim disc saying so, in place of the plate.
+  SceneObject& free = Decor(seat, "Free", tn::kSeatEmpty, {0, 0}, {kAvatar + 22, kAvatar + 22}).object();
+  Label(free, "Text", "Сул", {0, 0}, {kAvatar - 20, 50}, {34, true, Color::Hex(0xffffff, 0.55f)});
+  free.SetActive(false);
+  SeatLook& look = seat.AddComponent<SeatLook>();
+  look.m_Player = &player;
+  look.m_Free = &free;
+  look.m_Plate = &plate;
   (void)engine;
   return player;
 }

@@ -25,12 +25,12 @@ struct SeatLayout {
 inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
     {{0, -560}, {0, 195}, {175, 0}, {-150, 70}, true},
     {{-400, -480}, {160, 150}, {105, 50}, {150, -10}},
-    {{-405, -200}, {215, 60}, {105, 50}, {150, -75}},
-    {{-405, 330}, {215, -20}, {105, 50}, {150, -75}},
+    {{-405, -200}, {215, 60}, {105, 50}, {110, 75}},
+    {{-405, 330}, {215, -20}, {105, 50}, {110, 75}},
     {{-200, 600}, {40, -195}, {105, 50}, {150, -55}},
     {{200, 600}, {-40, -195}, {-105, 50}, {-150, -55}},
-    {{405, 330}, {-215, -20}, {-105, 50}, {-150, -75}},
-    {{405, -200}, {-215, 60}, {-105, 50}, {-150, -75}},
+    {{405, 330}, {-215, -20}, {-105, 50}, {-110, 75}},
+    {{405, -200}, {-215, 60}, {-105, 50}, {-110, 75}},
     {{400, -480}, {-160, 150}, {-105, 50}, {-150, -10}},
 }};
 
@@ -48,14 +48,16 @@ inline constexpr Vec2 kMark{54, 54};       // dealer / blind discs
 inline constexpr Vec2 kChip{40, 40};
 inline constexpr float kChipStackGap = 30;  // between the four stacks of a pile
 inline constexpr Vec2 kBetBar{170, 44};     // the amount under a pile
-// The result mark: the cards over the avatar, the hand name under them, the winnings over the
-// state mark.
+// The result mark: the winnings across the avatar's lower half; the cards and the hand name
+// beside the avatar, where the hand cards were.
 inline constexpr Vec2 kResultPanel{250, 150};
-inline constexpr float kResultCardsY = 40;
-inline constexpr float kResultRankY = -36;
-inline constexpr float kResultMoneyY = 92;
-inline constexpr Vec2 kRankLabel{300, 56};  // the local player's hand name, over his cards
-inline constexpr Vec2 kRankLabelAt{175, 122};
+inline constexpr float kResultCardsY = -16;  // from the hand cards' place
+inline constexpr float kResultRankY = -70;   // from the result cards
+inline constexpr Vec2 kResultRank{200, 40};
+inline constexpr float kResultMoneyY = -34;  // from the avatar's middle
+inline constexpr Vec2 kResultMoney{180, 52};
+inline constexpr Vec2 kRankLabel{220, 50};  // the local player's hand name, under his cards
+inline constexpr Vec2 kRankLabelAt{230, -112};
 
 // The middle of the table.
 inline constexpr Vec2 kPot{0, 180};         // the pot pile

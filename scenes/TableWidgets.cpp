@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Selectable.h"
+#include "table/GamePlayerInfo.h"
 #include "ui/SoundMgr.h"
 
 namespace scenes {
@@ -89,6 +90,19 @@ void SliderWindow::Open() {
 
 void SliderWindow::Close() {
   if (engine::SceneObject* w = m_Window.get()) w->SetActive(false);
+}
+
+void SeatLook::LateUpdate() {
+  const GamePlayerInfo* player = m_Player.get();
+  const bool free = player && !player->IsOccupied();
+  if (engine::SceneObject* o = m_Free.get(); o && o->activeSelf() != free) o->SetActive(free);
+  if (engine::SceneObject* o = m_Plate.get(); o && o->activeSelf() == free) o->SetActive(!free);
+}
+
+void SeatLook::RemapReferences(const engine::CloneMap& map) {
+  m_Player = map.Map(m_Player);
+  m_Free = map.Map(m_Free);
+  m_Plate = map.Map(m_Plate);
 }
 
 }  // namespace scenes

@@ -1,7 +1,8 @@
 #pragma once
 // The table scene's own small behaviours: the options (four-colour deck, sound on or off, kept in
-// the settings and switched with M anywhere at the table) and the bet slider's window, which the
-// bet button opens and which closes again whenever the betting panel goes away.
+// the settings and switched with M anywhere at the table), the bet slider's window, which the bet
+// button opens and which closes again whenever the betting panel goes away, and the look of a
+// free seat.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class SceneObject;
 class Toggle;
 }  // namespace engine
 class CardMgr;
+class GamePlayerInfo;
 class SoundMgr;
 
 namespace scenes {
@@ -74,6 +76,17 @@ class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
   void RemapReferences(const engine::CloneMap& map) override;
   void Open();
   void Close();
+};
+
+// On a seat: a free seat shows a dim "free" disc in place of its plate, so it does not read as a
+// broken one.
+class SeatLook : public engine::Cloneable<SeatLook, engine::Behaviour> {
+ public:
+  engine::Ref<GamePlayerInfo> m_Player;
+  engine::Ref<engine::SceneObject> m_Free, m_Plate;
+
+  void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace scenes

@@ -162,6 +162,11 @@ TEST_F(TableScene, ASnapshotSeatsEveryoneAroundTheLocalPlayerAndOpensTheCommunit
   EXPECT_EQ(TextOf("Canvas/Seats/Seat2/Plate/UserNameText"), "nick3");
   EXPECT_EQ(TextOf("Canvas/Seats/Seat3/Plate/UserNameText"), "nick7");
   EXPECT_EQ(TextOf("Canvas/Seats/Seat4/Plate/UserNameText"), "");
+  // A free seat says so instead of showing an empty plate.
+  EXPECT_TRUE(Shown("Canvas/Seats/Seat4/Free"));
+  EXPECT_FALSE(Shown("Canvas/Seats/Seat4/Plate"));
+  EXPECT_FALSE(Shown("Canvas/Seats/Seat0/Free"));
+  EXPECT_TRUE(Shown("Canvas/Seats/Seat0/Plate"));
   EXPECT_EQ(TextOf("Canvas/Seats/Seat0/Plate/UserMoneyText"), "5,000K");
   EXPECT_EQ(TextOf("Canvas/Table/PotPlate/PotMoneyText"), "300K");
   const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
