@@ -321,6 +321,81 @@ Bitmap DrawTableFelt(int w, int h) {
   return bmp;
 }
 
+// A ribbon banner: a wide plate with a double gold rim, folded tails at both ends and a row of
+// lights along the rims. Its texts are laid over it by the scene.
+Bitmap DrawBanner(int w, int h, unsigned light, unsigned mid, unsigned dark) {
+  Bitmap bmp(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Color gold = Color::Hex(0xf3c64e);
+  // Tails: darker folds behind the plate's ends.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side < 0 ? 0 : fw, inner = side < 0 ? fw * 0.14f : fw * 0.86f;
+    const Vec2 tail[] = {{x0, fh * 0.34f}, {inner, fh * 0.3f}, {inner, fh * 0.86f}, {x0, fh * 0.9f}, {x0 - side * fw * 0.05f, fh * 0.62f}};
+    FillPolygon(bmp, tail, Color::Hex(dark));
+  }
+  const Box plate{fw * 0.08f, fh * 0.14f, fw * 0.84f, fh * 0.66f};
+  DropShadow(bmp, plate.Offset(0, fh * 0.04f), fh * 0.12f, fh * 0.06f, Color{0, 0, 0, 0.5f});
+  FillRoundedRect(bmp, plate, fh * 0.12f, Paint::Vertical(plate.y, plate.bottom(), {{0, Color::Hex(light)}, {0.5f, Color::Hex(mid)}, {1, Color::Hex(dark)}}));
+  StrokeRoundedRect(bmp, plate, fh * 0.12f, fh * 0.03f, Paint::Vertical(plate.y, plate.bottom(), Color::Hex(0xfff2b8), Color::Hex(0xb07a18)));
+  StrokeRoundedRect(bmp, plate.Inflated(-fh * 0.06f), fh * 0.08f, fh * 0.008f + 1, WithAlpha(gold, 0.7f));
+  // Gloss on the upper half.
+  const Box gloss{plate.x + fh * 0.08f, plate.y + fh * 0.04f, plate.w - fh * 0.16f, plate.h * 0.4f};
+  FillRoundedRect(bmp, gloss, gloss.h / 2, Paint::Vertical(gloss.y, gloss.bottom(), Color{1, 1, 1, 0.28f}, Color{1, 1, 1, 0}));
+  // Bulbs along the top and bottom rims.
+  const int bulbs = 14;
+  for (int i = 0; i < bulbs; ++i) {
+    const float x = plate.x + plate.w * (i + 0.5f) / bulbs;
+    for (float y : {plate.y, plate.bottom()}) {
+      FillCircle(bmp, {x, y}, fh * 0.035f, Color::Hex(0xfff7d6), 1);
+      FillCircle(bmp, {x, y}, fh * 0.07f, Color{1, 0.95f, 0.7f, 0.35f}, fh * 0.06f);
+    }
+  }
+  return bmp;
+}
+
+// A soft white band, brightest in its middle, leaning to the right: moved across a banner under
+// a mask it reads as light running over gold.
+Bitmap DrawLightSweep() {
+  constexpr int w = 200, h = 512;
+  Bitmap bmp(w, h);
+  Shade(bmp, bmp.bounds(), [&](Color& c, int x, int y) {
+    const float lean = (y - h / 2.0f) * -0.3f;
+    const float d = std::abs(x + 0.5f - w / 2.0f - lean) / (w * 0.3f);
+    const float a = d >= 1 ? 0 : std::pow(1 - d * d, 2.0f) * 0.85f;
+    c = {1, 1, 1, a};
+  });
+  return bmp;
+}
+
+Bitmap DrawRays() {
+  constexpr int size = 1024;
+  Bitmap bmp(size, size);
+  const Vec2 c{size / 2.0f, size / 2.0f};
+  constexpr int kRaysCount = 16;
+  Shade(bmp, bmp.bounds(), [&](Color& px, int x, int y) {
+    const Vec2 d{x + 0.5f - c.x, y + 0.5f - c.y};
+    const float r = sdf::Length(d) / (size / 2.0f);
+    if (r >= 1) return;
+    const float a = std::atan2(d.y, d.x) / (2 * kPi) * kRaysCount;
+    const float f = std::abs(a - std::floor(a) - 0.5f) * 2;  // 0 on a ray's middle, 1 between rays
+    const float ray = std::clamp((0.55f - f) / 0.1f, 0.0f, 1.0f);
+    const float fall = (1 - r) * (1 - r);
+    px = {1, 1, 1, ray * fall * 0.6f + fall * 0.15f};
+  });
+  return bmp;
+}
+
+Bitmap DrawSparkle() {
+  constexpr int size = 96;
+  Bitmap bmp(size, size);
+  const Vec2 c{size / 2.0f, size / 2.0f};
+  const Vec2 star[] = {{c.x, 4}, {c.x + 9, c.y - 9}, {size - 4.0f, c.y}, {c.x + 9, c.y + 9},
+                       {c.x, size - 4.0f}, {c.x - 9, c.y + 9}, {4, c.y}, {c.x - 9, c.y - 9}};
+  FillCircle(bmp, c, 30, Color{1, 1, 1, 0.35f}, 28);
+  FillPolygon(bmp, star, Color::White());
+  return bmp;
+}
+
 void AddCardSets(std::vector<engine::SpriteData>& out, bool fourColour) {
   for (int suit = 1; suit <= 4; ++suit) {
     // The four-colour deck only repaints clubs and diamonds; hearts and spades are shared.
@@ -340,6 +415,7 @@ void AddCardSets(std::vector<engine::SpriteData>& out, bool fourColour) {
 std::vector<engine::SpriteData> DrawTable() {
   auto felt = std::async(std::launch::async, DrawTableFelt, static_cast<int>(engine::kCanvasWidth),
                          static_cast<int>(engine::kCanvasHeight));
+  auto rays = std::async(std::launch::async, DrawRays);
   auto fourColour = std::async(std::launch::async, [] {
     std::vector<engine::SpriteData> v;
     AddCardSets(v, true);
@@ -373,8 +449,13 @@ std::vector<engine::SpriteData> DrawTable() {
   out.push_back(DrawSliderHandle().ToSprite(n::kSliderHandle));
   out.push_back(DrawToggleBox(false).ToSprite(n::kToggleBox));
   out.push_back(DrawToggleBox(true).ToSprite(n::kToggleCheck));
+  out.push_back(DrawBanner(960, 320, 0xe0463c, 0xa51620, 0x5c0a10).ToSprite(n::kJackpotBanner));
+  out.push_back(DrawBanner(900, 300, 0x5a7cf0, 0x2d3fb0, 0x141c5c).ToSprite(n::kMoneyEventBanner));
+  out.push_back(DrawLightSweep().ToSprite(n::kLightSweep));
+  out.push_back(DrawSparkle().ToSprite(n::kSparkle));
   for (auto& s : fourColour.get()) out.push_back(std::move(s));
   out.push_back(felt.get().ToSprite(n::kFelt));
+  out.push_back(rays.get().ToSprite(n::kRays));
   return out;
 }
 

@@ -41,6 +41,14 @@ inline constexpr const char* kPotPlate = "table/pot_plate";        // nine-slice
 inline constexpr const char* kJackpotPlate = "table/jackpot_plate";
 inline std::string JackpotDigitSpriteName(int d) { return "table/jackpot_digit_" + std::to_string(d); }
 
+// Result banners: the backgrounds (their texts are the scene's), a light band to sweep across
+// them under a mask, rays to turn slowly behind the jackpot, and a sparkle.
+inline constexpr const char* kJackpotBanner = "table/jackpot_banner";        // 960x320, red and gold
+inline constexpr const char* kMoneyEventBanner = "table/money_event_banner"; // 900x300, blue and gold
+inline constexpr const char* kLightSweep = "table/light_sweep";              // 200x512 white band
+inline constexpr const char* kRays = "table/rays";                           // 1024x1024 white rays
+inline constexpr const char* kSparkle = "table/sparkle";                     // 96x96 white star
+
 // Betting panel: action buttons by colour, the slider track, fill and handle, the toggles.
 inline constexpr const char* kFoldButton = "table/btn_fold";       // red, nine-slice
 inline constexpr const char* kCallButton = "table/btn_call";       // green, nine-slice

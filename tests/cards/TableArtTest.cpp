@@ -47,7 +47,9 @@ TEST_F(TableArtTest, EveryNamedPictureIsDrawnWithContent) {
                                  cards::names::kTurnRing, cards::names::kPotPlate, cards::names::kJackpotPlate,
                                  cards::names::kFoldButton, cards::names::kCallButton, cards::names::kBetButton,
                                  cards::names::kStepButton, cards::names::kSliderTrack, cards::names::kSliderFill,
-                                 cards::names::kSliderHandle, cards::names::kToggleBox, cards::names::kToggleCheck};
+                                 cards::names::kSliderHandle, cards::names::kToggleBox, cards::names::kToggleCheck,
+                                 cards::names::kJackpotBanner, cards::names::kMoneyEventBanner, cards::names::kLightSweep,
+                                 cards::names::kRays, cards::names::kSparkle};
   for (int k = 0; k < cards::names::kChipKinds; ++k) names.push_back(cards::names::ChipSpriteName(k));
   for (int d = 0; d < 10; ++d) names.push_back(cards::names::JackpotDigitSpriteName(d));
   for (const std::string& name : names) {
