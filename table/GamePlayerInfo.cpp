@@ -181,8 +181,12 @@ void GamePlayerInfo::SetCardRankText() {
 }
 
 void GamePlayerInfo::SetResultRankData() {
-  std::array<std::uint8_t, 5> used = m_ResultCard;
-  const std::string text = CardData::GetResultScoreString(m_ResultCard, used);
+  // A seat without a result hand (none sent, or cut short) has no name to show.
+  std::string text;
+  if (std::find(m_ResultCard.begin(), m_ResultCard.end(), 0) == m_ResultCard.end()) {
+    std::array<std::uint8_t, 5> used = m_ResultCard;
+    text = CardData::GetResultScoreString(m_ResultCard, used);
+  }
   if (UserSeat* seat = m_UserSeat.get()) {
     if (seat->m_RankOfCardText) seat->m_RankOfCardText->text = text;
     if (seat->m_ResultRank) seat->m_ResultRank->text = text;

@@ -194,6 +194,11 @@ void UserSeat::CopyCardsToResultMark() {
   ShowSprite(m_ResultHandCard2, ShownSprite(m_HandCardObj2));
 }
 
+void UserSeat::ShowResultRank() {
+  if (m_Player) m_Player->SetResultRankData();
+  if (m_ResultRank) SetPartActive(m_ResultRank, !m_ResultRank->text.empty());
+}
+
 void UserSeat::SetResultParts(bool ani, bool rank, bool money) {
   SetActive(m_ResultAni, ani);
   SetPartActive(m_ResultRank, rank);
@@ -215,7 +220,7 @@ void UserSeat::SetActiveResultMarkObj(const std::string& resultMoney) {
   }
   if (inHand > 1) {
     CopyCardsToResultMark();
-    if (m_Player) m_Player->SetResultRankData();
+    ShowResultRank();
     return;
   }
   // Everyone else folded: the winner's cards stay his own.
@@ -236,7 +241,7 @@ void UserSeat::SetActiveResultMarkNotWinner() {
   m_ResultMarkObj->SetActive(true);
   SetResultParts(false, true, false);
   CopyCardsToResultMark();
-  m_Player->SetResultRankData();
+  ShowResultRank();
 }
 
 void UserSeat::SetShowdown() {

@@ -79,4 +79,6 @@ class UserSeat : public engine::Behaviour {
   bool Empty() const;
   void CopyCardsToResultMark();
   void SetResultParts(bool ani, bool rank, bool money);
+  // The result hand's name; its part is hidden when there is none.
+  void ShowResultRank();
 };

@@ -170,6 +170,26 @@ TEST_F(Seats, TheResultMarksWinnersAndLosersAndFoldedSeatsShowNothing) {
   }
 }
 
+TEST_F(Seats, AResultWithoutResultCardsShowsNoHandNameAndMarksEverySeat) {
+  LogIn();
+  Snap snap;
+  for (int idx : {kMe, 12, 13}) {
+    TestSeat s = Player(idx);
+    s.rank = idx == 13 ? "1" : "0";  // a split pot, the result hands not sent
+    s.win = idx == 13 ? "-1" : "500";
+    snap.seats.push_back(s);
+  }
+  snap.History(0, {"start/0/0"});
+  Apply(snap);
+  snap.History(0, {"start/0/0", "result/0/0"});
+  Apply(snap);
+  for (int i : {0, 1, 2}) {
+    EXPECT_TRUE(Shown(seats[i].seat->m_ResultMarkObj.get())) << i;
+    EXPECT_FALSE(Shown(seats[i].seat->m_ResultRank->object().parent())) << i;
+  }
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
 TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
   LogIn();
   CardMgr* cards = CardMgr::Instance();
