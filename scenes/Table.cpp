@@ -153,12 +153,10 @@ SceneObject& StateMark(SceneObject& seat, std::string name, std::string text, Co
 }
 
 struct TableRefs {
-  engine::Ref<SceneObject> potTarget;
-  engine::Ref<HoldemPlayMgr> playMgr;
+  engine::Ref<SceneObject> potTarget;  // where every bet pile slides at the end of a round
 };
 
 GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, const TableRefs& refs) {
-  engine::Engine& engine = seats.engine();
   SceneObject& seat = AddObject(seats, "Seat" + std::to_string(index), at.center, {kPlate.x, 300});
   UserSeat& view = seat.AddComponent<UserSeat>();
   view.m_IsMySeat = at.mine;
@@ -284,7 +282,6 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   look.m_Player = &player;
   look.m_Free = &free;
   look.m_Plate = &plate;
-  (void)engine;
   return player;
 }
 
@@ -471,6 +468,13 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   toggles.m_Call->object().SetActive(false);
   ready.SetActive(false);
   play.m_ReadyBettingToggle = &toggles;
+
+  // Lets the others see the player's cards (after a hand won without a showdown, say).
+  engine::Toggle& show = AddToggle(canvas, "ShowHandCard", "Картаа харуулах", kShowCardToggleAt, kShowCardToggle);
+  show.onValueChanged.AddListener([ref = engine::Ref<HoldemPlayMgr>(&play)](bool) {
+    if (HoldemPlayMgr* m = ref.get()) m->OnClick_ShowHandCard();
+  });
+  play.m_ShowHandCard = &show;
 }
 
 void BuildOptions(SceneObject& canvas, TableOptions& options) {

@@ -15,7 +15,7 @@
 //   Canvas/BettingBtns/{FoldBtn,CheckBtn,CallBtn,BetBtn}
 //   Canvas/BettingBtns/BettingSliderPanel/SliderWindow/{BettingSlider,PlusBtn,MinusBtn,
 //       QuickPot,QuickThreeQuarters,QuickHalf,AllinBtn,ConfirmBtn/MyBetMoneyText,ExtraMoney}
-//   Canvas/ReadyBettingToggle/{CheckFold,CallAny,Fold,Call,Check,Allin}
+//   Canvas/ReadyBettingToggle/{CheckFold,CallAny,Fold,Call,Check,Allin}, Canvas/ShowHandCard
 //   Canvas/OptionsPanel/Window/{FourColourToggle,SoundToggle,OptionsClose}
 
 #include "engine/Scene.h"

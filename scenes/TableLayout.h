@@ -87,6 +87,9 @@ inline constexpr std::array<float, 3> kActionX = {-360, 0, 360};  // fold, check
 // Pre-selections: two rows in the same place while it is not the player's turn.
 inline constexpr Vec2 kToggle{336, 64};
 inline constexpr std::array<float, 2> kToggleRowY = {-826, -906};
+// Show my cards: left under the player's seat.
+inline constexpr Vec2 kShowCardToggleAt{-330, -705};
+inline constexpr Vec2 kShowCardToggle{300, 60};
 
 // The bet slider window, opened by the bet button, above it on the right. Inside it: the track on
 // the right between plus and minus, the quick bets and the chips left on the left, the confirm

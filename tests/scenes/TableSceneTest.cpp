@@ -124,6 +124,7 @@ TEST_F(TableScene, EveryManagerReferenceIsItsNamedObject) {
       {&play->m_MyBetMoneyText->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/ConfirmBtn/MyBetMoneyText"},
       {&play->m_JackpotMoney->object(), "Canvas/Top/JackpotPlate/JackpotMoney"},
       {play->m_ResultMoneyObj.get(), "Canvas/Table/ResultMoneyObj"},
+      {&play->m_ShowHandCard->object(), "Canvas/ShowHandCard"},
       {&logic->m_CommuMgr->object(), "Canvas/Table/CommunityCard"},
   };
   for (const auto& r : refs) EXPECT_EQ(r.object, Find(r.path)) << r.path;
@@ -227,6 +228,11 @@ TEST_F(TableScene, OnTheTurnTheKeysPressOnlyTheControlsThatAreShown) {
   Steps(2);
   EXPECT_FALSE(Shown("Canvas/BettingBtns/FoldBtn"));
   EXPECT_FALSE(Find("Canvas/BettingBtns/BettingSliderPanel/SliderWindow")->activeSelf());
+
+  // Showing the cards is a tick away at any time.
+  ASSERT_TRUE(engine::SendClick(*Find("Canvas/ShowHandCard")));
+  ASSERT_FALSE(requests->Of("showcard").empty());
+  EXPECT_EQ(requests->Of("showcard").back().value, 1);
 }
 
 TEST_F(TableScene, MuteAndTheFourColourDeckAreKeptInTheSettings) {
