@@ -115,6 +115,19 @@ Bitmap DrawCover(int w, int h) {
   return bmp;
 }
 
+// The shade along a peel's fold: darkest on the fold line (the middle of its width), fading to
+// both sides and towards both ends, so it reads the same whichever way the fold turns it.
+Bitmap DrawPeelShadow() {
+  constexpr int w = 64, h = 256;
+  Bitmap bmp(w, h);
+  Shade(bmp, bmp.bounds(), [&](Color& c, int x, int y) {
+    const float across = 1 - std::abs((x + 0.5f) / w * 2 - 1);
+    const float along = std::clamp(std::min(y + 0.5f, h - y - 0.5f) / (h * 0.12f), 0.0f, 1.0f);
+    c = {0, 0, 0, 0.55f * across * across * along};
+  });
+  return bmp;
+}
+
 Bitmap DrawChipSprite(int kind) {
   static const ChipStyle kStyles[] = {
       {Color::Hex(0x8d949c), Color::Hex(0xf4f4f4), Color::Hex(0xe6e8ea)},
@@ -427,6 +440,7 @@ std::vector<engine::SpriteData> DrawTable() {
   out.push_back(TurnedClockwise(back).ToSprite(n::kCardBackSideways));
   out.push_back(std::move(back).ToSprite(n::kCardBack));
   out.push_back(DrawCover(kNormalW, kNormalH).ToSprite(n::kCardCover));
+  out.push_back(DrawPeelShadow().ToSprite(n::kPeelShadow));
   for (int k = 0; k < n::kChipKinds; ++k) out.push_back(DrawChipSprite(k).ToSprite(n::ChipSpriteName(k)));
   out.push_back(DrawMark("D", Color::Hex(0xf7f3ea), Color::Hex(0x161616)).ToSprite(n::kDealerMark));
   out.push_back(DrawMark("SB", Color::Hex(0x2f6fd8), Color::White()).ToSprite(n::kSmallBlindMark));

@@ -24,6 +24,7 @@ namespace names {
 inline constexpr const char* kCardBack = "card/back";
 inline constexpr const char* kCardBackSideways = "card/back_r";
 inline constexpr const char* kCardCover = "card/cover";            // dark veil over a folded card
+inline constexpr const char* kPeelShadow = "card/peel_shadow";     // soft dark band along a peel's fold
 
 // One chip picture per stack of a pile (stacks 0..3): 1K grey, 10K red, 100K blue, 1M gold.
 inline constexpr int kChipKinds = 4;

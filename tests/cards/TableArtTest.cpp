@@ -41,7 +41,7 @@ struct TableArtTest : ::testing::Test {
 };
 
 TEST_F(TableArtTest, EveryNamedPictureIsDrawnWithContent) {
-  std::vector<std::string> names{cards::names::kCardBack, cards::names::kCardBackSideways, cards::names::kCardCover,
+  std::vector<std::string> names{cards::names::kCardBack, cards::names::kCardBackSideways, cards::names::kCardCover, cards::names::kPeelShadow,
                                  cards::names::kDealerMark, cards::names::kSmallBlindMark, cards::names::kBigBlindMark,
                                  cards::names::kFelt, cards::names::kSeatFrame, cards::names::kAvatarFrame, cards::names::kSeatEmpty,
                                  cards::names::kTurnRing, cards::names::kPotPlate, cards::names::kJackpotPlate,
