@@ -27,7 +27,7 @@ engine::Sprite CardMgr::Lookup(CardShapeType type, int idx, bool preview) const 
   if (idx > 14 || t < 0 || t > 8) return {};
   if (type == CardShapeType::Back) return m_BackSprite;
   // Only broken codes ask for rank 0 or below: they show the back rather than nothing.
-  if (idx <= 0) return m_BackSprite;
+  if (idx <= 0) return t >= 5 && m_BackSprite90 ? m_BackSprite90 : m_BackSprite;
   return (*FaceSet(type, preview))[idx - 1];
 }
 
@@ -46,6 +46,12 @@ engine::Sprite CardMgr::GetCardImage(std::uint8_t card) const {
   return GetSpriteByShapeType(static_cast<CardShapeType>(type), num);
 }
 
+engine::Sprite CardMgr::GetSidewaysPreviewImage(std::uint8_t card) const {
+  const int type = GetCardType(card), num = GetCardNum(card);
+  if (type == 0 || num == 0) return m_BackSprite90 ? m_BackSprite90 : m_BackSprite;
+  return GetPreviewSpriteByShapeType(static_cast<CardShapeType>(type + 4), num);
+}
+
 int CardMgr::GetCardType(int c) {
   if (c < 16 || c > 79) return 0;
   return c >> 4;
@@ -61,6 +67,7 @@ void CardMgr::LoadSprites(const engine::SpriteLibrary& library) {
   using cards::CardFaceSpriteName;
   using cards::CardSet;
   m_BackSprite = library.Get(cards::names::kCardBack);
+  m_BackSprite90 = library.Get(cards::names::kCardBackSideways);
   struct SetOf {
     SpriteSet* sprites;
     CardSet set;

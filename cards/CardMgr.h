@@ -27,6 +27,7 @@ class CardMgr : public WebSockClient::UtilHalfSingleton<CardMgr> {
   using SpriteSet = std::array<engine::Sprite, 14>;
 
   engine::Sprite m_BackSprite;
+  engine::Sprite m_BackSprite90;  // the back lying sideways, for the sideways previews
   SpriteSet m_CloverCardSprites, m_DiamondCardSprites, m_HeartCardSprites, m_SpadeCardSprites;
   SpriteSet m_CloverCard90Sprites, m_DiamondCard90Sprites, m_HeartCard90Sprites, m_SpadeCard90Sprites;
   SpriteSet m_CloverLargeCardSprites, m_DiamondLargeCardSprites, m_HeartLargeCardSprites,
@@ -39,6 +40,9 @@ class CardMgr : public WebSockClient::UtilHalfSingleton<CardMgr> {
   engine::Sprite GetPreviewSpriteByShapeType(CardShapeType type, int idx) const;
   // Code 0 and every code outside the deck give the back.
   engine::Sprite GetCardImage(std::uint8_t card) const;
+  // The sideways preview face of a code (suit + 4); code 0 and codes outside the deck give the
+  // back turned 90 degrees, never another suit's face.
+  engine::Sprite GetSidewaysPreviewImage(std::uint8_t card) const;
 
   // Suit bits 1..4 of a code from 16 to 79, else 0 (Back).
   static int GetCardType(int c);

@@ -56,11 +56,20 @@ TEST_F(CardMgrTest, ShapeTypeLookupsOfBothSetsAndTheirLimits) {
       {4, 14, "card/l/s14", "card/n/s14"}, {6, 12, "card/r/d12", "card/r/d12"},
       {8, 14, "card/r/s14", "card/r/s14"}, {2, 0, "card/back", "card/back"},
       {2, 1, "", ""},  // entry 0 of a set is never a card
+      {7, 0, "card/back_r", "card/back_r"},
   };
   for (const Case& c : cases) {
     const auto type = static_cast<CardShapeType>(c.type);
     EXPECT_EQ(Name(cardMgr->GetSpriteByShapeType(type, c.idx)), c.large) << c.type << "," << c.idx;
     EXPECT_EQ(Name(cardMgr->GetPreviewSpriteByShapeType(type, c.idx)), c.preview) << c.type << "," << c.idx;
+  }
+}
+
+TEST_F(CardMgrTest, SidewaysPreviewOfACodeAndOfCodesOutsideTheDeck) {
+  struct Case { int code; const char* sprite; };
+  for (const Case& c : {Case{0x4e, "card/r/s14"}, Case{0x12, "card/r/c2"}, Case{0, "card/back_r"},
+                        Case{0x0e, "card/back_r"}, Case{0x5e, "card/back_r"}, Case{0x31, "card/back_r"}}) {
+    EXPECT_EQ(Name(cardMgr->GetSidewaysPreviewImage(static_cast<std::uint8_t>(c.code))), c.sprite) << c.code;
   }
 }
 

@@ -22,6 +22,7 @@ namespace cards_test {
 inline void AddPlaceholderCardSprites(engine::SpriteLibrary& lib) {
   auto add = [&](const std::string& name) { lib.Add(engine::SpriteData{name, 1, 1, {0xffffffffu}, {}}); };
   add(cards::names::kCardBack);
+  add(cards::names::kCardBackSideways);
   for (bool four : {false, true}) {
     for (auto set : {cards::CardSet::Normal, cards::CardSet::Large, cards::CardSet::Sideways}) {
       for (int suit = 1; suit <= 4; ++suit) {
