@@ -63,24 +63,23 @@ void CardFlip::initialize() {
     ClippingPlane->object().SetPivot({1, 0.35f});
     PlaceAt(ClippingPlane->object(), sb);
   }
-  const engine::Vec2 rest = RestCorner();
   if (Left) {
-    engine::SceneObject& o = Left->object();
-    o.SetActive(true);
-    o.SetPivot({0, 0});
-    PlaceAt(o, rest);
-    SetWorldRotation(o, 0);
-    Left->sprite = bookPages[0];
-    o.SetAsFirstSibling();
+    LayFlat(*Left, bookPages[0]);
+    Left->object().SetAsFirstSibling();
+    Left->object().SetActive(true);
   }
   if (Right) {
-    engine::SceneObject& o = Right->object();
-    o.SetActive(false);
-    o.SetPivot({0, 0});
-    PlaceAt(o, rest);
-    SetWorldRotation(o, 0);
-    Right->sprite = bookPages[1];
+    LayFlat(*Right, bookPages[1]);
+    Right->object().SetActive(false);
   }
+}
+
+void CardFlip::LayFlat(engine::Image& page, const engine::Sprite& sprite) {
+  engine::SceneObject& o = page.object();
+  o.SetPivot({0, 0});
+  PlaceAt(o, RestCorner());
+  SetWorldRotation(o, 0);
+  page.sprite = sprite;
 }
 
 void CardFlip::OnMouseDragRightPage() {
@@ -145,24 +144,16 @@ void CardFlip::ReleasePage() {
       ClippingPlane->object().SetPivot({1, 0.35f});
       PlaceAt(ClippingPlane->object(), sb);
     }
-    const engine::Vec2 rest = RestCorner();
     if (Left) {
-      engine::SceneObject& o = Left->object();
-      o.SetPivot({0, 0});
-      PlaceAt(o, rest);
-      SetWorldRotation(o, 0);
-      Left->sprite = bookPages[0];
-      o.SetAsFirstSibling();
-      o.SetActive(false);
+      LayFlat(*Left, bookPages[0]);
+      Left->object().SetAsFirstSibling();
+      Left->object().SetActive(false);
     }
     if (Right) {
       // The open face lies on the panel, outside the mask, so none of it is clipped.
-      engine::SceneObject& o = Right->object();
-      o.SetParent(BookPanel.get(), true);
-      o.SetActive(true);
-      PlaceAt(o, rest);
-      SetWorldRotation(o, 0);
-      Right->sprite = bookPages[1];
+      Right->object().SetParent(BookPanel.get(), true);
+      LayFlat(*Right, bookPages[1]);
+      Right->object().SetActive(true);
     }
     interactable = false;
     bFlipped = true;

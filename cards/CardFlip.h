@@ -78,6 +78,8 @@ class CardFlip : public engine::Cloneable<CardFlip, engine::Behaviour>, public e
   void SetUp();
   engine::Routine TweenTo(engine::Vec2 to, float duration);
   void PlaceAt(engine::SceneObject& o, engine::Vec2 panelPoint) const;
+  // Upright at the resting place, pivot at its lower-left corner, showing `sprite`.
+  void LayFlat(engine::Image& page, const engine::Sprite& sprite);
   engine::Vec2 RestCorner() const;  // RightNext's lower-left corner, in panel space
   engine::Vec2 PointerInPanel() const { return transformPoint(m_Pointer); }
   TakenOnce m_SetUp;
