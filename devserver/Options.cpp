@@ -172,6 +172,9 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
       const auto parsed = text_of(value, cost) ? ParseHashCost(cost) : std::nullopt;
       ok = parsed.has_value();
       if (ok) service.hashCost = *parsed;
+    } else if (key == "eventPermille" || key == "jackpotHandPermille") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000;
+      if (ok) (key == "eventPermille" ? service.eventPermille : service.jackpotHandPermille) = value.get<int>();
     } else if (key == "currencyKey") {
       ok = text_of(value, config.pages.currencyKey);
     } else if (key == "mntUsdRate") {

@@ -50,7 +50,9 @@ ServerConfig DefaultServerConfig();
 
 // Reads the JSON object at `path` over `config`. A missing file changes nothing. Keys:
 //   "version", "notice" (texts of the pages), "startWallet", "startBank", "startCash",
-//   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds",
+//   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds", "eventPermille"
+//   (0 to 1000, the chance of a money-event hand; 50), "jackpotHandPermille" (0 to 1000, the
+//   chance of a hand dealt for a jackpot; 0),
 //   "passwordHashCost" ("min", "interactive", "moderate"), "currencyKey", "mntUsdRate",
 //   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",
 //   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array

@@ -306,6 +306,8 @@ void Table::BeginHand() {
   m_Event = m_Rng.Chance(m_Config.eventPermille);
   if (m_Event) m_EventValue = kEventValues[m_Rng.Below(kEventValues.size())];
 
+  if (!m_NextDeal && m_Rng.Chance(m_Config.jackpotHandPermille)) PresetJackpotHand();
+
   AddHistory("start", 0, 0);
   m_Street = Street::Preflop;
   Post(small, m_Config.smallBlind);
@@ -335,6 +337,20 @@ bool Table::SetNextDeal(const Deal& deal) {
     if (!fine(c)) return false;
   m_NextDeal = deal;
   return true;
+}
+
+void Table::PresetJackpotHand() {
+  std::vector<int> dealt;
+  for (int i = 0; i < kSeats; ++i) {
+    if (m_Seats[static_cast<size_t>(i)].dealt) dealt.push_back(i);
+  }
+  if (dealt.empty()) return;
+  const int rank = static_cast<int>(m_Rng.Between(2, 14));
+  Deal deal;
+  for (int suit = 1; suit <= 3; ++suit) deal.board[static_cast<size_t>(suit - 1)] = MakeCard(suit, rank);
+  const int lucky = dealt[static_cast<size_t>(m_Rng.Below(dealt.size()))];
+  deal.hole[static_cast<size_t>(lucky)][0] = MakeCard(4, rank);
+  m_NextDeal = deal;
 }
 
 void Table::DealCards() {

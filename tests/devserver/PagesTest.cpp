@@ -104,7 +104,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   EXPECT_TRUE(LoadServerConfig(path + ".missing", config, error));
 
   write(R"({"version": "1.2.3", "startWallet": 7, "grantDelaySeconds": 1.5, "passwordHashCost": "min",
-            "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}]})");
+            "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}],
+            "eventPermille": 250, "jackpotHandPermille": 1000})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.pages.version, "1.2.3");
   EXPECT_EQ(config.service.startWallet, 7);
@@ -114,10 +115,14 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   EXPECT_EQ(config.service.payment.stripeAccount, DefaultServerConfig().service.payment.stripeAccount);
   ASSERT_EQ(config.service.rooms.size(), 1u);
   EXPECT_EQ(config.service.rooms[0].blindType, 3);
+  EXPECT_EQ(config.service.eventPermille, 250);
+  EXPECT_EQ(config.service.jackpotHandPermille, 1000);
+  EXPECT_EQ(DefaultServerConfig().service.jackpotHandPermille, 0);  // off unless asked for
 
   for (const char* text : {R"({"startWalet": 1})", R"({"startWallet": -1})", R"({"payment": {"key": "x"}})",
                            R"({"rooms": [{"name": "x", "blindType": 9}]})", R"([1, 2])", "{",
-                           R"({"passwordHashCost": "none"})"}) {
+                           R"({"passwordHashCost": "none"})", R"({"eventPermille": 1001})",
+                           R"({"jackpotHandPermille": 0.5})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;
