@@ -355,6 +355,51 @@ void BuildTop(SceneObject& canvas, HoldemPlayMgr& play, TableOptions& options) {
   play.m_JackpotMoney = &jackpot;
 }
 
+// A banner over the middle of the table, away until its animator raises it: rays behind (when
+// given), the banner art, a light band sweeping over it inside a mask, and room for texts.
+BannerAnimation& AddBanner(SceneObject& canvas, std::string name, const char* sprite, Vec2 at, Vec2 size,
+                           const char* rays) {
+  SceneObject& root = AddObject(canvas, std::move(name), at, size);
+  BannerAnimation& banner = root.AddComponent<BannerAnimation>();
+  banner.m_Animator = &root.AddComponent<engine::Animator>();
+  SceneObject& content = AddStretched(root, "Content");
+  engine::CanvasGroup& group = content.AddComponent<engine::CanvasGroup>();
+  group.blocksRaycasts = false;
+  if (rays) banner.m_Rays = &Decor(content, "Rays", rays, {0, 0}, {size.x, size.x}, Color::Hex(0xffd75e, 0.45f)).object();
+  Decor(content, "Banner", sprite, {0, 0}, size);
+  SceneObject& shine = AddObject(content, "Shine", {0, 0}, size * kBannerPlate);
+  shine.AddComponent<engine::Mask>().showMaskGraphic = false;
+  banner.m_Sweep = &Decor(shine, "Sweep", tn::kLightSweep, {0, 0}, {size.y * 0.4f, size.y}, Color::Hex(0xffffff, 0.35f)).object();
+  banner.m_SweepTravel = size.x * kBannerPlate.x / 2;
+  content.SetActive(false);
+  banner.m_Content = &content;
+  banner.m_Group = &group;
+  return banner;
+}
+
+// The jackpot winners' banner and the money event's, both over the community cards.
+void BuildBanners(SceneObject& canvas, HoldemPlayMgr& play) {
+  BannerAnimation& jackpot = AddBanner(canvas, "JackpotAni", tn::kJackpotBanner, kBannerAt, kJackpotBanner, tn::kRays);
+  jackpot.m_ShowTrigger = "JackpotPlay";
+  jackpot.m_HideTrigger = "JackpotIdle";
+  SceneObject& jc = *jackpot.m_Content;
+  Label(jc, "Caption", "JACKPOT", {0, kJackpotBanner.y * 0.27f}, {500, 56}, {44, true, kGold});
+  play.m_JackpotEventName = &Label(jc, "JackpotEventName", "", {0, 0}, {kJackpotBanner.x * 0.78f, 60}, {40, true, kCream});
+  play.m_JackpotEventMoney =
+      &Label(jc, "JackpotEventMoney", "", {0, -kJackpotBanner.y * 0.22f}, {kJackpotBanner.x * 0.7f, 70}, {58, true, kAmountColor});
+  play.m_JackpotAni = jackpot.m_Animator;
+
+  BannerAnimation& event = AddBanner(canvas, "MoneyEventAni", tn::kMoneyEventBanner, kBannerAt, kMoneyEventBanner, nullptr);
+  event.m_ShowBool = "MoneyEvent";
+  SceneObject& ec = *event.m_Content;
+  Label(ec, "Caption", "Money Event", {0, kMoneyEventBanner.y * 0.26f}, {500, 52}, {40, true, kGold});
+  Text& eventText = Label(ec, "MoneyEventName", "", {0, -kMoneyEventBanner.y * 0.1f}, {kMoneyEventBanner.x * 0.78f, kMoneyEventBanner.y * 0.42f},
+                          {44, true, kCream});
+  eventText.lineSpacing = 1.1f;
+  play.m_MoneyEventName = &eventText;
+  play.m_MoneyEventAni = event.m_Animator;
+}
+
 engine::Toggle& AddToggle(SceneObject& parent, std::string name, std::string text, Vec2 center, Vec2 size) {
   SceneObject& o = Picture(parent, std::move(name), art::names::kRounded, center, size, Color::Hex(0x0b1f16, 0.88f), true).object();
   Decor(o, "Box", tn::kToggleBox, {-size.x / 2 + 36, 0}, {40, 40});
@@ -526,6 +571,7 @@ void BuildTable(engine::Scene& scene) {
     players.m_Players.emplace_back(&BuildSeat(seats, i, kSeats[static_cast<size_t>(i)], refs));
   }
   BuildTop(canvas, play, options);
+  BuildBanners(canvas, play);
   BuildBetting(canvas, play);
   BuildOptions(canvas, options);
   ui::BuildAlertPanel(canvas);

@@ -16,6 +16,7 @@
 //   Canvas/BettingBtns/BettingSliderPanel/SliderWindow/{BettingSlider,PlusBtn,MinusBtn,
 //       QuickPot,QuickThreeQuarters,QuickHalf,AllinBtn,ConfirmBtn/MyBetMoneyText,ExtraMoney}
 //   Canvas/ReadyBettingToggle/{CheckFold,CallAny,Fold,Call,Check,Allin}, Canvas/ShowHandCard
+//   Canvas/JackpotAni/Content/{JackpotEventName,JackpotEventMoney}, Canvas/MoneyEventAni/Content/MoneyEventName
 //   Canvas/OptionsPanel/Window/{FourColourToggle,SoundToggle,OptionsClose}
 
 #include "engine/Scene.h"

@@ -71,6 +71,13 @@ inline constexpr std::array<float, 5> kCommunityDelay = {0.0f, 0.15f, 0.3f, 0.0f
 inline constexpr float kObserverRowY = -90;
 inline constexpr Vec2 kObserverCard{72, 100};
 
+// The jackpot and money-event banners, over the community cards; the art's plate (where texts
+// go) is the middle 84 % across and most of the height.
+inline constexpr Vec2 kBannerAt{0, 110};
+inline constexpr Vec2 kJackpotBanner{900, 300};
+inline constexpr Vec2 kMoneyEventBanner{860, 286};
+inline constexpr Vec2 kBannerPlate{0.84f, 0.66f};
+
 // Along the top.
 inline constexpr Vec2 kLeave{-425, 880};
 inline constexpr Vec2 kTopButton{200, 88};

@@ -1,8 +1,13 @@
 #include "scenes/TableWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "cards/CardMgr.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Layout.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Selectable.h"
 #include "table/GamePlayerInfo.h"
@@ -90,6 +95,53 @@ void SliderWindow::Open() {
 
 void SliderWindow::Close() {
   if (engine::SceneObject* w = m_Window.get()) w->SetActive(false);
+}
+
+void BannerAnimation::Update() {
+  if (engine::Animator* animator = m_Animator.get()) {
+    if (!m_ShowBool.empty()) {
+      m_Wanted = animator->GetBool(m_ShowBool);
+    } else {
+      // Triggers are taken once, as an animator state machine takes them.
+      if (animator->IsTriggerSet(m_ShowTrigger)) {
+        animator->ResetTrigger(m_ShowTrigger);
+        m_Wanted = true;
+        m_Time = 0;
+      }
+      if (!m_HideTrigger.empty() && animator->IsTriggerSet(m_HideTrigger)) {
+        animator->ResetTrigger(m_HideTrigger);
+        m_Wanted = false;
+      }
+    }
+  }
+  const float dt = engine::Time::deltaTime();
+  const float before = m_Level;
+  m_Level = m_Wanted ? std::min(1.0f, m_Level + dt / kFadeSeconds) : std::max(0.0f, m_Level - dt / kFadeSeconds);
+  if (m_Wanted && before == 0) m_Time = 0;
+  engine::SceneObject* content = m_Content.get();
+  if (!content) return;
+  if (content->activeSelf() != (m_Level > 0)) content->SetActive(m_Level > 0);
+  if (m_Level <= 0) return;
+  m_Time += dt;
+  // Grows from 70 % with a small overshoot, fades with it.
+  const float k = m_Level;
+  const float grow = 0.7f + 0.3f * k + 0.08f * std::sin(k * 3.14159265f);
+  content->SetLocalScale({grow, grow, 1});
+  if (engine::CanvasGroup* group = m_Group.get()) group->alpha = k;
+  if (engine::SceneObject* sweep = m_Sweep.get()) {
+    const float phase = std::fmod(m_Time, kSweepEvery) / kSweepSeconds;
+    sweep->SetActive(phase < 1);
+    sweep->SetAnchoredPosition({-m_SweepTravel + 2 * m_SweepTravel * std::min(phase, 1.0f), 0});
+  }
+  if (engine::SceneObject* rays = m_Rays.get()) rays->SetLocalRotation(std::fmod(m_Time * kRaysDegreesPerSecond, 360.0f));
+}
+
+void BannerAnimation::RemapReferences(const engine::CloneMap& map) {
+  m_Animator = map.Map(m_Animator);
+  m_Content = map.Map(m_Content);
+  m_Group = map.Map(m_Group);
+  m_Sweep = map.Map(m_Sweep);
+  m_Rays = map.Map(m_Rays);
 }
 
 void SeatLook::LateUpdate() {

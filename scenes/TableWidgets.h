@@ -13,6 +13,8 @@
 #include "engine/services/AudioOut.h"
 
 namespace engine {
+class Animator;
+class CanvasGroup;
 class SceneObject;
 class Toggle;
 }  // namespace engine
@@ -76,6 +78,35 @@ class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
   void RemapReferences(const engine::CloneMap& map) override;
   void Open();
   void Close();
+};
+
+// A banner driven by its animator, as the table manager drives it: shown by a trigger (and put
+// away by another) or for as long as a flag is on. It grows in and fades in, a light band sweeps
+// over it, rays turn behind it; it fades out again.
+class BannerAnimation : public engine::Cloneable<BannerAnimation, engine::Behaviour> {
+ public:
+  static constexpr float kFadeSeconds = 0.35f;
+  static constexpr float kSweepSeconds = 1.1f;   // one pass of the light band
+  static constexpr float kSweepEvery = 2.4f;
+  static constexpr float kRaysDegreesPerSecond = 18;
+
+  engine::Ref<engine::Animator> m_Animator;
+  std::string m_ShowTrigger, m_HideTrigger;  // a trigger pair ...
+  std::string m_ShowBool;                    // ... or a flag
+  engine::Ref<engine::SceneObject> m_Content;  // hidden while the banner is away
+  engine::Ref<engine::CanvasGroup> m_Group;    // on the content
+  engine::Ref<engine::SceneObject> m_Sweep;    // the light band, inside a mask of the banner's size
+  float m_SweepTravel = 0;                     // from -travel to +travel
+  engine::Ref<engine::SceneObject> m_Rays;     // optional
+
+  void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+  bool Shown() const { return m_Wanted; }
+
+ private:
+  bool m_Wanted = false;
+  float m_Level = 0;  // 0 away .. 1 fully shown
+  float m_Time = 0;   // since it was last raised
 };
 
 // On a seat: a free seat shows a dim "free" disc in place of its plate, so it does not read as a

@@ -85,9 +85,9 @@ log="$data/tamblor.log"
 results=$(grep -c 'History work - .* -> Result' "$log")
 # Without a desktop secret service the login keeps no password and says so as an error line;
 # that belongs to the login, not the table (CTest runs inside scripts/with-session-bus).
-errors=$(grep '^E ' "$log" | grep -vc '^E Secret service unavailable')
+errors=$(grep -E '^([0-9:.]+ )?E ' "$log" | grep -vEc '^([0-9:.]+ )?E Secret service unavailable')
 echo "ok: $mode ran; $results hands seen to their result"
-[ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep '^E ' "$log" | head -n 3)"
+[ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep -E '^([0-9:.]+ )?E ' "$log" | head -n 3)"
 grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/dev/null ||
   fail "list-objects did not list the nine seats"
 

@@ -13,6 +13,8 @@
 #include "cards/PotChipObject.h"
 #include "cards/ReadyBettingToggle.h"
 #include "engine/Engine.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "scenes/Table.h"
@@ -233,6 +235,31 @@ TEST_F(TableScene, OnTheTurnTheKeysPressOnlyTheControlsThatAreShown) {
   ASSERT_TRUE(engine::SendClick(*Find("Canvas/ShowHandCard")));
   ASSERT_FALSE(requests->Of("showcard").empty());
   EXPECT_EQ(requests->Of("showcard").back().value, 1);
+}
+
+TEST_F(TableScene, TheBannersComeAndGoWithTheirAnimatorsTriggerAndFlag) {
+  ASSERT_TRUE(play->m_JackpotAni && play->m_MoneyEventAni);
+  EXPECT_EQ(&play->m_JackpotEventName->object(), Find("Canvas/JackpotAni/Content/JackpotEventName"));
+  EXPECT_EQ(&play->m_MoneyEventName->object(), Find("Canvas/MoneyEventAni/Content/MoneyEventName"));
+  const std::string jackpot = "Canvas/JackpotAni/Content", event = "Canvas/MoneyEventAni/Content";
+  EXPECT_FALSE(Shown(jackpot));
+  play->m_JackpotAni->SetTrigger("JackpotPlay");
+  Steps(1);
+  EXPECT_TRUE(Shown(jackpot));  // raised at once, growing and fading in
+  EXPECT_LT(Find(jackpot)->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+  Steps(10);
+  EXPECT_EQ(Find(jackpot)->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+  EXPECT_FALSE(play->m_JackpotAni->IsTriggerSet("JackpotPlay"));  // taken
+  play->m_JackpotAni->SetTrigger("JackpotIdle");
+  Steps(10);
+  EXPECT_FALSE(Shown(jackpot));
+
+  play->m_MoneyEventAni->SetBool("MoneyEvent", true);
+  Steps(10);
+  EXPECT_TRUE(Shown(event));
+  play->m_MoneyEventAni->SetBool("MoneyEvent", false);
+  Steps(10);
+  EXPECT_FALSE(Shown(event));
 }
 
 TEST_F(TableScene, MuteAndTheFourColourDeckAreKeptInTheSettings) {
