@@ -116,13 +116,14 @@ Bitmap DrawCover(int w, int h) {
 }
 
 // The shade along a peel's fold: darkest on the fold line (the middle of its width), fading to
-// both sides and towards both ends, so it reads the same whichever way the fold turns it.
+// both sides, and only in the middle of its length: the shadow is laid out longer than the card
+// is wide, and must not darken the table beside the card.
 Bitmap DrawPeelShadow() {
   constexpr int w = 64, h = 256;
   Bitmap bmp(w, h);
   Shade(bmp, bmp.bounds(), [&](Color& c, int x, int y) {
     const float across = 1 - std::abs((x + 0.5f) / w * 2 - 1);
-    const float along = std::clamp(std::min(y + 0.5f, h - y - 0.5f) / (h * 0.12f), 0.0f, 1.0f);
+    const float along = std::clamp((std::min(y + 0.5f, h - y - 0.5f) / h - 0.22f) / 0.08f, 0.0f, 1.0f);
     c = {0, 0, 0, 0.55f * across * across * along};
   });
   return bmp;

@@ -7,6 +7,12 @@
 
 namespace {
 
+// Under `parent`, keeping the place on the screen. Already there: left as it is, so its drawing
+// order among its siblings stays (the resting place must stay under the pages).
+void Reparent(engine::SceneObject& o, engine::SceneObject* parent) {
+  if (o.parent() != parent) o.SetParent(parent, true);
+}
+
 void SetWorldRotation(engine::SceneObject& o, float degrees) {
   o.SetLocalRotation(degrees - (o.parent() ? o.parent()->rotation() : 0.0f));
 }
@@ -113,13 +119,13 @@ void CardFlip::UpdateBookRTLToPoint(engine::Vec2 followLocation) {
   if (!ClippingPlane || !BookPanel) return;
   engine::SceneObject& mask = ClippingPlane->object();
   if (Shadow) {
-    Shadow->object().SetParent(&mask, true);
+    Reparent(Shadow->object(), &mask);
     Shadow->object().SetLocalPosition({0, 0, 0});
     Shadow->object().SetLocalRotation(0);
   }
-  if (Right) Right->object().SetParent(&mask, true);
-  if (Left) Left->object().SetParent(BookPanel.get(), true);
-  if (RightNext) RightNext->object().SetParent(BookPanel.get(), true);
+  if (Right) Reparent(Right->object(), &mask);
+  if (Left) Reparent(Left->object(), BookPanel.get());
+  if (RightNext) Reparent(RightNext->object(), BookPanel.get());
 
   mask.SetPivot({1, 0.35f});
   SetWorldRotation(mask, -90);
@@ -129,10 +135,10 @@ void CardFlip::UpdateBookRTLToPoint(engine::Vec2 followLocation) {
     SetWorldRotation(Right->object(), 180);
   }
   if (Left) {
-    Left->object().SetParent(&mask, true);
+    Reparent(Left->object(), &mask);
     Left->object().SetAsFirstSibling();
   }
-  if (Shadow && Right) Shadow->object().SetParent(&Right->object(), true);
+  if (Shadow && Right) Reparent(Shadow->object(), &Right->object());
 }
 
 void CardFlip::ReleasePage() {
@@ -151,7 +157,7 @@ void CardFlip::ReleasePage() {
     }
     if (Right) {
       // The open face lies on the panel, outside the mask, so none of it is clipped.
-      Right->object().SetParent(BookPanel.get(), true);
+      Reparent(Right->object(), BookPanel.get());
       LayFlat(*Right, bookPages[1]);
       Right->object().SetActive(true);
     }
@@ -192,8 +198,8 @@ engine::Routine CardFlip::TweenTo(engine::Vec2 to, float duration) {
   }
   if (RightNext) RightNext->sprite = bookPages[0];
   if (BookPanel) {
-    if (RightNext) RightNext->object().SetParent(BookPanel.get(), true);
-    if (Right) Right->object().SetParent(BookPanel.get(), true);
+    if (RightNext) Reparent(RightNext->object(), BookPanel.get());
+    if (Right) Reparent(Right->object(), BookPanel.get());
   }
   DragRightPageToPoint(ebr);
   if (Right) Right->object().SetActive(false);

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include <cstdlib>
+
 #include "app/Fonts.h"
 #include "app/Renderer.h"
+#include "art/Art.h"
 #include "cards/CardFlip.h"
+#include "cards/TableArtNames.h"
 #include "engine/Engine.h"
 #include "engine/components/Layout.h"
 
@@ -13,8 +17,8 @@ namespace {
 using engine::Vec2;
 
 // The peel drawn by the front-end: a blue back and a red face on a black canvas. Half peeled,
-// the picture differs from the flat card only in the card's lower part: the lifted strip shows
-// the table, the flap above the fold shows the face.
+// the picture differs from the flat card only where the flap lies, between the fold line and
+// the follow point; the resting place keeps the back under the lifted strip.
 struct CardFlipRenderTest : ::testing::Test {
   engine::Engine engine;
   CardFlip* flip = nullptr;
@@ -36,8 +40,7 @@ struct CardFlipRenderTest : ::testing::Test {
       flip = &panel.AddComponent<CardFlip>();
       flip->BookPanel = &panel;
       flip->bookPages = {Solid(engine.sprites(), "back", 0xff0000ffu), Solid(engine.sprites(), "face", 0xffff0000u)};
-      flip->RightNext = &Page(panel, "RightNext");
-      flip->RightNext->color = engine::Color::Clear();  // the resting place is not drawn here
+      flip->RightNext = &Page(panel, "RightNext");  // shows the back under the pages
       engine::Image& mask = Page(panel, "ClippingPlane");
       mask.object().AddComponent<engine::Mask>().showMaskGraphic = false;
       flip->ClippingPlane = &mask;
@@ -63,7 +66,7 @@ struct CardFlipRenderTest : ::testing::Test {
   }
 };
 
-TEST_F(CardFlipRenderTest, HalfPeeledCardDiffersFromTheFlatOneOnlyBelowTheFollowPoint) {
+TEST_F(CardFlipRenderTest, HalfPeeledCardDiffersFromTheFlatOneOnlyWhereTheFlapLies) {
   app::SurfacePtr flat = Render();
   ASSERT_TRUE(flat);
   ASSERT_EQ(At(flat, 540, 900), 0x0000ffu);
@@ -76,17 +79,67 @@ TEST_F(CardFlipRenderTest, HalfPeeledCardDiffersFromTheFlatOneOnlyBelowTheFollow
 
   EXPECT_EQ(At(peeled, 540, 1050), 0x0000ffu);  // upper half: the back, as it lay
   EXPECT_EQ(At(peeled, 540, 930), 0xff0000u);   // the flap between the fold and the follow point
-  EXPECT_EQ(At(peeled, 540, 850), 0x000000u);   // the lifted strip shows the table
+  EXPECT_EQ(At(peeled, 540, 850), 0x0000ffu);   // under the lifted strip: the resting back
   int changedOutside = 0, changedInside = 0;
   for (int y = 700; y < 1200; y += 2) {
     for (int x = 400; x < 700; x += 2) {
       if (At(flat, x, y) == At(peeled, x, y)) continue;
-      const bool folded = x >= 438 && x <= 642 && y >= 818 && y <= 962;
+      const bool folded = x >= 438 && x <= 642 && y >= 888 && y <= 962;
       (folded ? changedInside : changedOutside) += 1;
     }
   }
   EXPECT_GT(changedInside, 1000);
   EXPECT_EQ(changedOutside, 0);
+}
+
+// TAMBLOR_PEEL_SHOTS=DIR writes a peel with the real art in three steps there, for looking at it.
+TEST(CardFlipPictures, WritesARealPeelWhenAsked) {
+  const char* dir = std::getenv("TAMBLOR_PEEL_SHOTS");
+  if (!dir) GTEST_SKIP() << "set TAMBLOR_PEEL_SHOTS=DIR to write the pictures";
+  engine::Engine engine;
+  art::RegisterAll(engine.sprites());
+  CardFlip* flip = nullptr;
+  engine.scenes().Register("T", [&](engine::Scene& s) {
+    engine::SceneObject& felt = s.CreateRoot("Felt");
+    felt.Stretch();
+    felt.AddComponent<engine::Image>().sprite = engine.sprites().Get(cards::names::kFelt);
+    engine::SceneObject& panel = s.CreateRoot("PeelPanel");
+    panel.SetSize({360, 504});
+    panel.SetPosition({540, 900, 0});
+    flip = &panel.AddComponent<CardFlip>();
+    flip->BookPanel = &panel;
+    flip->bookPages = {engine.sprites().Get(cards::names::kCardBack),
+                       engine.sprites().Get(cards::CardFaceSpriteName(cards::CardSet::Large, 3, 13))};
+    auto page = [&](const char* name) -> engine::Image& {
+      engine::SceneObject& o = panel.AddChild(name);
+      o.SetSize({360, 504});
+      o.SetPosition({540, 900, 0});
+      return o.AddComponent<engine::Image>();
+    };
+    flip->RightNext = &page("RightNext");
+    engine::Image& mask = page("ClippingPlane");
+    mask.object().AddComponent<engine::Mask>().showMaskGraphic = false;
+    flip->ClippingPlane = &mask;
+    flip->Left = &page("Left");
+    flip->Right = &page("Right");
+    flip->Shadow = &page("Shadow");
+    flip->Shadow->sprite = engine.sprites().Get(cards::names::kPeelShadow);
+  });
+  engine.scenes().LoadSceneNow("T");
+  flip->SetActive(true);
+  std::string error;
+  auto files = app::FindFonts(error);
+  ASSERT_TRUE(files) << error;
+  app::FontCache fonts(*files);
+  flip->m_Pointer = {700, 660};
+  flip->OnMouseDragRightPage();
+  int n = 0;
+  for (float y : {-252.0f + 80, -252.0f + 260, 200.0f}) {
+    flip->UpdateBookRTLToPoint({flip->ebr.x, y});
+    auto shot = app::RenderOffscreen(engine.scenes(), fonts);
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(app::SavePng(shot.get(), std::string(dir) + "/peel" + std::to_string(++n) + ".png", error)) << error;
+  }
 }
 
 }  // namespace
