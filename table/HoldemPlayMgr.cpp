@@ -3,6 +3,8 @@
 #include "table/HoldemPlayMgr.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
@@ -16,6 +18,7 @@
 #include "engine/SceneObject.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
@@ -306,7 +309,6 @@ engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
 // --- the hand's end
 
 void HoldemPlayMgr::ResultHand(const GameData& gameData) {
-  (void)gameData;  // the jackpot and money-event explanation come with the results
   SetActivePreviewPanel(false);
   engine::Log::Debug("GameHistroyType.Result");
   m_IsResult = true;
@@ -315,6 +317,50 @@ void HoldemPlayMgr::ResultHand(const GameData& gameData) {
   m_OldPotMoney = 0;
   m_IsResultExit = m_IsExitWaiting;
   m_ResultTime = kResultExitSeconds;
+
+  // A jackpot hand shows the jackpot banner alone.
+  if (m_IsJackpotEvent) {
+    table::PlaySound(SoundFXType::Spark);
+    if (engine::Animator* ani = m_JackpotAni.get()) ani->SetTrigger("JackpotPlay");
+    StartRoutine(JackpotEventAniDelay(kJackpotBannerSeconds), "JackpotEventAniDelay");
+    return;
+  }
+  if (m_IsMoneyEvent) MoneyEventResult(gameData);
+}
+
+void HoldemPlayMgr::MoneyEventResult(const GameData& gameData) {
+  const std::optional<GameData::SeatData> winner = gameData.GetRankZero();
+  if (!winner || !winner->WinMoney || !winner->TotalBettingMoney || *winner->WinMoney == "-1") return;
+  const std::uint64_t win = ParseMoney(winner->WinMoney, "WinMoney");
+  const std::uint64_t stake = ParseMoney(winner->TotalBettingMoney, "TotalBettingMoney");
+  const std::uint64_t percent = m_MoneyEventMoney;
+  // The banner reads as one multiplication: the stake plus the gain before the event's factor,
+  // times the factor, is the win. Without a factor, or with a win below the stake, it cannot.
+  if (percent == 0 || win < stake) {
+    engine::Log::Debug("Money Event - no explanation for a win of " + std::to_string(win) + " on a stake of " +
+                       std::to_string(stake) + " at " + std::to_string(percent) + "%");
+    return;
+  }
+  // Single precision, as the banner has always reckoned it.
+  const float gain = static_cast<float>(win - stake) / (static_cast<float>(percent) / 100.0f);
+  const float limit = static_cast<float>(std::numeric_limits<std::uint64_t>::max() - stake);
+  const std::uint64_t base = stake + (gain >= limit ? std::numeric_limits<std::uint64_t>::max() - stake
+                                                    : static_cast<std::uint64_t>(gain));
+  SetText(m_MoneyEventName, TransformMoney::MoneyTransform(base, false) + " x " + std::to_string(percent) + "%\n= " +
+                                TransformMoney::MoneyTransform(win, false));
+  table::PlaySound(SoundFXType::EventSound);
+  if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", true);
+  StartRoutine(MoneyEventAniDelay(kMoneyEventBannerSeconds), "MoneyEventAniDelay");
+}
+
+engine::Routine HoldemPlayMgr::JackpotEventAniDelay(float delay) {
+  co_await engine::WaitSeconds(delay);
+  if (engine::Animator* ani = m_JackpotAni.get()) ani->SetTrigger("JackpotIdle");
+}
+
+engine::Routine HoldemPlayMgr::MoneyEventAniDelay(float delay) {
+  co_await engine::WaitSeconds(delay);
+  if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", false);
 }
 
 void HoldemPlayMgr::StartResultMoneyRoutine(engine::Vec3 targetPos) {
@@ -322,12 +368,39 @@ void HoldemPlayMgr::StartResultMoneyRoutine(engine::Vec3 targetPos) {
 }
 
 engine::Routine HoldemPlayMgr::ResultMoneyRoutine(engine::Vec3 targetPos) {
-  // The pile that flies to the winner comes with the results; for now the pot is cleared when
-  // it would leave, so that the next hand starts with an empty pot.
-  (void)targetPos;
   co_await engine::WaitSeconds(kResultMoneyDelay);
+  // A copy of the winner's pile, full at once, in the middle; the pot empties as it leaves.
+  engine::Ref<engine::SceneObject> copy;
+  if (engine::SceneObject* pile = m_ResultMoneyObj.get()) {
+    engine::SceneObject& made = engine::Instantiate(*pile, pile->parent());
+    made.SetActive(true);
+    made.SetOffsetMin({0, 0});
+    made.SetOffsetMax({0, 0});
+    made.SetLocalScale({1, 1, 1});
+    made.SetPosition(pile->position());
+    if (PotChipObject* chips = made.GetComponent<PotChipObject>()) chips->PotChipNoMoving();
+    copy = &made;
+  }
   if (PotChipObject* pot = m_PotChipObj.get()) pot->ResetPotChip();
   table::PlaySound(SoundFXType::WinChip);
+  if (!copy) co_return;
+
+  const engine::Vec3 from = copy->position();
+  for (float t = 0; t < 1;) {
+    t += kResultMoneySpeed * engine::Time::deltaTime();
+    copy->SetPosition(Blend(from, targetPos, t));
+    co_await engine::NextFrame();
+    if (!copy) co_return;
+  }
+  engine::CanvasGroup* fade = copy->GetComponent<engine::CanvasGroup>();
+  if (!fade) fade = &copy->AddComponent<engine::CanvasGroup>();
+  for (float t = 0; t < 1;) {
+    t += kResultMoneySpeed * engine::Time::deltaTime();
+    fade->alpha = std::max(0.0f, 1.0f - t);
+    co_await engine::NextFrame();
+    if (!copy) co_return;
+  }
+  engine::Destroy(*copy);
 }
 
 void HoldemPlayMgr::ResultExitWork() {

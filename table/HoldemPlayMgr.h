@@ -17,7 +17,8 @@
 //   m_JackpotMoney        JackpotMoney: the jackpot counter
 //   m_JackpotAni, m_MoneyEventAni                          Animators of the two banners
 //   m_JackpotEventName, m_JackpotEventMoney, m_MoneyEventName  Texts of the banners
-//   m_ResultMoneyObj      template of the pile that flies to a winner (kept for the results)
+//   m_ResultMoneyObj      template of the pile that flies to a winner (hidden; holds a PotChipObject,
+//                         and a CanvasGroup for the fade, which is added when missing)
 //   m_ShowHandCard        Toggle: show my cards (bind its change to OnClick_ShowHandCard)
 //   m_FlipHandCard        Toggle: deal my cards into the peel preview
 //   m_MyHandCardPreviewPanel, m_MyHandCardPreviewObj1, m_MyHandCardPreviewObj2  the preview panel
@@ -108,7 +109,10 @@ class HoldemPlayMgr : public engine::Behaviour {
   static constexpr float kBetResendDelay = 0.2f;
   static constexpr float kSliderSoundQuiet = 0.5f;
   static constexpr float kResultExitSeconds = 7.0f;
-  static constexpr float kResultMoneyDelay = 2.0f;
+  static constexpr float kResultMoneyDelay = 2.0f;    // the winner's pile leaves after this
+  static constexpr float kResultMoneySpeed = 4.0f;    // flights (and fades) per second: 0.25 s each
+  static constexpr float kJackpotBannerSeconds = 4.0f;
+  static constexpr float kMoneyEventBannerSeconds = 5.0f;
   static constexpr int kBettingClampSteps = 5;
 
   void Awake() override;
@@ -166,8 +170,10 @@ class HoldemPlayMgr : public engine::Behaviour {
   // What the player still has to put in to call: the round's bet less his own, never below 0.
   std::uint64_t AmountToCall() const;
 
-  // --- the result (the hand's end; the winner's chips and the banners come with the results)
+  // --- the result
   void StartResultMoneyRoutine(engine::Vec3 targetPos);
+  engine::Routine JackpotEventAniDelay(float delay);
+  engine::Routine MoneyEventAniDelay(float delay);
   void ResultExitWork();
   void OnClick_ShowHandCard();
 
@@ -185,6 +191,7 @@ class HoldemPlayMgr : public engine::Behaviour {
   void MoneyEventSetting(const GameData& data);
   void StartHand();
   void ResultHand(const GameData& gameData);
+  void MoneyEventResult(const GameData& gameData);
   void SetSliderValue(float value);
   float SliderValue() const;
   engine::Routine ResultMoneyRoutine(engine::Vec3 targetPos);

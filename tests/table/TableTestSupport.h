@@ -351,6 +351,15 @@ class TableFixture : public ::testing::Test {
     play->m_MyBetMoneyText = &Child<engine::Text>(playObj, "MyBetMoneyText");
     play->m_ShowHandCard = &Child<engine::Toggle>(playObj, "ShowHandCard");
     play->m_MoneyEventAni = &Child<engine::Animator>(playObj, "MoneyEventAni");
+    play->m_JackpotAni = &Child<engine::Animator>(playObj, "JackpotAni");
+    play->m_JackpotEventName = &Child<engine::Text>(playObj, "JackpotEventName");
+    play->m_JackpotEventMoney = &Child<engine::Text>(playObj, "JackpotEventMoney");
+    play->m_MoneyEventName = &Child<engine::Text>(playObj, "MoneyEventName");
+    engine::SceneObject& pile = table.AddChild("ResultMoneyObj");
+    pile.AddComponent<PotChipObject>();
+    pile.SetPosition({540, 1000});
+    pile.SetActive(false);
+    play->m_ResultMoneyObj = &pile;
 
     engine::SceneObject& playerObj = table.AddChild("PlayerMgr");
     players = &playerObj.AddComponent<HoldemPlayerMgr>();
