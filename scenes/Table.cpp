@@ -392,7 +392,8 @@ void BuildBanners(SceneObject& canvas, HoldemPlayMgr& play) {
   BannerAnimation& event = AddBanner(canvas, "MoneyEventAni", tn::kMoneyEventBanner, kBannerAt, kMoneyEventBanner, nullptr);
   event.m_ShowBool = "MoneyEvent";
   SceneObject& ec = *event.m_Content;
-  Label(ec, "Caption", "Money Event", {0, kMoneyEventBanner.y * 0.26f}, {500, 52}, {40, true, kGold});
+  // Dark ink: the caption sits on the light upper half of the art.
+  Label(ec, "Caption", "Money Event", {0, kMoneyEventBanner.y * 0.26f}, {500, 52}, {40, true, Color::Hex(0x0c1a44)});
   Text& eventText = Label(ec, "MoneyEventName", "", {0, -kMoneyEventBanner.y * 0.1f}, {kMoneyEventBanner.x * 0.78f, kMoneyEventBanner.y * 0.42f},
                           {44, true, kCream});
   eventText.lineSpacing = 1.1f;

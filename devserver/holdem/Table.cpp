@@ -155,10 +155,15 @@ void Table::OnDeadline() {
       BeginHand();
       break;
     case TablePhase::Hand:
-      if (m_ToAct >= 0)
+      if (m_ToAct >= 0) {
         TimeOut();
-      else
+      } else {
+        if (m_BlindEntryDue) {
+          m_BlindEntryDue = false;
+          AddHistory("blind", m_BigBlindUser, m_Config.bigBlind);
+        }
         StartNextTurn(m_NextFrom);
+      }
       break;
     case TablePhase::Idle:
       break;
@@ -277,6 +282,7 @@ void Table::BeginHand() {
   m_ResultShown = false;
   m_Event = false;
   m_EventValue = 0;
+  m_BlindEntryDue = false;
   m_ToAct = -1;
   m_ButtonUser = m_SmallBlindUser = m_BigBlindUser = kNoUser;
 
@@ -314,7 +320,9 @@ void Table::BeginHand() {
   Post(big, m_Config.bigBlind);
   m_CurrentBet = m_Config.bigBlind;
   m_MinRaise = m_Config.bigBlind;
-  AddHistory("blind", m_BigBlindUser, m_Config.bigBlind);
+  // The blinds' history entry follows once the cards are dealt, so that a client sees the hand's
+  // start (and a money event's banner) in a snapshot of its own before the blinds.
+  m_BlindEntryDue = true;
 
   DealCards();
 

@@ -326,6 +326,7 @@ class Table {
   bool m_Showdown = false;
   bool m_ResultShown = false;
   bool m_Event = false;
+  bool m_BlindEntryDue = false;  // the "blind" entry waits for the deal
   int m_EventValue = 0;
   std::vector<JackpotWinnerView> m_JackpotWinners;
   std::vector<std::string> m_History;

@@ -175,7 +175,11 @@ TEST_F(TableTest, HeadsUpHandFromBlindsToShowdown) {
   EXPECT_EQ(s.delaytime, 0);
   EXPECT_EQ(s.button, B);
   EXPECT_EQ(s.srchistory, 0);
-  EXPECT_EQ(s.history, (std::vector<std::string>{"start/0/0", "blind/11/100"}));
+  // The start stands alone while the cards are dealt (a client shows a money event's banner
+  // then); the blinds' entry follows with the first turn.
+  EXPECT_EQ(s.history, (std::vector<std::string>{"start/0/0"}));
+  Settle();
+  EXPECT_EQ(Snap().history, (std::vector<std::string>{"start/0/0", "blind/11/100"}));
   EXPECT_EQ(At(s, 0).rank, -1);
   EXPECT_EQ(At(s, 0).resultcard, "");
   EXPECT_FALSE(s.showdown);

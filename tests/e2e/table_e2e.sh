@@ -9,13 +9,16 @@
 #        folds through clicks and keys, leaves, and the server's stored ledger (read after it
 #        stopped and saved) agrees with the wallet the client showed at the end.
 #
+# banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
+#        the money-event banner at a hand's start.
+#
 # TAMBLOR_E2E_SHOTS=DIR keeps the table screenshots there (how docs/screenshots is made).
 set -uo pipefail
 
 client=${1:?tamblor binary}
 server=${2:?tamblor-devserver binary}
 scripts=${3:?folder of the step scripts}
-mode=${4:?watch or play}
+mode=${4:?watch, play or banners}
 shots=${TAMBLOR_E2E_SHOTS:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-table-e2e.XXXXXX")
@@ -44,8 +47,9 @@ fail() {
 # --- the server: free loopback ports, three bots per table, timers sped up. The player gets a
 # deep wallet so that an all-in cannot end his run early.
 mkdir -p "$work/server"
+# TAMBLOR_E2E_SERVER_JSON adds settings (e.g. '"eventPermille": 1000' for the banners mode).
 cat >"$work/server/devserver.json" <<JSON
-{ "startWallet": 500000000, "passwordHashCost": "min" }
+{ "startWallet": 500000000, "passwordHashCost": "min"${TAMBLOR_E2E_SERVER_JSON:+, $TAMBLOR_E2E_SERVER_JSON} }
 JSON
 speed=${TAMBLOR_E2E_SPEED:-4}
 "$server" --port 0 --http-port 0 --data-dir "$work/server" --bots 3 --seed 7 --speed "$speed" --turn-seconds 8 \
