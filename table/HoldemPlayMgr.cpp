@@ -8,6 +8,7 @@
 
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
+#include "cards/CardFlip.h"
 #include "cards/CardObject.h"
 #include "cards/CommunityCard.h"
 #include "cards/JackpotMoney.h"
@@ -62,6 +63,7 @@ void HoldemPlayMgr::Awake() {
   SetActive(m_MyHandCardPreviewPanel, false);
   SetObjectActive(m_MyHandCardPreviewObj1, false);
   SetObjectActive(m_MyHandCardPreviewObj2, false);
+  ConnectPreviewCards();
 }
 
 void HoldemPlayMgr::Update() {
@@ -140,8 +142,7 @@ void HoldemPlayMgr::DataSetting(const GameData& data) {
 
   m_PrevCallMoney = ParseMoney(data.CallMoney, "CallMoney");
   m_LeastBetMoney = ParseMoney(data.MinBettingMoney, "MinBettingMoney");
-  // The peel preview would close itself here when the turn runs low; it is not part of the
-  // table yet (isCardFlipDone stays true).
+  PreviewTimeOut(data);
 }
 
 void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const GameData& gameData) {
@@ -191,11 +192,14 @@ void HoldemPlayMgr::StartHand() {
   ResetReadyBetting(true);
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
 
-  // The peel preview is not part of the table yet: every hand is dealt to the seats.
-  bNeededShowPreviewCard = false;
-  SetActive(m_MyHandCardPreviewPanel, false);
-
   GamePlayerInfo* self = PlayerSelf();
+  const engine::Toggle* flip = m_FlipHandCard.get();
+  bNeededShowPreviewCard = PreviewAvailable() && flip && flip->isOn() && self && !self->m_IsReadyUser;
+  if (!bNeededShowPreviewCard) SetActive(m_MyHandCardPreviewPanel, false);
+  for (int number = 1; number <= 4; ++number) {
+    if (CardFlip* card = PreviewCard(number).get()) card->SetActive(false);
+  }
+
   if (HoldemPlayerMgr* players = PlayerMgr()) {
     for (size_t i = 0; i < players->m_Players.size(); ++i) {
       GamePlayerInfo* player = players->m_Players[i].get();
@@ -204,7 +208,11 @@ void HoldemPlayMgr::StartHand() {
       if (UserSeat* seat = player->m_UserSeat.get()) seat->UnactiveBlindIcon();
     }
   }
-  if (self && self->m_UserSeat) self->m_UserSeat->SetHandCardActive(true);
+  if (bNeededShowPreviewCard) {
+    PreparePreview();
+  } else if (self && self->m_UserSeat) {
+    self->m_UserSeat->SetHandCardActive(true);
+  }
 
   StartRoutine(HandCardSpreadWork(bNeededShowPreviewCard), "HandCardSpreadWork");
   logic->requests().ShowCard(false);
@@ -272,8 +280,8 @@ engine::Routine HoldemPlayMgr::PotChipDelay() {
 
 engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
   // Two rounds, one card per dealt-to seat and round, kDealGap apart; seats not dealt to take
-  // no time. The preview's own flight comes with the peel.
-  (void)bPreview;
+  // no time. With the preview, the local seat's cards are dealt into the panel and each becomes
+  // its peel card once its round is over.
   for (int round = 1; round <= 2; ++round) {
     HoldemPlayerMgr* players = PlayerMgr();
     const size_t count = players ? players->m_Players.size() : 0;
@@ -282,11 +290,22 @@ engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
       if (!players || i >= players->m_Players.size()) break;
       GamePlayerInfo* player = players->m_Players[i].get();
       if (!player || !player->IsDealtTo()) continue;
-      if (UserSeat* seat = player->m_UserSeat.get()) {
+      if (i == 0 && bPreview) {
+        StartRoutine(PreviewCardMoveRoutine(round == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2));
+      } else if (UserSeat* seat = player->m_UserSeat.get()) {
         StartRoutine(CardMoveRoutine(round == 1 ? seat->m_HandCardObj1 : seat->m_HandCardObj2));
       }
       co_await engine::WaitSeconds(kDealGap);
     }
+    if (bPreview && round == 1) {
+      SetObjectActive(m_MyHandCardPreviewObj1, false);
+      if (CardFlip* card = m_PreviewCard1.get()) card->SetActive(true);
+    }
+  }
+  if (bPreview) {
+    SetObjectActive(m_MyHandCardPreviewObj2, false);
+    SetActive(m_MyHandCardPreviewPanel, false);
+    if (CardFlip* card = m_PreviewCard2.get()) card->SetActive(true);
   }
   co_await engine::NextFrame();
 }
@@ -417,16 +436,6 @@ void HoldemPlayMgr::OnClick_ShowHandCard() {
   if (!show || !logic) return;
   if (m_IsResult && show->isOn()) logic->requests().ShowCard(true);
   logic->requests().ShowCard(show->isOn());
-}
-
-// --- the preview
-
-void HoldemPlayMgr::SetActivePreviewPanel(bool bActive) {
-  if (!bActive) {
-    isCardFlipDone = true;
-    cardDragging = 0;
-  }
-  if (GamePlayerInfo* self = PlayerSelf(); self && self->m_UserSeat) self->m_UserSeat->SetHandCardActive(!bActive);
 }
 
 // --- leaving

@@ -22,6 +22,12 @@
 //   m_ShowHandCard        Toggle: show my cards (bind its change to OnClick_ShowHandCard)
 //   m_FlipHandCard        Toggle: deal my cards into the peel preview
 //   m_MyHandCardPreviewPanel, m_MyHandCardPreviewObj1, m_MyHandCardPreviewObj2  the preview panel
+//                         and its two dealing cards (CardObject)
+//   m_PreviewCard1 .. m_PreviewCard4  the peel cards (CardFlip): 1, 2 upright, 3, 4 sideways; the
+//                         preview is used only when all four are set
+//   m_PreviewCardDragPanel  the area whose halves choose the card to peel (bind its begin drag,
+//                         drag and end drag to onPreviewCardBeginDrag/onPreviewCardDrag/onPreviewCardEndDrag);
+//                         the preview panel's click goes to OnClick_PreviewHandCardObj
 //   m_BettingClampText    four Texts of the plus/minus step marks (SetBettingClampText)
 // Buttons the scene binds: OnClick_RoomOut, OnClick_Fold, OnClick_Check, OnClick_Call,
 // OnClick_Betting, OnClick_BettingConfirm, BettingAllin, OnClick_BettingSlidePlus,
@@ -34,6 +40,7 @@
 
 #include "core/GameData.h"
 #include "engine/Component.h"
+#include "engine/EventSystem.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -47,6 +54,7 @@ class Toggle;
 }  // namespace engine
 class BettingButtons;
 class BettingSlider;
+class CardFlip;
 class CardObject;
 class CommunityCard;
 class GamePlayerInfo;
@@ -76,6 +84,8 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Ref<engine::Toggle> m_FlipHandCard;
   engine::Ref<engine::SceneObject> m_MyHandCardPreviewPanel;
   engine::Ref<CardObject> m_MyHandCardPreviewObj1, m_MyHandCardPreviewObj2;
+  engine::Ref<CardFlip> m_PreviewCard1, m_PreviewCard2, m_PreviewCard3, m_PreviewCard4;
+  engine::Ref<engine::SceneObject> m_PreviewCardDragPanel;
   std::vector<engine::Ref<engine::Text>> m_BettingClampText;
 
   // --- state
@@ -104,6 +114,9 @@ class HoldemPlayMgr : public engine::Behaviour {
 
   static constexpr float kDealGap = 0.2f;         // between two dealt cards
   static constexpr float kCardFlightSpeed = 2.0f;  // flights per second of a dealt card
+  static constexpr float kPreviewFlightSpeed = 4.0f;  // a preview card: place, then size, 0.25 s each
+  static constexpr float kPreviewStartScale = 0.3f;
+  static constexpr float kPreviewTimeOut = 0.25f;  // part of the turn left when the cards go home
   static constexpr float kDealStartHeight = 1.2f;  // the deal start point, above the screen
   static constexpr float kPotChipDelay = 0.8f;
   static constexpr float kBetResendDelay = 0.2f;
@@ -177,8 +190,23 @@ class HoldemPlayMgr : public engine::Behaviour {
   void ResultExitWork();
   void OnClick_ShowHandCard();
 
-  // --- the own-card preview (the peel comes later; only what the table needs to stay whole)
+  // --- the own-card preview: the hole cards dealt face down into a panel and peeled open
   void SetActivePreviewPanel(bool bActive);
+  void OnClick_PreviewHandCardObj();
+  void onPreviewCardBeginDrag(const engine::PointerEvent& e);
+  void onPreviewCardDrag(const engine::PointerEvent& e);
+  void onPreviewCardEndDrag();
+  void SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_t card);
+  void SetPreviewCard90(const engine::Ref<CardFlip>& obj, std::uint8_t card);
+  engine::Routine PreviewCardMoveRoutine(engine::Ref<CardObject> card);
+  void HidePreviewCard1();
+  void HidePreviewCard2();
+  void FlippedPreviewCard1();
+  void FlippedPreviewCard2();
+  void ReleasePreviewCard1();
+  void ReleasePreviewCard2();
+  // The scene provides every peel card.
+  bool PreviewAvailable() const;
 
   // The local seat (entry 0 of the seat manager), or null before the first snapshot.
   GamePlayerInfo* PlayerSelf() const;
@@ -193,6 +221,11 @@ class HoldemPlayMgr : public engine::Behaviour {
   void ResultHand(const GameData& gameData);
   void MoneyEventResult(const GameData& gameData);
   void SetSliderValue(float value);
+  void ConnectPreviewCards();
+  void PreparePreview();
+  void PreviewTimeOut(const GameData& data);
+  const engine::Ref<CardFlip>& PreviewCard(int number) const;
+  void ReleasePreviewCard(int hand);
   float SliderValue() const;
   engine::Routine ResultMoneyRoutine(engine::Vec3 targetPos);
 

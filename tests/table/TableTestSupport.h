@@ -17,6 +17,7 @@
 #include "cards/BettingMoneyEff.h"
 #include "cards/BettingSlider.h"
 #include "cards/BettingTimer.h"
+#include "cards/CardFlip.h"
 #include "cards/CardMgr.h"
 #include "cards/CardObject.h"
 #include "cards/CommunityCard.h"
@@ -360,6 +361,23 @@ class TableFixture : public ::testing::Test {
     pile.SetPosition({540, 1000});
     pile.SetActive(false);
     play->m_ResultMoneyObj = &pile;
+    play->m_FlipHandCard = &Child<engine::Toggle>(playObj, "FlipHandCard");
+    engine::SceneObject& preview = table.AddChild("MyHandCardPreviewPanel");
+    play->m_MyHandCardPreviewPanel = &preview;
+    play->m_MyHandCardPreviewObj1 = Card(preview, "MyHandCardPreviewObj1", {440, 800});
+    play->m_MyHandCardPreviewObj2 = Card(preview, "MyHandCardPreviewObj2", {640, 800});
+    engine::SceneObject& drag = table.AddChild("PreviewCardDragPanel");
+    drag.SetPosition({540, 800});
+    drag.SetSize({800, 600});
+    play->m_PreviewCardDragPanel = &drag;
+    engine::Ref<CardFlip>* peel[] = {&play->m_PreviewCard1, &play->m_PreviewCard2, &play->m_PreviewCard3,
+                                     &play->m_PreviewCard4};
+    for (int i = 0; i < 4; ++i) {
+      engine::SceneObject& o = table.AddChild("PreviewCard" + std::to_string(i + 1));
+      auto& flip = o.AddComponent<CardFlip>();
+      flip.BookPanel = &o.AddChild("BookPanel");
+      *peel[i] = &flip;
+    }
 
     engine::SceneObject& playerObj = table.AddChild("PlayerMgr");
     players = &playerObj.AddComponent<HoldemPlayerMgr>();
