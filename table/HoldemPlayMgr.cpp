@@ -32,17 +32,12 @@
 #include "ui/TransformMoney.h"
 
 using HistoryType = WebSockClient::GameData::GameHistroyType;
+using table::Blend;
 using table::ParseInt;
 using table::ParseMoney;
 using table::SetActive;
 using table::SetObjectActive;
 using table::SetText;
-
-namespace {
-
-engine::Vec3 Blend(engine::Vec3 from, engine::Vec3 to, float t) { return from + (to - from) * std::min(t, 1.0f); }
-
-}  // namespace
 
 void HoldemPlayMgr::Awake() {
   if (!m_Logic) m_Logic = HoldemLogic::Instance();

@@ -226,6 +226,7 @@ class HoldemPlayMgr : public engine::Behaviour {
   void PreviewTimeOut(const GameData& data);
   const engine::Ref<CardFlip>& PreviewCard(int number) const;
   void ReleasePreviewCard(int hand);
+  void FlippedPreviewCard(int hand);
   float SliderValue() const;
   engine::Routine ResultMoneyRoutine(engine::Vec3 targetPos);
 

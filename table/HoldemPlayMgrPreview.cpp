@@ -20,6 +20,7 @@
 #include "table/TableSound.h"
 #include "table/UserSeat.h"
 
+using table::Blend;
 using table::SetActive;
 using table::SetObjectActive;
 
@@ -30,8 +31,6 @@ bool IsFlipped(const engine::Ref<CardFlip>& card) { return card && card->bFlippe
 void Switch(const engine::Ref<CardFlip>& card, bool on) {
   if (CardFlip* c = card.get()) c->SetActive(on);
 }
-
-engine::Vec3 Blend(engine::Vec3 from, engine::Vec3 to, float t) { return from + (to - from) * std::min(t, 1.0f); }
 
 }  // namespace
 
@@ -171,20 +170,17 @@ void HoldemPlayMgr::HidePreviewCard2() {
   Switch(m_PreviewCard4, true);
 }
 
-void HoldemPlayMgr::FlippedPreviewCard1() {
-  if (!IsOn(m_PreviewCard2) && !IsOn(m_PreviewCard4)) {
-    ReleasePreviewCard1();
-  } else if (IsFlipped(m_PreviewCard2) || IsFlipped(m_PreviewCard4)) {
-    ReleasePreviewCard1();
-    ReleasePreviewCard2();
-  }
-  // otherwise the opened card waits on the panel for the other one
-}
+void HoldemPlayMgr::FlippedPreviewCard1() { FlippedPreviewCard(1); }
+void HoldemPlayMgr::FlippedPreviewCard2() { FlippedPreviewCard(2); }
 
-void HoldemPlayMgr::FlippedPreviewCard2() {
-  if (!IsOn(m_PreviewCard1) && !IsOn(m_PreviewCard3)) {
-    ReleasePreviewCard2();
-  } else if (IsFlipped(m_PreviewCard1) || IsFlipped(m_PreviewCard3)) {
+// Hand card `hand` was opened (upright or sideways): alone on the panel it goes home; with the
+// other card opened too, both go; otherwise it waits on the panel for the other one.
+void HoldemPlayMgr::FlippedPreviewCard(int hand) {
+  const engine::Ref<CardFlip>& otherUpright = PreviewCard(3 - hand);
+  const engine::Ref<CardFlip>& otherSideways = PreviewCard(5 - hand);
+  if (!IsOn(otherUpright) && !IsOn(otherSideways)) {
+    ReleasePreviewCard(hand);
+  } else if (IsFlipped(otherUpright) || IsFlipped(otherSideways)) {
     ReleasePreviewCard1();
     ReleasePreviewCard2();
   }
