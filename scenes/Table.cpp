@@ -156,7 +156,8 @@ struct TableRefs {
   engine::Ref<SceneObject> potTarget;  // where every bet pile slides at the end of a round
 };
 
-GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, const TableRefs& refs) {
+GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, const TableRefs& refs,
+                          FreeSeats& freeSeats) {
   SceneObject& seat = AddObject(seats, "Seat" + std::to_string(index), at.center, {kPlate.x, 300});
   UserSeat& view = seat.AddComponent<UserSeat>();
   view.m_IsMySeat = at.mine;
@@ -278,10 +279,7 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   SceneObject& free = Decor(seat, "Free", tn::kSeatEmpty, {0, 0}, {kAvatar + 22, kAvatar + 22}).object();
   Label(free, "Text", "Сул", {0, 0}, {kAvatar - 20, 50}, {34, true, Color::Hex(0xffffff, 0.55f)});
   free.SetActive(false);
-  SeatLook& look = seat.AddComponent<SeatLook>();
-  look.m_Player = &player;
-  look.m_Free = &free;
-  look.m_Plate = &plate;
+  freeSeats.m_Seats.push_back({&player, &free, &plate});
   return player;
 }
 
@@ -568,8 +566,9 @@ void BuildTable(engine::Scene& scene) {
   TableRefs refs;
   BuildMiddle(canvas, play, logic, refs);
   SceneObject& seats = AddStretched(canvas, "Seats");
+  FreeSeats& freeSeats = seats.AddComponent<FreeSeats>();
   for (int i = 0; i < kSeatCount; ++i) {
-    players.m_Players.emplace_back(&BuildSeat(seats, i, kSeats[static_cast<size_t>(i)], refs));
+    players.m_Players.emplace_back(&BuildSeat(seats, i, kSeats[static_cast<size_t>(i)], refs, freeSeats));
   }
   BuildTop(canvas, play, options);
   BuildBanners(canvas, play);

@@ -144,17 +144,21 @@ void BannerAnimation::RemapReferences(const engine::CloneMap& map) {
   m_Rays = map.Map(m_Rays);
 }
 
-void SeatLook::LateUpdate() {
-  const GamePlayerInfo* player = m_Player.get();
-  const bool free = player && !player->IsOccupied();
-  if (engine::SceneObject* o = m_Free.get(); o && o->activeSelf() != free) o->SetActive(free);
-  if (engine::SceneObject* o = m_Plate.get(); o && o->activeSelf() == free) o->SetActive(!free);
+void FreeSeats::LateUpdate() {
+  for (const Seat& seat : m_Seats) {
+    const GamePlayerInfo* player = seat.player.get();
+    const bool free = player && !player->IsOccupied();
+    if (engine::SceneObject* o = seat.free.get(); o && o->activeSelf() != free) o->SetActive(free);
+    if (engine::SceneObject* o = seat.plate.get(); o && o->activeSelf() == free) o->SetActive(!free);
+  }
 }
 
-void SeatLook::RemapReferences(const engine::CloneMap& map) {
-  m_Player = map.Map(m_Player);
-  m_Free = map.Map(m_Free);
-  m_Plate = map.Map(m_Plate);
+void FreeSeats::RemapReferences(const engine::CloneMap& map) {
+  for (Seat& seat : m_Seats) {
+    seat.player = map.Map(seat.player);
+    seat.free = map.Map(seat.free);
+    seat.plate = map.Map(seat.plate);
+  }
 }
 
 }  // namespace scenes

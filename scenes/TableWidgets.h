@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
@@ -109,12 +110,15 @@ class BannerAnimation : public engine::Cloneable<BannerAnimation, engine::Behavi
   float m_Time = 0;   // since it was last raised
 };
 
-// On a seat: a free seat shows a dim "free" disc in place of its plate, so it does not read as a
-// broken one.
-class SeatLook : public engine::Cloneable<SeatLook, engine::Behaviour> {
+// A free seat shows a dim "free" disc in place of its plate, so it does not read as a broken one.
+// One behaviour looks after every seat.
+class FreeSeats : public engine::Cloneable<FreeSeats, engine::Behaviour> {
  public:
-  engine::Ref<GamePlayerInfo> m_Player;
-  engine::Ref<engine::SceneObject> m_Free, m_Plate;
+  struct Seat {
+    engine::Ref<GamePlayerInfo> player;
+    engine::Ref<engine::SceneObject> free, plate;
+  };
+  std::vector<Seat> m_Seats;
 
   void LateUpdate() override;
   void RemapReferences(const engine::CloneMap& map) override;

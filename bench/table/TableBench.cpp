@@ -116,11 +116,10 @@ void BM_ApplySnapshot(benchmark::State& state) {
   for (auto _ : state) {
     table.logic->OnRecvGameData(snapshots[i]);
     i = (i + 1) % snapshots.size();
-    if (i == 0) {
-      state.PauseTiming();
-      table.engine.Step(kFrame);  // lets the started routines run and the chips made so far go
-      state.ResumeTiming();
-    }
+    // As in play: replies come 0.3 s apart, and the frames between them run the motion started.
+    state.PauseTiming();
+    for (int f = 0; f < 18; ++f) table.engine.Step(kFrame);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_ApplySnapshot)->Unit(benchmark::kMicrosecond);
