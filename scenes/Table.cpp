@@ -14,6 +14,7 @@
 #include "cards/BettingMoneyEff.h"
 #include "cards/BettingSlider.h"
 #include "cards/BettingTimer.h"
+#include "cards/CardFlip.h"
 #include "cards/CardMgr.h"
 #include "cards/CardObject.h"
 #include "cards/CommunityCard.h"
@@ -521,6 +522,55 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   play.m_ShowHandCard = &show;
 }
 
+// One peel card: the card's panel with its pages (the resting card first, then the mask whose edge
+// is the fold, the lying page, the folded-over page and the shadow), all the card's size.
+CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+  SceneObject& panel = AddObject(parent, std::move(name), at, size);
+  CardFlip& flip = panel.AddComponent<CardFlip>();
+  flip.BookPanel = &panel;
+  flip.canvas = &canvas;
+  auto page = [&](const char* pageName) -> engine::Image& {
+    // The pages take the pointer for the card: it reaches the peel on their parent.
+    return AddObject(panel, pageName, {0, 0}, size).AddComponent<Image>();
+  };
+  flip.RightNext = &page("RightNext");
+  engine::Image& mask = page("ClippingPlane");
+  mask.object().AddComponent<engine::Mask>().showMaskGraphic = false;
+  mask.raycastTarget = false;  // it grows past the card while peeling: the other card stays reachable
+  flip.ClippingPlane = &mask;
+  flip.Left = &page("Left");
+  flip.Right = &page("Right");
+  flip.Shadow = &page("Shadow");
+  flip.Shadow->raycastTarget = false;
+  flip.Shadow->sprite = parent.engine().sprites().Get(tn::kPeelShadow);
+  panel.SetActive(false);
+  return flip;
+}
+
+// The own cards' peel: with the toggle on, a hand is dealt into the preview panel; then the
+// panel goes and the two peel cards lie in its place, large, for the player to peel up with the
+// pointer (a tap lays a card sideways). Opened, each card flies home to the seat.
+void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
+  const Vec2 left{-kPreviewGap / 2, 0}, right{kPreviewGap / 2, 0};
+  SceneObject& peel = AddObject(canvas, "PreviewCards", kPreviewAt, kPreviewPanel);
+  play.m_PreviewCard1 = &AddPeelCard(canvas, peel, "PreviewCard1", left, kPreviewCard);
+  play.m_PreviewCard2 = &AddPeelCard(canvas, peel, "PreviewCard2", right, kPreviewCard);
+  const Vec2 sideways{kPreviewCard.y, kPreviewCard.x};
+  play.m_PreviewCard3 = &AddPeelCard(canvas, peel, "PreviewCard3", left, sideways);
+  play.m_PreviewCard4 = &AddPeelCard(canvas, peel, "PreviewCard4", right, sideways);
+
+  SceneObject& panel = Picture(canvas, "MyHandCardPreviewPanel", art::names::kRounded, kPreviewAt, kPreviewPanel,
+                               Color::Hex(0x000000, 0.55f), true).object();
+  OnClick(panel, play, [](HoldemPlayMgr& m) { m.OnClick_PreviewHandCardObj(); });
+  play.m_MyHandCardPreviewObj1 = &AddCard(panel, "MyHandCardPreviewObj1", left, kPreviewCard);
+  play.m_MyHandCardPreviewObj2 = &AddCard(panel, "MyHandCardPreviewObj2", right, kPreviewCard);
+  panel.SetActive(false);
+  play.m_MyHandCardPreviewPanel = &panel;
+
+  engine::Toggle& flip = AddToggle(canvas, "FlipHandCard", "Картаа өөрөө нээх", kFlipToggleAt, kShowCardToggle);
+  play.m_FlipHandCard = &flip;
+}
+
 void BuildOptions(SceneObject& canvas, TableOptions& options) {
   SceneObject& window = Dialog(canvas, "OptionsPanel", "Тохиргоо", {0, 60}, kOptionsWindow);
   options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, 110}, {660, 90});
@@ -572,6 +622,7 @@ void BuildTable(engine::Scene& scene) {
   }
   BuildTop(canvas, play, options);
   BuildBanners(canvas, play);
+  BuildPreview(canvas, play);
   BuildBetting(canvas, play);
   BuildOptions(canvas, options);
   ui::BuildAlertPanel(canvas);

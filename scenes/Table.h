@@ -16,6 +16,7 @@
 //   Canvas/BettingBtns/BettingSliderPanel/SliderWindow/{BettingSlider,PlusBtn,MinusBtn,
 //       QuickPot,QuickThreeQuarters,QuickHalf,AllinBtn,ConfirmBtn/MyBetMoneyText,ExtraMoney}
 //   Canvas/ReadyBettingToggle/{CheckFold,CallAny,Fold,Call,Check,Allin}, Canvas/ShowHandCard
+//   Canvas/FlipHandCard (peel my cards), Canvas/MyHandCardPreviewPanel, Canvas/PreviewCards/PreviewCard1..4
 //   Canvas/JackpotAni/Content/{JackpotEventName,JackpotEventMoney}, Canvas/MoneyEventAni/Content/MoneyEventName
 //   Canvas/OptionsPanel/Window/{FourColourToggle,SoundToggle,OptionsClose}
 

@@ -94,8 +94,9 @@ inline constexpr std::array<float, 3> kActionX = {-360, 0, 360};  // fold, check
 // Pre-selections: two rows in the same place while it is not the player's turn.
 inline constexpr Vec2 kToggle{336, 64};
 inline constexpr std::array<float, 2> kToggleRowY = {-826, -906};
-// Show my cards: left under the player's seat.
-inline constexpr Vec2 kShowCardToggleAt{-330, -705};
+// Show my cards (left) and peel my cards (right), under the player's seat.
+inline constexpr Vec2 kShowCardToggleAt{-330, -735};
+inline constexpr Vec2 kFlipToggleAt{330, -735};
 inline constexpr Vec2 kShowCardToggle{300, 60};
 
 // The bet slider window, opened by the bet button, above it on the right. Inside it: the track on
@@ -115,6 +116,12 @@ inline constexpr std::array<float, 4> kQuickY = {300, 200, 100, -30};  // pot, 3
 inline constexpr Vec2 kExtraMoneyAt{-95, -170};
 inline constexpr Vec2 kConfirmAt{0, -397};
 inline constexpr Vec2 kConfirm{380, 110};
+
+// The peel panel over the middle of the table: the two own cards, large.
+inline constexpr Vec2 kPreviewAt{0, -120};
+inline constexpr Vec2 kPreviewPanel{760, 560};
+inline constexpr Vec2 kPreviewCard{300, 420};
+inline constexpr float kPreviewGap = 340;
 
 // The options window.
 inline constexpr Vec2 kOptionsWindow{820, 560};

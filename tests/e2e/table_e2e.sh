@@ -9,6 +9,7 @@
 #        folds through clicks and keys, leaves, and the server's stored ledger (read after it
 #        stopped and saved) agrees with the wallet the client showed at the end.
 #
+# peel (not a CTest): the own cards dealt into the peel panel and one peeled by a drag.
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
 #

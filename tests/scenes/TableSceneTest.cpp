@@ -7,6 +7,8 @@
 #include "art/Art.h"
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
+#include "cards/CardFlip.h"
+#include "cards/CardObject.h"
 #include "cards/CardMgr.h"
 #include "cards/CommunityCard.h"
 #include "cards/JackpotMoney.h"
@@ -127,6 +129,11 @@ TEST_F(TableScene, EveryManagerReferenceIsItsNamedObject) {
       {&play->m_JackpotMoney->object(), "Canvas/Top/JackpotPlate/JackpotMoney"},
       {play->m_ResultMoneyObj.get(), "Canvas/Table/ResultMoneyObj"},
       {&play->m_ShowHandCard->object(), "Canvas/ShowHandCard"},
+      {&play->m_FlipHandCard->object(), "Canvas/FlipHandCard"},
+      {play->m_MyHandCardPreviewPanel.get(), "Canvas/MyHandCardPreviewPanel"},
+      {&play->m_MyHandCardPreviewObj1->object(), "Canvas/MyHandCardPreviewPanel/MyHandCardPreviewObj1"},
+      {&play->m_PreviewCard1->object(), "Canvas/PreviewCards/PreviewCard1"},
+      {&play->m_PreviewCard4->object(), "Canvas/PreviewCards/PreviewCard4"},
       {&logic->m_CommuMgr->object(), "Canvas/Table/CommunityCard"},
   };
   for (const auto& r : refs) EXPECT_EQ(r.object, Find(r.path)) << r.path;
