@@ -16,6 +16,7 @@
 #include "app/FrameSignature.h"
 #include "app/Input.h"
 #include "app/Renderer.h"
+#include "app/RoomEntry.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/desktop/CurlHttp.h"
@@ -251,6 +252,9 @@ int Run(const Options& options) {
     });
   }
 
+  std::optional<AutoRoomEntry> autoSeat;
+  if (options.room) autoSeat.emplace(*options.room);
+
   bool quitNotified = false;
   auto notifyQuit = [&] {
     if (quitNotified) return;
@@ -285,6 +289,7 @@ int Run(const Options& options) {
     last = now;
     engine.Step(std::clamp(dt, 0.0, kMaxDelta));
     ++frame;
+    if (autoSeat) autoSeat->Tick(engine.scenes());
     if (runner) {
       runner->Tick();
       if (runner->finished()) break;

@@ -1,5 +1,7 @@
 #include "app/Automation.h"
 
+#include "app/RoomEntry.h"
+
 #include <cxxabi.h>
 
 #include <cmath>
@@ -25,9 +27,12 @@ struct Command {
   Kind kind;
 };
 constexpr Command kCommands[] = {
-    {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"click", Kind::Click},
+    {"wait-scene", Kind::WaitScene},   {"wait-active", Kind::WaitActive}, {"wait-inactive", Kind::WaitInactive},
+    {"wait-log", Kind::WaitLog},       {"click", Kind::Click},
     {"type", Kind::Type},              {"wait", Kind::Wait},              {"expect-text", Kind::ExpectText},
-    {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"quit", Kind::Quit},
+    {"expect-active", Kind::ExpectActive}, {"screenshot", Kind::Screenshot}, {"enter-room", Kind::EnterRoom},
+    {"list-objects", Kind::ListObjects}, {"drag", Kind::Drag},            {"key", Kind::Key},
+    {"quit", Kind::Quit},
 };
 
 const char* NameOf(Kind kind) {
@@ -113,6 +118,49 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          number(std::string_view(text).substr(x + 1), static_cast<int>(engine::kCanvasHeight), height);
 }
 
+// A whole number within [lo, hi].
+std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// A signed number of canvas units within twice the canvas.
+std::optional<float> ParseUnits(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || std::abs(v) > 2 * engine::kCanvasHeight) {
+    return std::nullopt;
+  }
+  return static_cast<float>(v);
+}
+
+// "Shift+Ctrl+A" and the like.
+bool ParseKey(const std::string& text, engine::Key& key, engine::KeyMods& mods) {
+  std::string_view rest = text;
+  while (true) {
+    const size_t plus = rest.find('+');
+    if (plus == std::string_view::npos || plus + 1 == rest.size()) break;
+    std::string mod(rest.substr(0, plus));
+    for (char& c : mod) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (mod == "shift") mods.shift = true;
+    else if (mod == "ctrl") mods.ctrl = true;
+    else if (mod == "alt") mods.alt = true;
+    else return false;
+    rest.remove_prefix(plus + 1);
+  }
+  const auto k = engine::KeyFromName(rest);
+  if (!k) return false;
+  key = *k;
+  return true;
+}
+
 std::string Shown(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -189,8 +237,25 @@ ParsedScript ParseScript(std::string_view text) {
     auto token = [&](std::string& value) { return ReadToken(rest, value); };
     std::string a, b, extra;
     switch (step.kind) {
+      case Kind::WaitLog: {
+        std::string n;
+        if (!token(a) || !token(n) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto count = ParseInt(n, 1, 1'000'000);
+        if (a.empty() || !count) return fail("wait-log needs a text and a count");
+        if (!extra.empty()) return fail("too many values for wait-log");
+        step.text = a;
+        step.number = *count;
+        step.seconds = kDefaultStepTimeout;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s) return fail("'" + b + "' is not a number of seconds");
+          step.seconds = *s;
+        }
+        break;
+      }
       case Kind::WaitScene:
-      case Kind::WaitActive: {
+      case Kind::WaitActive:
+      case Kind::WaitInactive: {
         if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
         if (a.empty()) return fail(name + (step.kind == Kind::WaitScene ? " needs a scene name" : " needs a path"));
         if (!extra.empty()) return fail("too many values for " + name);
@@ -241,6 +306,50 @@ ParsedScript ParseScript(std::string_view text) {
         step.target = a;
         step.active = b == "true";
         break;
+      case Kind::EnterRoom: {
+        if (!token(a) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto idx = ParseInt(a, 0, 1'000'000'000);
+        if (!idx) return fail("enter-room needs a room index");
+        if (!extra.empty()) return fail("too many values for enter-room");
+        step.number = *idx;
+        step.target = a;
+        step.seconds = kDefaultStepTimeout;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s) return fail("'" + b + "' is not a number of seconds");
+          step.seconds = *s;
+        }
+        break;
+      }
+      case Kind::ListObjects:
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("list-objects needs a file name");
+        if (!extra.empty()) return fail("too many values for list-objects");
+        step.target = a;
+        break;
+      case Kind::Drag: {
+        std::string dx, dy;
+        if (!token(a) || !token(dx) || !token(dy) || !token(b) || !token(extra)) return fail("unterminated quote");
+        const auto x = ParseUnits(dx), y = ParseUnits(dy);
+        if (a.empty() || !x || !y) return fail("drag needs a path and two distances");
+        if (!extra.empty()) return fail("too many values for drag");
+        step.target = a;
+        step.delta = {*x, *y};
+        step.seconds = 0.25;
+        if (!b.empty()) {
+          const auto s = ParseSeconds(b);
+          if (!s || *s > 60) return fail("'" + b + "' is not a number of seconds up to 60");
+          step.seconds = *s;
+        }
+        break;
+      }
+      case Kind::Key:
+        if (!token(a) || !token(extra)) return fail("unterminated quote");
+        if (a.empty()) return fail("key needs a key name");
+        if (!extra.empty()) return fail("too many values for key");
+        if (!ParseKey(a, step.key, step.mods)) return fail("'" + a + "' is not a key name");
+        step.target = a;
+        break;
       case Kind::Quit:
         if (!token(extra) || !extra.empty()) return fail("quit takes no values");
         break;
@@ -276,6 +385,7 @@ void ScriptRunner::Tick() {
     const ScriptStep& step = m_Steps[m_Next];
     if (!m_StepStarted) {
       m_StepStarted = true;
+      m_Begun = false;
       m_StepStart = m_Engine.time();
       std::string what = std::string(NameOf(step.kind)) + (step.target.empty() ? "" : " " + step.target);
       // A typed text may be a password: only its length is logged.
@@ -388,6 +498,14 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       });
     }
 
+    case Kind::WaitInactive: {
+      engine::SceneObject* o = Find(path);
+      return TimedWait(step, !o || !o->activeInHierarchy(), [] { return std::string("it is still shown"); });
+    }
+
+    case Kind::WaitLog:
+      return WaitLog(step);
+
     case Kind::Wait:
       return m_Engine.time() - m_StepStart >= step.seconds ? Outcome::Done : Outcome::Waiting;
 
@@ -441,10 +559,97 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       return Outcome::Done;
     }
 
+    case Kind::EnterRoom:
+      return EnterRoom(step);
+
+    case Kind::ListObjects: {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << ListObjectPaths(m_Engine.scenes());
+      out.close();
+      if (!out) return Fail(step, "cannot write the file");
+      return Outcome::Done;
+    }
+
+    case Kind::Drag:
+      return Drag(step);
+
+    case Kind::Key:
+      m_Engine.input().KeyPress(step.key, step.mods);
+      return Outcome::DoneAfterFrame;
+
     case Kind::Quit:
       return Outcome::Done;
   }
   return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::EnterRoom(const ScriptStep& step) {
+  engine::SceneManager& scenes = m_Engine.scenes();
+  if (!m_Begun) {
+    m_Begun = true;
+    if (!scenes.IsRegistered(kTableScene)) return Fail(step, "the table scene is not in this build");
+    RoomEntry* entry = StartRoomEntry(scenes, step.number);
+    if (!entry) return Fail(step, "no scene is active");
+    m_Entry = entry;
+    return Outcome::Waiting;
+  }
+  if (RoomEntry* entry = m_Entry.get()) {
+    const RoomEntryResult result = entry->result;
+    if (result != RoomEntryResult::Running && result != RoomEntryResult::Entered) {
+      Destroy(entry->object());
+      m_Entry = {};
+      return Fail(step, Describe(result));
+    }
+  } else if (scenes.ActiveSceneName() == kTableScene) {
+    return Outcome::Done;
+  }
+  return TimedWait(step, false, [&] {
+    m_Entry = {};
+    return std::string("no answer to roomin, or the table did not open");
+  });
+}
+
+ScriptRunner::Outcome ScriptRunner::WaitLog(const ScriptStep& step) {
+  if (!m_Begun) {
+    m_Begun = true;
+    m_LogWatch = std::make_unique<engine::LogCapture>();
+    m_LogMatches = 0;
+  }
+  // Lines are looked at once and dropped, so a long wait holds no growing list.
+  for (const std::string& line : m_LogWatch->Texts()) {
+    if (MatchesPattern(line, step.text)) ++m_LogMatches;
+  }
+  m_LogWatch->Clear();
+  const Outcome outcome = TimedWait(step, m_LogMatches >= step.number, [&] {
+    return std::to_string(m_LogMatches) + " of " + std::to_string(step.number) + " lines seen";
+  });
+  if (outcome != Outcome::Waiting || m_State != State::Running) m_LogWatch.reset();
+  return outcome;
+}
+
+ScriptRunner::Outcome ScriptRunner::Drag(const ScriptStep& step) {
+  engine::EventSystem& input = m_Engine.input();
+  const double elapsed = m_Engine.time() - m_StepStart;
+  if (!m_Begun) {
+    m_Begun = true;
+    engine::SceneObject* o = Find(step.target);
+    if (!o) return Fail(step, "no such object in scene " + m_Engine.scenes().ActiveSceneName());
+    if (!o->activeInHierarchy()) return Fail(step, NotActiveReason(*o));
+    const auto corners = o->WorldCorners();
+    m_DragFrom = (corners[0] + corners[2]) * 0.5f;
+    engine::SceneObject* hit = input.HitTest(m_DragFrom);
+    if (!hit || !(hit->IsChildOf(*o) || o->IsChildOf(*hit))) {
+      return Fail(step, hit ? "it is covered by " + hit->Path() : std::string("nothing at its middle takes the pointer"));
+    }
+    input.PointerDown(m_DragFrom);
+    if (step.seconds > 0) return Outcome::Waiting;
+  }
+  const double share = step.seconds > 0 ? std::min(1.0, elapsed / step.seconds) : 1.0;
+  const engine::Vec2 at = m_DragFrom + step.delta * static_cast<float>(share);
+  input.PointerMove(at);
+  if (share < 1.0) return Outcome::Waiting;
+  input.PointerUp(at);
+  return Outcome::DoneAfterFrame;
 }
 
 // --- scene tree
@@ -470,6 +675,42 @@ void DescribeObject(const engine::SceneObject& o, int depth, std::ostringstream&
 }
 
 }  // namespace
+
+namespace {
+
+void ListPaths(const engine::SceneObject& o, std::ostringstream& out) {
+  out << o.Path();
+  if (auto* t = o.GetComponent<engine::Text>()) {
+    out << "\t" << Shown(t->text);
+  } else if (auto* f = o.GetComponent<engine::InputField>()) {
+    out << "\t" << Shown(IsSecretField(*f) ? std::string(engine::Utf8Length(f->text()), '*') : f->text());
+  }
+  out << "\n";
+  for (const auto& child : o.children()) ListPaths(*child, out);
+}
+
+}  // namespace
+
+std::string ListObjectPaths(const engine::SceneManager& scenes) {
+  std::ostringstream out;
+  if (const engine::Scene* active = scenes.activeScene()) {
+    for (const auto& root : active->roots()) ListPaths(*root, out);
+  }
+  return out.str();
+}
+
+bool MatchesPattern(std::string_view line, std::string_view pattern) {
+  // The pieces between the stars, in order, anywhere in the line.
+  size_t at = 0;
+  while (true) {
+    const size_t star = pattern.find('*');
+    const size_t found = line.find(pattern.substr(0, star), at);
+    if (found == std::string_view::npos) return false;
+    if (star == std::string_view::npos) return true;
+    at = found + star;
+    pattern.remove_prefix(star + 1);
+  }
+}
 
 std::string DescribeScenes(const engine::SceneManager& scenes) {
   std::ostringstream out;

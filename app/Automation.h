@@ -5,6 +5,9 @@
 //   # comments and blank lines are skipped
 //   wait-scene NAME [S]            until NAME is the active scene
 //   wait-active PATH [S]           until the object exists and is active in the hierarchy
+//   wait-inactive PATH [S]         until the object is gone or hidden
+//   wait-log TEXT N [S]            until N log lines holding TEXT (a "*" in it stands for any
+//                                  run of characters) were written since the step began
 //   click PATH                     a tap at the object's middle, through hit testing
 //   type PATH TEXT                 taps the field, then replaces its text by typing TEXT
 //   wait S                         S seconds of engine time
@@ -13,6 +16,14 @@
 //   expect-active PATH true|false
 //   screenshot FILE [WxH]          the current frame as a PNG, scaled down to W x H pixels
 //                                  when given (such as 540x960)
+//   enter-room IDX [S]             takes a seat in room IDX as the room list does (wallet rule,
+//                                  roomin, the table a second later); fails on a full or missing
+//                                  room or too little money, with the room list's alert shown
+//   list-objects FILE              the active scene's objects, one path a line, into FILE; an
+//                                  object with a text has it after a tab, quoted
+//   drag PATH DX DY [S]            a pointer pressed at the object's middle, moved by DX, DY
+//                                  canvas units (y up) over S seconds (default 0.25), released
+//   key NAME                       a key press as the keyboard gives it: Enter, Up, F, "Shift+A"
 //   quit                           ends the run with status 0 (so does the end of the script)
 //
 // PATH is the object names from the scene root joined by "/" ("Canvas/LoginPanel/OkButton"),
@@ -25,17 +36,26 @@
 // (passwords) never appear in the log or in failure lines.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
 
 namespace app {
 
+class RoomEntry;
+
 struct ScriptStep {
-  enum class Kind { WaitScene, WaitActive, Click, Type, Wait, ExpectText, ExpectActive, Screenshot, Quit };
+  enum class Kind {
+    WaitScene, WaitActive, WaitInactive, WaitLog, Click, Type, Wait, ExpectText, ExpectActive, Screenshot, EnterRoom, ListObjects, Drag, Key,
+    Quit
+  };
 
   Kind kind = Kind::Quit;
   int line = 0;         // 1-based line in the script
@@ -45,6 +65,10 @@ struct ScriptStep {
   bool active = false;  // expect-active
   int width = 0;        // screenshot size; 0: the canvas size
   int height = 0;
+  int number = 0;       // enter-room: the room index; wait-log: the count
+  engine::Vec2 delta;   // drag: the movement
+  engine::Key key = engine::Key::Enter;  // key
+  engine::KeyMods mods;
 };
 
 struct ParsedScript {
@@ -89,6 +113,9 @@ class ScriptRunner {
   // The object under the point where a tap would land, or a failure text naming what is there.
   std::optional<std::string> CheckTappable(const engine::SceneObject& object) const;
   engine::SceneObject* Find(const std::string& path) const;
+  Outcome EnterRoom(const ScriptStep& step);
+  Outcome WaitLog(const ScriptStep& step);
+  Outcome Drag(const ScriptStep& step);
 
   engine::Engine& m_Engine;
   std::vector<ScriptStep> m_Steps;
@@ -99,11 +126,21 @@ class ScriptRunner {
   bool m_SkipTick = false;  // the previous step waits for one frame to deliver its input
   State m_State = State::Running;
   std::string m_Failure;
+  engine::Ref<RoomEntry> m_Entry;  // enter-room under way
+  engine::Vec2 m_DragFrom;         // drag under way
+  bool m_Begun = false;             // the running step has done its first part
+  std::unique_ptr<engine::LogCapture> m_LogWatch;  // wait-log under way
+  int m_LogMatches = 0;
 };
 
 // The tree of the active scene (and the persistent one below it), one object a line, indented
 // by depth: name, "(inactive)" when not active itself, component kinds in brackets, and the text
 // of a Text or InputField (a password field shows stars).
 std::string DescribeScenes(const engine::SceneManager& scenes);
+// Every object of the active scene as its path, one a line, in tree order; the text of a Text or
+// InputField follows after a tab, quoted (a password field shows stars).
+std::string ListObjectPaths(const engine::SceneManager& scenes);
+// Whether `line` holds the pieces of `pattern` between its "*"s, in order.
+bool MatchesPattern(std::string_view line, std::string_view pattern);
 
 }  // namespace app

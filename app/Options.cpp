@@ -21,6 +21,7 @@ const OptionInfo kOptions[] = {
     {"--data-dir", Arg::Required}, {"--headless", Arg::None}, {"--frames", Arg::Required},
     {"--screenshot", Arg::Required}, {"--log-file", Arg::Required}, {"--help", Arg::None},
     {"-h", Arg::None}, {"--version", Arg::None}, {"--script", Arg::Required}, {"--list-objects", Arg::None},
+    {"--room", Arg::Required},
 };
 
 std::optional<long> ParseFrameCount(const std::string& text) {
@@ -92,6 +93,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.script = *value;
     } else if (name == "--list-objects") {
       o.listObjects = true;
+    } else if (name == "--room") {
+      const auto n = ParseFrameCount(*value);
+      if (!n || *n > 1'000'000'000) return fail("option '--room' needs a room number of at least 1, not '" + *value + "'");
+      o.room = static_cast<int>(*n);
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {
@@ -116,6 +121,8 @@ std::string UsageText() {
        "                        step ends the run with status 1\n"
        "  --list-objects        print the active scene's objects when the run ends (one frame\n"
        "                        unless --frames or --script says otherwise)\n"
+       "  --room N              take a seat in room N as soon as the channel screen opens (what\n"
+       "                        the room list will do; for trying the table)\n"
        "  --help, -h            show this help\n"
        "  --version             show the version\n"
        "\n"

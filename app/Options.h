@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> logFile;     // default: tamblor.log in the data directory
   std::optional<std::string> script;      // UI steps to run (app/Automation.h)
   bool listObjects = false;               // print the scene tree when the run ends
+  std::optional<int> room;                // take a seat in this room once the channel screen opens
   bool help = false;
   bool version = false;
   ConfigOverrides config;                 // endpoint flags by config key

@@ -42,5 +42,8 @@ std::vector<engine::SpriteData> DrawIntro();
 std::vector<engine::SpriteData> DrawMoney();
 std::vector<engine::SpriteData> DrawLobby();
 std::vector<engine::SpriteData> DrawShop();
+// The table: card faces and backs, chips, marks, frames, the felt, the betting panel (names in
+// cards/TableArtNames.h).
+std::vector<engine::SpriteData> DrawTable();
 
 }  // namespace art

@@ -165,11 +165,13 @@ std::vector<engine::SpriteData> DrawUi() {
 
 void RegisterAll(engine::SpriteLibrary& lib) {
   auto intro = std::async(std::launch::async, DrawIntro);
+  auto table = std::async(std::launch::async, DrawTable);
   for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawMoney()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawShop()) lib.Add(std::move(sprite));
+  for (auto& sprite : table.get()) lib.Add(std::move(sprite));
   RegisterAvatars(lib);
 }
 

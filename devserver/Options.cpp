@@ -26,6 +26,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText() {
   return "usage: tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR]\n"
          "                         [--bots N] [--seed S] [--speed X] [--turn-seconds 15]\n"
+         "       tamblor-devserver [--data-dir DIR] --print-account LOGIN_ID\n"
          "  --host ADDR         address to listen on (default 127.0.0.1, loopback only)\n"
          "  --port N            WebSocket port of the game (0: a free port)\n"
          "  --http-port N       port of the address, version, notice, billing and rate pages (0: free)\n"
@@ -36,7 +37,8 @@ std::string UsageText() {
          "  --speed X           divides every server timer (default 1)\n"
          "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n"
          "  --tls-cert PEM      serve the game link as wss with this certificate chain\n"
-         "  --tls-key PEM       ... and this private key (both or neither)\n";
+         "  --tls-key PEM       ... and this private key (both or neither)\n"
+         "  --print-account ID  print the stored wallet, bank and cash of login ID and exit\n";
 }
 
 std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std::string& error) {
@@ -80,6 +82,9 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       ok = !value.empty();
     } else if (flag == "--tls-key") {
       options.tlsKey = std::string(value);
+      ok = !value.empty();
+    } else if (flag == "--print-account") {
+      options.printAccount = std::string(value);
       ok = !value.empty();
     } else if (flag == "--turn-seconds") {
       ok = ParseNumber(value, options.turnSeconds) && options.turnSeconds >= 1 && options.turnSeconds <= 600;
@@ -190,6 +195,9 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
     } else if (key == "maxConnections") {
       ok = value.is_number_integer() && value.get<std::int64_t>() >= 1 && value.get<std::int64_t>() <= 65'536;
       if (ok) config.maxConnections = value.get<std::size_t>();
+    } else if (key == "eventPermille" || key == "jackpotHandPermille") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000;
+      if (ok) (key == "eventPermille" ? service.eventPermille : service.jackpotHandPermille) = value.get<int>();
     } else if (key == "currencyKey") {
       ok = text_of(value, config.pages.currencyKey);
     } else if (key == "mntUsdRate") {

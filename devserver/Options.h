@@ -3,6 +3,7 @@
 //
 //   tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR] [--bots N]
 //                     [--seed S] [--speed X] [--turn-seconds 15] [--tls-cert PEM --tls-key PEM]
+//   tamblor-devserver [--data-dir DIR] --print-account LOGIN_ID
 //
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
 // money rules and the payment test settings; see LoadServerConfig for its keys.
@@ -31,6 +32,9 @@ struct ServerOptions {
   std::string tlsCert;
   std::string tlsKey;
   bool help = false;
+  // Prints the stored balances of one account and exits without serving (end-to-end tests read
+  // the ledger this way after stopping the server, which saves every balance).
+  std::optional<std::string> printAccount;
 };
 
 // Parses argv (without the program name). On a bad option returns none and sets `error`.
@@ -52,7 +56,9 @@ ServerConfig DefaultServerConfig();
 
 // Reads the JSON object at `path` over `config`. A missing file changes nothing. Keys:
 //   "version", "notice" (texts of the pages), "startWallet", "startBank", "startCash",
-//   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds",
+//   "startJackpot", "moneyTotal", "minGift", "moneyPerCash", "grantDelaySeconds", "eventPermille"
+//   (0 to 1000, the chance of a money-event hand; 50), "jackpotHandPermille" (0 to 1000, the
+//   chance of a hand dealt for a jackpot; 0),
 //   "passwordHashCost" ("min", "interactive", "moderate"), "passwordWorkers" (0 to 256, 0: one
 //   per core), "maxConnections" (1 to 65,536), "currencyKey", "mntUsdRate",
 //   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",

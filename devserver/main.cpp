@@ -9,8 +9,31 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/Options.h"
+#include "devserver/store/Store.h"
 #include "engine/Log.h"
 #include "engine/services/PrivateFiles.h"
+
+namespace devserver {
+
+// One line "id=ID idx=N nick=NICK wallet=W bank=B cash=C" from the store; 1 when there is no such
+// account or the store cannot be read. The store holds what the server saved when it stopped.
+int PrintAccount(const std::string& dataDir, const std::string& loginId) {
+  try {
+    Store store(dataDir + "/devserver.sqlite");
+    for (const UserRow& row : store.LoadUsers()) {
+      if (row.id != loginId) continue;
+      std::cout << "id=" << row.id << " idx=" << row.idx << " nick=" << row.nick << " wallet=" << row.wallet
+                << " bank=" << row.bank << " cash=" << row.cash << std::endl;
+      return 0;
+    }
+    std::cerr << "tamblor-devserver: no account " << loginId << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tamblor-devserver: " << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace devserver
 
 int main(int argc, char** argv) {
   std::string error;
@@ -31,6 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Log::OpenFile(dataDir + "/devserver.log");
+  if (options->printAccount) return devserver::PrintAccount(dataDir, *options->printAccount);
 
   devserver::ServerConfig config = devserver::DefaultServerConfig();
   if (!devserver::LoadServerConfig(dataDir + "/devserver.json", config, error)) {

@@ -33,6 +33,12 @@ class Component : public std::enable_shared_from_this<Component> {
   // Whether a pointer over this object's rectangle stops here (images, buttons, fields).
   virtual bool BlocksPointer() const { return false; }
 
+  // A Behaviour (set by its constructors), so that the per-frame walk needs no dynamic_cast.
+  bool isBehaviour() const { return m_IsBehaviour; }
+
+ protected:
+  bool m_IsBehaviour = false;
+
  private:
   friend class SceneObject;
   SceneObject* m_Object = nullptr;
@@ -50,8 +56,8 @@ class Cloneable : public Base {
 
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
-  Behaviour(const Behaviour& o) : Component(o), m_Enabled(o.m_Enabled) {}
+  Behaviour() { m_IsBehaviour = true; }
+  Behaviour(const Behaviour& o) : Component(o), m_Enabled(o.m_Enabled) { m_IsBehaviour = true; }
 
   bool enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled);

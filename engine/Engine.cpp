@@ -50,6 +50,7 @@ Engine* Engine::CurrentOrNull() { return g_Current; }
 
 std::vector<std::weak_ptr<Component>> Engine::ActiveBehaviours() {
   std::vector<std::weak_ptr<Component>> out;
+  out.reserve(m_LastActiveCount);
   // The persistent scene first: the connection driver reads the network before the screens poll.
   std::vector<Scene*> scenes = m_Scenes.loadedScenes();
   std::reverse(scenes.begin(), scenes.end());
@@ -57,12 +58,13 @@ std::vector<std::weak_ptr<Component>> Engine::ActiveBehaviours() {
     for (const auto& root : s->roots()) {
       root->Visit(false, [&](const SceneObject& o) {
         for (const auto& c : o.components()) {
-          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled()) out.push_back(c);
+          if (c->isBehaviour() && static_cast<const Behaviour*>(c.get())->enabled()) out.push_back(c);
         }
         return true;
       });
     }
   }
+  m_LastActiveCount = out.size();
   return out;
 }
 
@@ -75,7 +77,7 @@ void Engine::ForEachBehaviour(bool activeOnly, const std::function<void(Behaviou
       for (const auto& root : s->roots()) {
         root->Visit(true, [&](const SceneObject& o) {
           for (const auto& c : o.components()) {
-            if (dynamic_cast<Behaviour*>(c.get())) list.push_back(c);
+            if (c->isBehaviour()) list.push_back(c);
           }
           return true;
         });

@@ -84,6 +84,7 @@ class Engine {
   Services m_Services;
   RoutineScheduler::Clock m_Clock;
   float m_DeltaTime = 0;
+  size_t m_LastActiveCount = 0;  // size of the last walk, to reserve the next one
   bool m_Paused = false;
   bool m_InFrame = false;
   RoutineScheduler m_Routines;

@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Table.h"
+
 namespace scenes {
 
 void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& config) {
@@ -9,6 +11,7 @@ void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& con
   manager.Register(kLobbyScene, BuildLobby);
   manager.Register(kShopScene, BuildShop);
   manager.Register(kTitleWmScene, BuildTitle);
+  manager.Register(kTableScene, BuildTable);
 }
 
 }  // namespace scenes

@@ -155,10 +155,15 @@ void Table::OnDeadline() {
       BeginHand();
       break;
     case TablePhase::Hand:
-      if (m_ToAct >= 0)
+      if (m_ToAct >= 0) {
         TimeOut();
-      else
+      } else {
+        if (m_BlindEntryDue) {
+          m_BlindEntryDue = false;
+          AddHistory("blind", m_BigBlindUser, m_Config.bigBlind);
+        }
         StartNextTurn(m_NextFrom);
+      }
       break;
     case TablePhase::Idle:
       break;
@@ -277,6 +282,7 @@ void Table::BeginHand() {
   m_ResultShown = false;
   m_Event = false;
   m_EventValue = 0;
+  m_BlindEntryDue = false;
   m_ToAct = -1;
   m_ButtonUser = m_SmallBlindUser = m_BigBlindUser = kNoUser;
 
@@ -306,13 +312,17 @@ void Table::BeginHand() {
   m_Event = m_Rng.Chance(m_Config.eventPermille);
   if (m_Event) m_EventValue = kEventValues[m_Rng.Below(kEventValues.size())];
 
+  if (!m_NextDeal && m_Rng.Chance(m_Config.jackpotHandPermille)) PresetJackpotHand();
+
   AddHistory("start", 0, 0);
   m_Street = Street::Preflop;
   Post(small, m_Config.smallBlind);
   Post(big, m_Config.bigBlind);
   m_CurrentBet = m_Config.bigBlind;
   m_MinRaise = m_Config.bigBlind;
-  AddHistory("blind", m_BigBlindUser, m_Config.bigBlind);
+  // The blinds' history entry follows once the cards are dealt, so that a client sees the hand's
+  // start (and a money event's banner) in a snapshot of its own before the blinds.
+  m_BlindEntryDue = true;
 
   DealCards();
 
@@ -335,6 +345,20 @@ bool Table::SetNextDeal(const Deal& deal) {
     if (!fine(c)) return false;
   m_NextDeal = deal;
   return true;
+}
+
+void Table::PresetJackpotHand() {
+  std::vector<int> dealt;
+  for (int i = 0; i < kSeats; ++i) {
+    if (m_Seats[static_cast<size_t>(i)].dealt) dealt.push_back(i);
+  }
+  if (dealt.empty()) return;
+  const int rank = static_cast<int>(m_Rng.Between(2, 14));
+  Deal deal;
+  for (int suit = 1; suit <= 3; ++suit) deal.board[static_cast<size_t>(suit - 1)] = MakeCard(suit, rank);
+  const int lucky = dealt[static_cast<size_t>(m_Rng.Below(dealt.size()))];
+  deal.hole[static_cast<size_t>(lucky)][0] = MakeCard(4, rank);
+  m_NextDeal = deal;
 }
 
 void Table::DealCards() {

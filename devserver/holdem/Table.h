@@ -86,6 +86,9 @@ struct TableConfig {
   TableTimes times;
   int jackpotFeedBasisPoints = 100;  // of each hand's pot, from the house into the jackpot pool
   int eventPermille = 50;            // chance that a hand is a money-event hand
+  // Chance that a hand is dealt for a jackpot: trips on the flop and the fourth card to one
+  // player, who wins the jackpot if he reaches the showdown. For trying the client's banners.
+  int jackpotHandPermille = 0;
   std::uint64_t seed = 1;
 };
 
@@ -276,6 +279,7 @@ class Table {
 
   void BeginHand();
   void DealCards();
+  void PresetJackpotHand();
   void Post(int seat, Money amount);
   void Commit(int seat, Money amount);
   void StartNextTurn(int from);
@@ -322,6 +326,7 @@ class Table {
   bool m_Showdown = false;
   bool m_ResultShown = false;
   bool m_Event = false;
+  bool m_BlindEntryDue = false;  // the "blind" entry waits for the deal
   int m_EventValue = 0;
   std::vector<JackpotWinnerView> m_JackpotWinners;
   std::vector<std::string> m_History;

@@ -328,6 +328,8 @@ int GameService::AddRoom(std::string name, int blindType) {
   table.bigBlind = blinds->bigBlind;
   table.minWallet = blinds->minWallet;
   table.times.turn = std::chrono::seconds(std::clamp(m_Config.turnSeconds, 1, 600));
+  table.eventPermille = m_Config.eventPermille;
+  table.jackpotHandPermille = m_Config.jackpotHandPermille;
   const int index = m_Cardroom.AddTable(std::move(table));
   m_Rooms.push_back({std::move(name), blindType, index});
   return static_cast<int>(m_Rooms.size());

@@ -64,6 +64,8 @@ struct ServiceConfig {
   std::uint64_t seed = 1;
   int botsPerTable = 0;  // at most 8, so that a new room always has a seat for its creator
   int turnSeconds = 15;
+  int eventPermille = 50;        // chance of a money-event hand, per table
+  int jackpotHandPermille = 0;   // chance of a hand dealt for a jackpot (see TableConfig)
   Money moneyTotal = 1'000'000'000'000'000;  // fixed when the database is made
   Money startJackpot = 50'000'000;           // likewise
   Money startWallet = 50'000'000;

@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/Automation.h"
 #include "app/Options.h"
+#include "app/RoomEntry.h"
+#include "core/GameClient.h"
+#include "core/PlayerInfo.h"
+#include "core/TagParser.h"
+#include "table/THGameInfo.h"
+#include "ui/AlertPanel.h"
+#include "ui/UiBuilders.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/components/Graphic.h"
@@ -79,6 +89,19 @@ TEST(ScriptParser, ABadLineNamesItselfAndGivesNoSteps) {
       {"screenshot a.png 2000x10", "script line 1: '2000x10' is not a size such as 540x960 within the canvas"},
       {"screenshot a.png big", "script line 1: 'big' is not a size such as 540x960 within the canvas"},
       {"quit now", "script line 1: quit takes no values"},
+      {"enter-room", "script line 1: enter-room needs a room index"},
+      {"enter-room -2", "script line 1: enter-room needs a room index"},
+      {"enter-room 3 soon", "script line 1: 'soon' is not a number of seconds"},
+      {"list-objects", "script line 1: list-objects needs a file name"},
+      {"drag Canvas/S 10", "script line 1: drag needs a path and two distances"},
+      {"drag Canvas/S 0 1e9", "script line 1: drag needs a path and two distances"},
+      {"drag Canvas/S 0 10 100", "script line 1: '100' is not a number of seconds up to 60"},
+      {"key", "script line 1: key needs a key name"},
+      {"key Hyper+A", "script line 1: 'Hyper+A' is not a key name"},
+      {"key F13", "script line 1: 'F13' is not a key name"},
+      {"wait-log text", "script line 1: wait-log needs a text and a count"},
+      {"wait-log text 0", "script line 1: wait-log needs a text and a count"},
+      {"wait-inactive", "script line 1: wait-inactive needs a path"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -86,6 +109,32 @@ TEST(ScriptParser, ABadLineNamesItselfAndGivesNoSteps) {
     EXPECT_EQ(parsed.error, c.error);
     EXPECT_TRUE(parsed.steps.empty());
   }
+}
+
+TEST(ScriptParser, ReadsTheTableSteps) {
+  const auto parsed = ParseScript(
+      "enter-room 3\nenter-room 12 30\nlist-objects out/tree.txt\ndrag Canvas/Slider 0 -250.5 0.5\n"
+      "drag Canvas/S 10 0\nkey enter\nkey Shift+A\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const auto& s = parsed.steps;
+  ASSERT_EQ(s.size(), 7u);
+  EXPECT_EQ(s[0].kind, Kind::EnterRoom);
+  EXPECT_EQ(s[0].number, 3);
+  EXPECT_EQ(s[0].seconds, app::kDefaultStepTimeout);
+  EXPECT_EQ(s[1].number, 12);
+  EXPECT_EQ(s[1].seconds, 30);
+  EXPECT_EQ(s[2].kind, Kind::ListObjects);
+  EXPECT_EQ(s[2].target, "out/tree.txt");
+  EXPECT_EQ(s[3].kind, Kind::Drag);
+  EXPECT_EQ(s[3].delta.x, 0);
+  EXPECT_EQ(s[3].delta.y, -250.5f);
+  EXPECT_EQ(s[3].seconds, 0.5);
+  EXPECT_EQ(s[4].seconds, 0.25);
+  EXPECT_EQ(s[5].kind, Kind::Key);
+  EXPECT_EQ(s[5].key, engine::Key::Enter);
+  EXPECT_EQ(s[6].key, engine::Key::A);
+  EXPECT_TRUE(s[6].mods.shift);
+  EXPECT_FALSE(s[6].mods.ctrl);
 }
 
 TEST(ScriptOptions, ScriptAndListObjectsOnTheCommandLine) {
@@ -322,6 +371,209 @@ TEST_F(Runner, DescribeScenesListsNamesStatesKindsAndTexts) {
   EXPECT_NE(tree.find("Name [Image, InputField] \"old\""), std::string::npos) << tree;
   EXPECT_NE(tree.find("Pass [Image, InputField] \"*******\""), std::string::npos) << tree;
   EXPECT_EQ(tree.find("hunter2"), std::string::npos);
+}
+
+// Records what a person's drag and key presses deliver.
+struct Recorder : Cloneable<Recorder, Behaviour>, PointerHandler, KeyHandler {
+  bool HandlesPointerDown() const override { return true; }
+  bool HandlesDrag() const override { return true; }
+  void OnPointerDown(const PointerEvent& e) override { events.push_back("down"), down = e.position; }
+  void OnBeginDrag(const PointerEvent&) override { events.push_back("begin"); }
+  void OnDrag(const PointerEvent& e) override {
+    ++drags;
+    last = e.position;
+  }
+  void OnEndDrag(const PointerEvent& e) override { events.push_back("end"), last = e.position; }
+  bool OnKey(Key key, KeyMods mods) override {
+    keys.push_back(std::string(KeyName(key)) + (mods.shift ? "+shift" : ""));
+    return true;
+  }
+  std::vector<std::string> events, keys;
+  Vec2 down, last;
+  int drags = 0;
+};
+
+TEST_F(Runner, DragMovesAPressedPointerOverFramesAndKeysReachTheHandlers) {
+  SceneObject& slider = Place(*engine.scenes().FindObject("Canvas"), "Slider", {300, -200});
+  slider.AddComponent<Image>();
+  Recorder& rec = slider.AddComponent<Recorder>();
+
+  auto runner = Make("drag Canvas/Slider 0 -300 0.5\nkey Up\nkey Shift+F\n");
+  const int frames = Run(*runner, 0.1);
+  EXPECT_EQ(runner->state(), ScriptRunner::State::Passed) << runner->failure();
+  EXPECT_GE(frames, 7);  // five frames of movement, the release, two keys
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"down", "begin", "end"}));
+  EXPECT_GE(rec.drags, 4);  // moved a bit every frame, as a hand does
+  const Vec2 middle = (slider.WorldCorners()[0] + slider.WorldCorners()[2]) * 0.5f;
+  EXPECT_EQ(rec.down, middle);
+  EXPECT_EQ(rec.last, (middle + Vec2{0, -300}));
+  EXPECT_EQ(rec.keys, (std::vector<std::string>{"Up", "F+shift"}));
+
+  // A drag a person could not start fails and says why.
+  slider.SetActive(false);
+  auto hidden = Make("drag Canvas/Slider 0 10");
+  Run(*hidden);
+  EXPECT_EQ(hidden->failure(), "script line 1: drag Canvas/Slider: it is not active");
+  auto covered = Make("drag Canvas/Hidden 0 10");
+  Run(*covered);
+  EXPECT_EQ(covered->failure(), "script line 1: drag Canvas/Hidden: it is covered by Canvas/Cover");
+}
+
+TEST_F(Runner, WaitLogCountsMatchingLinesFromTheStepOnAndWaitInactiveSeesObjectsGo) {
+  EXPECT_TRUE(app::MatchesPattern("History work - 12 -> Result / -1 / 0", "History work - * -> Result"));
+  EXPECT_FALSE(app::MatchesPattern("New History - 12 -> Result / -1 / 0", "History work - * -> Result"));
+  EXPECT_FALSE(app::MatchesPattern("-> Result then History work - ", "History work - * -> Result"));
+  EXPECT_TRUE(app::MatchesPattern("any", ""));
+
+  engine::Log::Debug("hand over");  // before the step: not counted
+  auto runner = Make("wait-log \"hand * over\" 2 5\nwait-inactive Canvas/Go 5\n");
+  runner->Tick();
+  engine.Step(0.1);
+  engine::Log::Debug("hand 1 over");
+  runner->Tick();
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_FALSE(runner->finished());
+  engine::Log::Debug("hand 2 over");
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_FALSE(runner->finished());  // now on wait-inactive
+  engine.scenes().FindObject("Canvas/Go")->SetActive(false);
+  engine.Step(0.1);
+  runner->Tick();
+  EXPECT_EQ(runner->state(), ScriptRunner::State::Passed) << runner->failure();
+
+  auto late = Make("wait-log never 1 0.5");
+  Run(*late);
+  EXPECT_EQ(late->failure(), "script line 1: wait-log: timed out after 0.5 s; 0 of 1 lines seen");
+}
+
+TEST_F(Runner, ListObjectsWritesOnePathALine) {
+  const std::string file = ::testing::TempDir() + "/tamblor-objects.txt";
+  auto runner = Make("list-objects " + file);
+  Run(*runner);
+  ASSERT_EQ(runner->state(), ScriptRunner::State::Passed) << runner->failure();
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind("Canvas\nCanvas/Go\nCanvas/Go/Label\t\"Go!\"\nCanvas/Hidden\n", 0), 0u) << text.str();
+  EXPECT_NE(text.str().find("\nCanvas/Pass\t\"\"\n"), std::string::npos);
+  EXPECT_NE(text.str().find("\nCanvas/Panel/Inner\n"), std::string::npos);  // inactive objects too
+
+  auto unwritable = Make("list-objects /nonexistent-dir/x.txt");
+  Run(*unwritable);
+  EXPECT_EQ(unwritable->failure(), "script line 1: list-objects /nonexistent-dir/x.txt: cannot write the file");
+}
+
+// enter-room against scripted replies in the program's client: what the room list does.
+class EnterRoom : public Runner {
+ protected:
+  EnterRoom() {
+    engine.scenes().Register(app::kTableScene, [](Scene& s) { s.CreateRoot("Canvas"); });
+    ui::BuildAlertPanel(*engine.scenes().FindObject("Canvas"));
+    Client().ClearRecvData();
+    THGameInfo::m_RoomIdx = 0;
+    WebSockClient::PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+    WebSockClient::PlayerInfo::Player->Money = 50'000'000;
+  }
+  ~EnterRoom() override {
+    WebSockClient::PlayerInfo::Player.reset();
+    Client().ClearRecvData();
+    THGameInfo::m_RoomIdx = 0;
+  }
+  static WebSockClient::GameClient& Client() { return WebSockClient::GameClient::Instance(); }
+  static void Reply(const std::string& protocol, const std::string& text) {
+    Client().AddRecvData({protocol, WebSockClient::TagParser::Parser(text), nullptr});
+  }
+  static void RoomInfo(int idx, int blind) {
+    Reply("roominfo", "<protocol>roominfo</protocol><result>success</result><roominfo><idx>" + std::to_string(idx) +
+                          "</idx><name>R</name><blind>" + std::to_string(blind) +
+                          "</blind><usercou>0</usercou><seatcou>0</seatcou></roominfo>");
+  }
+  static void RoomIn(int idx) {
+    Reply("roomin", "<protocol>roomin</protocol><result>success</result><idx>" + std::to_string(idx) + "</idx>");
+  }
+  std::string AlertText() {
+    SceneObject* panel = engine.scenes().FindObject("Canvas/Alert/AlertPanel");
+    if (!panel || !panel->activeInHierarchy()) return "(no alert)";
+    return panel->GetComponentInChildren<Text>()->text;
+  }
+};
+
+TEST_F(EnterRoom, SuccessSetsTheRoomAndOpensTheTableASecondAfterTheReply) {
+  RoomInfo(4, 1);
+  RoomIn(4);
+  auto runner = Make("enter-room 4\nquit");
+  runner->Tick();
+  double entered = -1;
+  for (int i = 0; i < 40 && !runner->finished(); ++i) {
+    engine.Step(0.1);
+    if (entered < 0 && THGameInfo::m_RoomIdx == 4) entered = engine.time();
+    runner->Tick();
+  }
+  EXPECT_EQ(runner->state(), ScriptRunner::State::Passed) << runner->failure();
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), app::kTableScene);
+  EXPECT_GE(engine.time() - entered, 1.0);
+  EXPECT_LE(engine.time() - entered, 1.35);
+}
+
+TEST_F(EnterRoom, EachFailureShowsTheRoomListsAlertAndFailsTheStep) {
+  const struct {
+    const char* name;
+    int blind;
+    int reply;            // roomin's idx; 0: no roomin reply is needed
+    std::int64_t wallet;
+    const char* failure;
+    AlertType alert;
+  } cases[] = {
+      {"full", 0, -3, 50'000'000, "the room is full", AlertType::FullRoom},
+      {"gone", 0, -1, 50'000'000, "there is no such room", AlertType::NoRoom},
+      {"other room", 0, 9, 50'000'000, "the server answered with another room", AlertType::None},
+      {"class 2 short by one", 2, 0, 19'999'999, "not enough money in the wallet for the room's class", AlertType::NoMoney},
+      {"empty wallet", 0, 0, 0, "not enough money in the wallet for the room's class", AlertType::NoMoney},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.scenes().FindObject("Canvas/Alert/AlertPanel")->SetActive(false);
+    WebSockClient::PlayerInfo::Player->Money = c.wallet;
+    RoomInfo(5, c.blind);
+    if (c.reply != 0) Reply("roomin", "<protocol>roomin</protocol><result>success</result><idx>" +
+                                          std::to_string(c.reply) + "</idx>");
+    auto runner = Make("enter-room 5");
+    Run(*runner);
+    EXPECT_EQ(runner->failure(), std::string("script line 1: enter-room 5: ") + c.failure);
+    EXPECT_EQ(AlertText(), c.alert == AlertType::None ? "(no alert)" : AlertPanel::GetAlertTypeString(c.alert));
+    EXPECT_EQ(THGameInfo::m_RoomIdx, 0);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "A");
+    Client().ClearRecvData();
+  }
+}
+
+// tamblor --room N: the same entry, once, when the channel screen opens.
+TEST_F(EnterRoom, TheRoomOptionTakesASeatOnceTheChannelOpensAndOnlyOnce) {
+  engine.scenes().Register(app::kChannelScene, [](Scene& s) { s.CreateRoot("Canvas"); });
+  app::AutoRoomEntry seat(4);
+  seat.Tick(engine.scenes());  // on another screen: nothing yet
+  EXPECT_FALSE(seat.started());
+  engine.scenes().LoadSceneNow(app::kChannelScene);
+  RoomInfo(4, 0);
+  RoomIn(4);
+  for (int i = 0; i < 30 && engine.scenes().ActiveSceneName() != app::kTableScene; ++i) {
+    seat.Tick(engine.scenes());
+    engine.Step(0.1);
+  }
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), app::kTableScene);
+  EXPECT_EQ(THGameInfo::m_RoomIdx, 4);
+
+  // Back on the channel screen later: the player stays there.
+  engine.scenes().LoadSceneNow(app::kChannelScene);
+  RoomInfo(4, 0);
+  RoomIn(4);
+  for (int i = 0; i < 30; ++i) {
+    seat.Tick(engine.scenes());
+    engine.Step(0.1);
+  }
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), app::kChannelScene);
 }
 
 }  // namespace

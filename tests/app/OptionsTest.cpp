@@ -26,6 +26,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--version"}).options.version);
   EXPECT_EQ(ParseOptions({"--frames", "1", "--frames", "9"}).options.frames, 9);  // the last one counts
+  EXPECT_EQ(ParseOptions({"--room", "3"}).options.room, 3);
+  EXPECT_FALSE(ParseOptions({}).options.room);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -47,6 +49,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--address-page", "ftp://host/list"}, "option '--address-page' needs an http or https address"},
       {{"--billing-host", "http://a b"}, "option '--billing-host' needs an http or https address"},
       {{"--currency-key"}, "option '--currency-key' needs a value"},
+      {{"--room", "0"}, "option '--room' needs a room number of at least 1, not '0'"},
+      {{"--room", "two"}, "option '--room' needs a room number of at least 1, not 'two'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "devserver/store/Store.h"
+
 extern char** environ;
 
 namespace {
@@ -109,6 +111,39 @@ TEST(Executable, RefusesBadOptions) {
   int status = -1;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+
+// The ledger an end-to-end test reads after stopping the server.
+TEST(Executable, PrintsOneStoredAccountAndExits) {
+  const auto dir = std::filesystem::temp_directory_path() / ("devserver-print-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    devserver::Store store((dir / "devserver.sqlite").string());
+    devserver::UserRow row;
+    row.id = "bataa01";
+    row.nick = "Bataa";
+    row.wallet = 48'350'000;
+    row.bank = 120;
+    row.cash = 7;
+    store.InsertUser(row);
+  }
+  auto run = [&](const char* id, int& status) {
+    const std::string command = std::string(TAMBLOR_DEVSERVER_BINARY) + " --data-dir " + dir.string() +
+                                " --print-account " + id + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[256];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    status = pipe ? ::pclose(pipe) : -1;
+    return out;
+  };
+  int status = -1;
+  EXPECT_TRUE(std::regex_match(run("bataa01", status),
+                               std::regex("id=bataa01 idx=[0-9]+ nick=Bataa wallet=48350000 bank=120 cash=7\n")));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(run("nobody", status), "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

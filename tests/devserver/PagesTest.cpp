@@ -122,7 +122,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
 
   write(R"({"version": "1.2.3", "startWallet": 7, "grantDelaySeconds": 1.5, "passwordHashCost": "min",
             "maxConnections": 1000, "passwordWorkers": 4,
-            "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}]})");
+            "payment": {"stripeKey": "sk-from-file"}, "rooms": [{"name": "Only", "blindType": 3}],
+            "eventPermille": 250, "jackpotHandPermille": 1000})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.pages.version, "1.2.3");
   EXPECT_EQ(config.service.startWallet, 7);
@@ -134,6 +135,10 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   EXPECT_EQ(config.service.payment.stripeAccount, DefaultServerConfig().service.payment.stripeAccount);
   ASSERT_EQ(config.service.rooms.size(), 1u);
   EXPECT_EQ(config.service.rooms[0].blindType, 3);
+  EXPECT_EQ(config.service.eventPermille, 250);
+  EXPECT_EQ(config.service.jackpotHandPermille, 1000);
+  EXPECT_EQ(DefaultServerConfig().service.jackpotHandPermille, 0);  // off unless asked for
+
   write(R"({"operatorMessages": ["Сайн байна уу"], "readMessages": 24})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.service.operatorMessages, std::vector<std::string>{"Сайн байна уу"});
@@ -144,7 +149,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
                            R"({"passwordHashCost": "none"})", R"({"maxConnections": 0})",
                            R"({"maxConnections": 1.5})", R"({"passwordWorkers": -1})",
                            R"({"operatorMessages": ["<b>bold</b>"]})", R"({"operatorMessages": [""]})",
-                           R"({"readMessages": 5000})"}) {
+                           R"({"readMessages": 5000})", R"({"eventPermille": 1001})",
+                           R"({"jackpotHandPermille": 0.5})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;

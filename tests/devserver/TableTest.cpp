@@ -175,7 +175,11 @@ TEST_F(TableTest, HeadsUpHandFromBlindsToShowdown) {
   EXPECT_EQ(s.delaytime, 0);
   EXPECT_EQ(s.button, B);
   EXPECT_EQ(s.srchistory, 0);
-  EXPECT_EQ(s.history, (std::vector<std::string>{"start/0/0", "blind/11/100"}));
+  // The start stands alone while the cards are dealt (a client shows a money event's banner
+  // then); the blinds' entry follows with the first turn.
+  EXPECT_EQ(s.history, (std::vector<std::string>{"start/0/0"}));
+  Settle();
+  EXPECT_EQ(Snap().history, (std::vector<std::string>{"start/0/0", "blind/11/100"}));
   EXPECT_EQ(At(s, 0).rank, -1);
   EXPECT_EQ(At(s, 0).resultcard, "");
   EXPECT_FALSE(s.showdown);
@@ -582,6 +586,29 @@ TEST_F(TableTest, HoleCardsOnlyForTheirOwnerUntilShowdownOrShown) {
   ASSERT_EQ(table->Phase(), TablePhase::Pause);
   EXPECT_FALSE(Snap().showdown);
   EXPECT_NE(At(Snap(), *winnerSeat).handcard, "");
+}
+
+// The jackpot-hand setting deals trips on the flop and the fourth card to one player: checked
+// down, the hand pays him the jackpot pool, and the books still balance.
+TEST_F(TableTest, AJackpotHandIsDealtForAJackpotWhenAsked) {
+  accounts = Accounts(1'000'000'000, 100000);
+  TableConfig config = SmallTable();
+  config.jackpotHandPermille = 1000;
+  Open(config);
+  Seat(A, 1000, 0);
+  Seat(B, 1000, 1);
+  Seat(C, 1000, 2);
+  StartHand();
+  CheckDown();
+  const TableSnapshot s = Snap();
+  ASSERT_EQ(s.jackpotu.size(), 1u);
+  EXPECT_EQ(s.jackpotu[0].money, 100000);  // the whole pool, to the one player holding four of a kind
+  EXPECT_EQ(s.jackpot, 0);
+  EXPECT_EQ(table->CheckInvariants(), "");
+  EXPECT_EQ(Total(), total);
+
+  // Off (the default): nothing is arranged.
+  EXPECT_EQ(TableConfig{}.jackpotHandPermille, 0);
 }
 
 TEST_F(TableTest, JackpotForFourOfAKindThatTheBoardDoesNotMake) {

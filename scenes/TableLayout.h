@@ -1,0 +1,129 @@
+#pragma once
+// Where everything of the table scene stands on the portrait canvas (1080 x 1920, centre origin,
+// y up). Moving a seat, a card slot or a panel is a change here, not in the builder.
+
+#include <array>
+
+#include "engine/Math.h"
+
+namespace scenes::table_layout {
+
+using engine::Vec2;
+
+inline constexpr int kSeatCount = 9;
+
+// One on-screen seat. Seat 0 is the local player's, at the bottom; the others follow the table's
+// order clockwise. Offsets are from the seat's centre (the avatar's middle).
+struct SeatLayout {
+  Vec2 center;
+  Vec2 bet;          // the bet pile, toward the pot
+  Vec2 cards;        // the middle of the two hand cards
+  Vec2 marks;        // dealer and blind marks
+  bool mine = false;
+};
+
+inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
+    {{0, -560}, {0, 195}, {175, 0}, {-150, 70}, true},
+    {{-400, -480}, {160, 150}, {105, 50}, {150, -10}},
+    {{-405, -200}, {215, 60}, {105, 50}, {110, 75}},
+    {{-405, 330}, {215, -20}, {105, 50}, {110, 75}},
+    {{-200, 600}, {40, -195}, {105, 50}, {150, -55}},
+    {{200, 600}, {-40, -195}, {-105, 50}, {-150, -55}},
+    {{405, 330}, {-215, -20}, {-105, 50}, {-110, 75}},
+    {{405, -200}, {-215, 60}, {-105, 50}, {-110, 75}},
+    {{400, -480}, {-160, 150}, {-105, 50}, {-150, -10}},
+}};
+
+// Inside every seat.
+inline constexpr float kAvatar = 150;      // the picture; ring and frame around it
+inline constexpr float kTurnRing = 196;
+inline constexpr Vec2 kPlate{230, 96};     // name and chips under the avatar
+inline constexpr float kPlateY = -112;
+inline constexpr Vec2 kSeatCard{70, 98};   // others' hand cards
+inline constexpr Vec2 kMyCard{116, 162};   // the local player's
+inline constexpr float kCardGap = 0.62f;   // second card offset, in card widths
+inline constexpr Vec2 kStateMark{170, 50};
+inline constexpr float kStateMarkY = 92;
+inline constexpr Vec2 kMark{54, 54};       // dealer / blind discs
+inline constexpr Vec2 kChip{40, 40};
+inline constexpr float kChipStackGap = 30;  // between the four stacks of a pile
+inline constexpr Vec2 kBetBar{170, 44};     // the amount under a pile
+// The result mark: the winnings across the avatar's lower half; the cards and the hand name
+// beside the avatar, where the hand cards were.
+inline constexpr Vec2 kResultPanel{250, 150};
+inline constexpr float kResultCardsY = -16;  // from the hand cards' place
+inline constexpr float kResultRankY = -70;   // from the result cards
+inline constexpr Vec2 kResultRank{200, 40};
+inline constexpr float kResultMoneyY = -34;  // from the avatar's middle
+inline constexpr Vec2 kResultMoney{180, 52};
+inline constexpr Vec2 kRankLabel{220, 50};  // the local player's hand name, under his cards
+inline constexpr Vec2 kRankLabelAt{230, -112};
+
+// The middle of the table.
+inline constexpr Vec2 kPot{0, 180};         // the pot pile
+inline constexpr Vec2 kPotText{0, 255};
+inline constexpr Vec2 kPotPlate{330, 64};
+inline constexpr float kCommunityY = 60;
+inline constexpr float kCommunityStep = 132;
+inline constexpr Vec2 kCommunityCard{122, 170};
+// The flop lands one card after another; turn and river at once.
+inline constexpr std::array<float, 5> kCommunityDelay = {0.0f, 0.15f, 0.3f, 0.0f, 0.0f};
+inline constexpr float kObserverRowY = -90;
+inline constexpr Vec2 kObserverCard{72, 100};
+
+// The jackpot and money-event banners, over the community cards; the art's plate (where texts
+// go) is the middle 84 % across and most of the height.
+inline constexpr Vec2 kBannerAt{0, 110};
+inline constexpr Vec2 kJackpotBanner{900, 300};
+inline constexpr Vec2 kMoneyEventBanner{860, 286};
+inline constexpr Vec2 kBannerPlate{0.84f, 0.66f};
+
+// Along the top.
+inline constexpr Vec2 kLeave{-425, 880};
+inline constexpr Vec2 kTopButton{200, 88};
+inline constexpr Vec2 kOptions{425, 880};
+inline constexpr Vec2 kJackpot{0, 870};
+inline constexpr Vec2 kJackpotPlate{470, 110};
+inline constexpr int kJackpotDigits = 10;
+inline constexpr Vec2 kJackpotDigit{38, 56};
+
+// The betting panel along the bottom.
+inline constexpr float kActionY = -868;
+inline constexpr Vec2 kActionButton{336, 140};
+inline constexpr std::array<float, 3> kActionX = {-360, 0, 360};  // fold, check or call, bet
+// Pre-selections: two rows in the same place while it is not the player's turn.
+inline constexpr Vec2 kToggle{336, 64};
+inline constexpr std::array<float, 2> kToggleRowY = {-826, -906};
+// Show my cards (left) and peel my cards (right), under the player's seat.
+inline constexpr Vec2 kShowCardToggleAt{-330, -735};
+inline constexpr Vec2 kFlipToggleAt{330, -735};
+inline constexpr Vec2 kShowCardToggle{300, 60};
+
+// The bet slider window, opened by the bet button, above it on the right. Inside it: the track on
+// the right between plus and minus, the quick bets and the chips left on the left, the confirm
+// button with the amount along its foot.
+inline constexpr Vec2 kSliderWindow{410, 930};
+inline constexpr Vec2 kSliderWindowAt{330, -265};
+inline constexpr Vec2 kSliderTrack{56, 560};
+inline constexpr Vec2 kSliderTrackAt{110, 40};
+inline constexpr Vec2 kSliderHandle{104, 56};
+inline constexpr Vec2 kStepButton{100, 76};
+inline constexpr float kPlusY = 385;
+inline constexpr float kMinusY = -292;
+inline constexpr float kQuickX = -95;
+inline constexpr Vec2 kQuickButton{180, 84};
+inline constexpr std::array<float, 4> kQuickY = {300, 200, 100, -30};  // pot, 3/4, 1/2, all in
+inline constexpr Vec2 kExtraMoneyAt{-95, -170};
+inline constexpr Vec2 kConfirmAt{0, -397};
+inline constexpr Vec2 kConfirm{380, 110};
+
+// The peel panel over the middle of the table: the two own cards, large.
+inline constexpr Vec2 kPreviewAt{0, -120};
+inline constexpr Vec2 kPreviewPanel{760, 560};
+inline constexpr Vec2 kPreviewCard{300, 420};
+inline constexpr float kPreviewGap = 340;
+
+// The options window.
+inline constexpr Vec2 kOptionsWindow{820, 560};
+
+}  // namespace scenes::table_layout

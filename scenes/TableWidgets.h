@@ -1,0 +1,127 @@
+#pragma once
+// The table scene's own small behaviours: the options (four-colour deck, sound on or off, kept in
+// the settings and switched with M anywhere at the table), the bet slider's window, which the bet
+// button opens and which closes again whenever the betting panel goes away, and the look of a
+// free seat.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/EventSystem.h"
+#include "engine/Ref.h"
+#include "engine/services/AudioOut.h"
+
+namespace engine {
+class Animator;
+class CanvasGroup;
+class SceneObject;
+class Toggle;
+}  // namespace engine
+class CardMgr;
+class GamePlayerInfo;
+class SoundMgr;
+
+namespace scenes {
+
+// Passes sounds on to the engine's output unless muted.
+class MutableAudio : public engine::AudioOut {
+ public:
+  explicit MutableAudio(engine::AudioOut* out) : m_Out(out) {}
+  void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume) override {
+    if (!muted && m_Out) m_Out->Play(clip, volume);
+  }
+  void StopAll() override {
+    if (m_Out) m_Out->StopAll();
+  }
+  bool muted = false;
+
+ private:
+  engine::AudioOut* m_Out;
+};
+
+class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, public engine::KeyHandler {
+ public:
+  // Settings keys; the values are "true" and "false".
+  static inline const std::string kFourColourKey = "FourColourDeck";
+  static inline const std::string kSoundKey = "TableSound";
+
+  engine::Ref<CardMgr> m_CardMgr;
+  engine::Ref<SoundMgr> m_SoundMgr;
+  engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle;
+  engine::Ref<engine::SceneObject> m_Panel;
+
+  void Start() override;
+  bool OnKey(engine::Key key, engine::KeyMods mods) override;
+  void RemapReferences(const engine::CloneMap& map) override;
+
+  void OnClick_Open();
+  void OnClick_Close();
+  void SetFourColour(bool on);
+  void SetSound(bool on);
+  bool SoundOn() const { return !m_Audio || !m_Audio->muted; }
+
+ private:
+  bool Stored(const std::string& key, bool fallback) const;
+  void Store(const std::string& key, bool value);
+
+  std::shared_ptr<MutableAudio> m_Audio;
+};
+
+// On the betting panel: the slider window inside it is closed whenever the panel is hidden, so
+// that a new turn starts with the action buttons only.
+class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
+ public:
+  engine::Ref<engine::SceneObject> m_Window;
+
+  void OnDisable() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+  void Open();
+  void Close();
+};
+
+// A banner driven by its animator, as the table manager drives it: shown by a trigger (and put
+// away by another) or for as long as a flag is on. It grows in and fades in, a light band sweeps
+// over it, rays turn behind it; it fades out again.
+class BannerAnimation : public engine::Cloneable<BannerAnimation, engine::Behaviour> {
+ public:
+  static constexpr float kFadeSeconds = 0.35f;
+  static constexpr float kSweepSeconds = 1.1f;   // one pass of the light band
+  static constexpr float kSweepEvery = 2.4f;
+  static constexpr float kRaysDegreesPerSecond = 18;
+
+  engine::Ref<engine::Animator> m_Animator;
+  std::string m_ShowTrigger, m_HideTrigger;  // a trigger pair ...
+  std::string m_ShowBool;                    // ... or a flag
+  engine::Ref<engine::SceneObject> m_Content;  // hidden while the banner is away
+  engine::Ref<engine::CanvasGroup> m_Group;    // on the content
+  engine::Ref<engine::SceneObject> m_Sweep;    // the light band, inside a mask of the banner's size
+  float m_SweepTravel = 0;                     // from -travel to +travel
+  engine::Ref<engine::SceneObject> m_Rays;     // optional
+
+  void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+  bool Shown() const { return m_Wanted; }
+
+ private:
+  bool m_Wanted = false;
+  float m_Level = 0;  // 0 away .. 1 fully shown
+  float m_Time = 0;   // since it was last raised
+};
+
+// A free seat shows a dim "free" disc in place of its plate, so it does not read as a broken one.
+// One behaviour looks after every seat.
+class FreeSeats : public engine::Cloneable<FreeSeats, engine::Behaviour> {
+ public:
+  struct Seat {
+    engine::Ref<GamePlayerInfo> player;
+    engine::Ref<engine::SceneObject> free, plate;
+  };
+  std::vector<Seat> m_Seats;
+
+  void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace scenes

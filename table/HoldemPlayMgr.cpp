@@ -1,0 +1,454 @@
+// The table manager's hand flow: start-up, snapshots, the course of a hand, dealing, the pot
+// chips, the hand's end and leaving. The betting side is in HoldemPlayMgrBetting.cpp.
+#include "table/HoldemPlayMgr.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "cards/BettingButtons.h"
+#include "cards/BettingSlider.h"
+#include "cards/CardFlip.h"
+#include "cards/CardObject.h"
+#include "cards/CommunityCard.h"
+#include "cards/JackpotMoney.h"
+#include "cards/PotChipObject.h"
+#include "cards/ReadyBettingToggle.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
+#include "table/GamePlayerInfo.h"
+#include "table/HoldemLogic.h"
+#include "table/HoldemPlayerMgr.h"
+#include "table/TableCards.h"
+#include "table/TableDisplay.h"
+#include "table/TableNumbers.h"
+#include "table/TableSound.h"
+#include "table/UserSeat.h"
+#include "ui/TransformMoney.h"
+
+using HistoryType = WebSockClient::GameData::GameHistroyType;
+using table::Blend;
+using table::ParseInt;
+using table::ParseMoney;
+using table::SetActive;
+using table::SetObjectActive;
+using table::SetText;
+
+void HoldemPlayMgr::Awake() {
+  if (!m_Logic) m_Logic = HoldemLogic::Instance();
+  if (HoldemLogic* logic = m_Logic.get(); logic && !logic->m_PlayMgr) logic->m_PlayMgr = this;
+  if (BettingSlider* slider = m_BettingSlider.get()) {
+    engine::Ref<HoldemPlayMgr> self(this);
+    slider->m_OnSliderValueChange = [self] {
+      if (HoldemPlayMgr* mgr = self.get()) mgr->OnBettingSliderValueChange();
+    };
+    slider->m_OnSliderShown = [self] {
+      if (HoldemPlayMgr* mgr = self.get()) mgr->OnClick_Betting();
+    };
+    slider->m_GetExtraMoney = [self] {
+      HoldemPlayMgr* mgr = self.get();
+      return mgr ? mgr->m_MyExtraMoney : 0;
+    };
+  }
+  SetActive(m_MyHandCardPreviewPanel, false);
+  SetObjectActive(m_MyHandCardPreviewObj1, false);
+  SetObjectActive(m_MyHandCardPreviewObj2, false);
+  ConnectPreviewCards();
+}
+
+void HoldemPlayMgr::Update() {
+  // The betting panel first, then the countdown of a reserved leave after the result.
+  if (HoldemLogic* logic = m_Logic.get(); logic && logic->m_IsMyTurn) {
+    SetBettingButtons();
+  } else {
+    UnActiveBettingPanel();
+  }
+  GamePlayerInfo* self = PlayerSelf();
+  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get(); toggle && self) {
+    toggle->SetCallCheckActive(m_PrevCallMoney != self->m_BettedMoney);
+  }
+  if ((self && self->m_IsFold) || m_IsResult) HideReadyBetting();
+  BettingSlideWork();
+
+  if (m_IsResultExit) ResultExitWork();
+}
+
+GamePlayerInfo* HoldemPlayMgr::PlayerSelf() const {
+  HoldemPlayerMgr* players = PlayerMgr();
+  return players ? players->m_PlayerSelf.get() : nullptr;
+}
+
+HoldemPlayerMgr* HoldemPlayMgr::PlayerMgr() const {
+  HoldemLogic* logic = m_Logic.get();
+  return logic ? logic->m_PlayerMgr.get() : nullptr;
+}
+
+// --- the table logic's calls
+
+void HoldemPlayMgr::Init() {
+  if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
+  m_MyBettingMoney = 0;
+  if (HoldemLogic* logic = m_Logic.get()) logic->requests().ShowCard(false);
+  if (engine::Toggle* show = m_ShowHandCard.get()) show->SetIsOnWithoutNotify(false);
+}
+
+void HoldemPlayMgr::FirstDataSetting(const GameData& data) {
+  engine::Log::Debug("first data setting");
+  if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
+  m_PrevCallMoney = ParseMoney(data.CallMoney, "CallMoney");
+  m_LeastBetMoney = ParseMoney(data.MinBettingMoney, "MinBettingMoney");
+  m_PotMoney = ParseMoney(data.PotMoney, "PotMoney");
+  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
+  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+  if (m_PotMoney != 0) PotChipEff();
+}
+
+void HoldemPlayMgr::DataSetting(const GameData& data) {
+  MoneyEventSetting(data);
+
+  m_PotMoney = ParseMoney(data.PotMoney, "PotMoney");
+  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
+  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+
+  m_DealerIdx = ParseInt(data.ButtonIdx, "ButtonIdx");
+  m_SmallBlindIdx = ParseInt(data.SmallBlindIdx, "SmallBlindIdx");
+  m_SmallBlindMoney = ParseMoney(data.SmallBlindMoney, "SmallBlindMoney");
+  m_BigBlindIdx = ParseInt(data.BigBlindIdx, "BigBlindIdx");
+  m_BigBlindMoney = ParseMoney(data.BigBlindMoney, "BigBlindMoney");
+
+  CommunityCard* cc = m_CommunityCard.get();
+  if (data.OnCard) {
+    const table::Codes codes = table::CommunityCodes(data.OnCard);
+    // Known cards only accumulate: the row is cleared by Init alone.
+    for (size_t i = 0; cc && i < 5 && (*codes)[i] != 0; ++i) cc->m_ComCardProgArr[i] = (*codes)[i];
+  }
+  if (data.OnMaster) {
+    m_IsAdmin = true;
+    const table::Codes codes = table::CommunityCodes(data.OnMaster);
+    if (cc) cc->SetAdminCard(table::AsCardList(codes));
+  } else {
+    m_IsAdmin = false;
+  }
+
+  m_PrevCallMoney = ParseMoney(data.CallMoney, "CallMoney");
+  m_LeastBetMoney = ParseMoney(data.MinBettingMoney, "MinBettingMoney");
+  PreviewTimeOut(data);
+}
+
+void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const GameData& gameData) {
+  engine::Log::Debug("NewHistory - " + std::string(WebSockClient::GameHistroyTypeName(data.type)));
+  HoldemPlayerMgr* players = PlayerMgr();
+  if (players) players->SetBettingTimerInit();
+  HoldemLogic* logic = m_Logic.get();
+  switch (data.type) {
+    case HistoryType::Start:
+      if (logic && !logic->m_IsGameStart) StartHand();
+      break;
+    case HistoryType::Blind:
+      if (players) {
+        players->SetBlindBet(m_SmallBlindIdx, m_SmallBlindMoney, m_BigBlindIdx, m_BigBlindMoney);
+        players->SetDealerMarkActive(m_DealerIdx, true);
+      }
+      if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", false);
+      m_OldPotMoney = m_PotMoney;
+      break;
+    case HistoryType::Flob:
+      ResetReadyBetting(true);
+      if (players) {
+        players->UnactiveBlindIconAll();
+        players->SetDealerMarkActive(m_DealerIdx, false);
+      }
+      PotChipCheck();
+      break;
+    case HistoryType::Turn:
+    case HistoryType::River:
+      ResetReadyBetting(true);
+      PotChipCheck();
+      break;
+    case HistoryType::Result:
+      ResultHand(gameData);
+      break;
+    default:
+      break;  // the seats react to actions
+  }
+}
+
+void HoldemPlayMgr::StartHand() {
+  engine::Log::Debug("GameHistroyType.Star");
+  HoldemLogic* logic = m_Logic.get();
+  logic->m_IsGameStart = true;
+  m_IsResult = false;
+  m_IsExistAllinPlayer = false;
+  ResetReadyBetting(true);
+  if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
+
+  GamePlayerInfo* self = PlayerSelf();
+  const engine::Toggle* flip = m_FlipHandCard.get();
+  bNeededShowPreviewCard = PreviewAvailable() && flip && flip->isOn() && self && !self->m_IsReadyUser;
+  if (!bNeededShowPreviewCard) SetActive(m_MyHandCardPreviewPanel, false);
+  for (int number = 1; number <= 4; ++number) {
+    if (CardFlip* card = PreviewCard(number).get()) card->SetActive(false);
+  }
+
+  if (HoldemPlayerMgr* players = PlayerMgr()) {
+    for (size_t i = 0; i < players->m_Players.size(); ++i) {
+      GamePlayerInfo* player = players->m_Players[i].get();
+      if (!player) continue;
+      if (i > 0 || !bNeededShowPreviewCard) player->SetHandCardMovingStartPos();
+      if (UserSeat* seat = player->m_UserSeat.get()) seat->UnactiveBlindIcon();
+    }
+  }
+  if (bNeededShowPreviewCard) {
+    PreparePreview();
+  } else if (self && self->m_UserSeat) {
+    self->m_UserSeat->SetHandCardActive(true);
+  }
+
+  StartRoutine(HandCardSpreadWork(bNeededShowPreviewCard), "HandCardSpreadWork");
+  logic->requests().ShowCard(false);
+  if (engine::Toggle* show = m_ShowHandCard.get()) show->SetIsOnWithoutNotify(false);
+
+  if (m_IsMoneyEvent) {
+    engine::Log::Debug("Money Event");
+    SetText(m_MoneyEventName, std::to_string(m_MoneyEventMoney) + "%");
+    if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", true);
+  }
+}
+
+// The jackpot and money-event fields of a snapshot.
+void HoldemPlayMgr::MoneyEventSetting(const GameData& data) {
+  m_IsMoneyEvent = data.EventStage;
+  m_MoneyEventMoney = static_cast<std::uint64_t>(std::max(data.EventValue, 0));
+  if (data.JackpotUser.empty()) {
+    SetText(m_JackpotEventName, "");
+    SetText(m_JackpotEventMoney, "");
+    m_IsJackpotEvent = false;
+  } else {
+    std::string names;
+    HoldemPlayerMgr* players = PlayerMgr();
+    for (const auto& winner : data.JackpotUser) {
+      names += (players ? players->GetPlayerName(winner.UserIdx.value_or("")) : std::string()) + "  ";
+    }
+    SetText(m_JackpotEventName, names);
+    SetText(m_JackpotEventMoney, data.JackpotUser.back().Money.value_or(""));
+    m_IsJackpotEvent = true;
+  }
+  const std::uint64_t jackpot = ParseMoney(data.JackpotMoney, "JackpotMoney");
+  if (JackpotMoney* counter = m_JackpotMoney.get()) counter->SetJackpotMoney(jackpot);
+}
+
+void HoldemPlayMgr::ResetReadyBetting(bool show) {
+  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get()) {
+    toggle->ResetBettingToggle();
+    toggle->object().SetActive(show);
+  }
+}
+
+void HoldemPlayMgr::HideReadyBetting() { ResetReadyBetting(false); }
+
+// After a street: chips are drawn again only when the pot changed.
+void HoldemPlayMgr::PotChipCheck() {
+  if (m_OldPotMoney != m_PotMoney) PotChipEff();
+  m_OldPotMoney = m_PotMoney;
+}
+
+// --- dealing and the pot
+
+void HoldemPlayMgr::PotChipEff() { StartRoutine(PotChipDelay(), "PotChipDelay"); }
+
+engine::Routine HoldemPlayMgr::PotChipDelay() {
+  co_await engine::WaitSeconds(kPotChipDelay);
+  table::PlaySound(SoundFXType::ChargeChip);
+  if (PotChipObject* pot = m_PotChipObj.get()) {
+    if (m_IsExistAllinPlayer) {
+      pot->CreatePotChipAllin();
+    } else {
+      pot->CreatePotChipNormal();
+    }
+  }
+}
+
+engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
+  // Two rounds, one card per dealt-to seat and round, kDealGap apart; seats not dealt to take
+  // no time. With the preview, the local seat's cards are dealt into the panel and each becomes
+  // its peel card once its round is over.
+  for (int round = 1; round <= 2; ++round) {
+    HoldemPlayerMgr* players = PlayerMgr();
+    const size_t count = players ? players->m_Players.size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+      players = PlayerMgr();
+      if (!players || i >= players->m_Players.size()) break;
+      GamePlayerInfo* player = players->m_Players[i].get();
+      if (!player || !player->IsDealtTo()) continue;
+      if (i == 0 && bPreview) {
+        StartRoutine(PreviewCardMoveRoutine(round == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2));
+      } else if (UserSeat* seat = player->m_UserSeat.get()) {
+        StartRoutine(CardMoveRoutine(round == 1 ? seat->m_HandCardObj1 : seat->m_HandCardObj2));
+      }
+      co_await engine::WaitSeconds(kDealGap);
+    }
+    if (bPreview && round == 1) {
+      SetObjectActive(m_MyHandCardPreviewObj1, false);
+      if (CardFlip* card = m_PreviewCard1.get()) card->SetActive(true);
+    }
+  }
+  if (bPreview) {
+    SetObjectActive(m_MyHandCardPreviewObj2, false);
+    SetActive(m_MyHandCardPreviewPanel, false);
+    if (CardFlip* card = m_PreviewCard2.get()) card->SetActive(true);
+  }
+  co_await engine::NextFrame();
+}
+
+engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
+  CardObject* c = card.get();
+  if (!c) co_return;
+  const engine::Vec3 from = c->object().position();
+  float t = 0;
+  while (t < 1) {
+    t += kCardFlightSpeed * engine::Time::deltaTime();
+    c->object().SetPosition(Blend(from, c->m_InitPos, t));
+    co_await engine::NextFrame();
+    c = card.get();
+    if (!c) co_return;
+  }
+  table::PlaySound(SoundFXType::DealCard);
+}
+
+// --- the hand's end
+
+void HoldemPlayMgr::ResultHand(const GameData& gameData) {
+  SetActivePreviewPanel(false);
+  engine::Log::Debug("GameHistroyType.Result");
+  m_IsResult = true;
+  if (HoldemLogic* logic = m_Logic.get()) logic->m_IsGameStart = false;
+  if (m_OldPotMoney != m_PotMoney) PotChipEff();
+  m_OldPotMoney = 0;
+  m_IsResultExit = m_IsExitWaiting;
+  m_ResultTime = kResultExitSeconds;
+
+  // A jackpot hand shows the jackpot banner alone.
+  if (m_IsJackpotEvent) {
+    table::PlaySound(SoundFXType::Spark);
+    if (engine::Animator* ani = m_JackpotAni.get()) ani->SetTrigger("JackpotPlay");
+    StartRoutine(JackpotEventAniDelay(kJackpotBannerSeconds), "JackpotEventAniDelay");
+    return;
+  }
+  if (m_IsMoneyEvent) MoneyEventResult(gameData);
+}
+
+void HoldemPlayMgr::MoneyEventResult(const GameData& gameData) {
+  const std::optional<GameData::SeatData> winner = gameData.GetRankZero();
+  if (!winner || !winner->WinMoney || !winner->TotalBettingMoney || *winner->WinMoney == "-1") return;
+  const std::uint64_t win = ParseMoney(winner->WinMoney, "WinMoney");
+  const std::uint64_t stake = ParseMoney(winner->TotalBettingMoney, "TotalBettingMoney");
+  const std::uint64_t percent = m_MoneyEventMoney;
+  // The banner reads as one multiplication: the stake plus the gain before the event's factor,
+  // times the factor, is the win. Without a factor, or with a win below the stake, it cannot.
+  if (percent == 0 || win < stake) {
+    engine::Log::Debug("Money Event - no explanation for a win of " + std::to_string(win) + " on a stake of " +
+                       std::to_string(stake) + " at " + std::to_string(percent) + "%");
+    return;
+  }
+  // Single precision, as the banner has always reckoned it.
+  const float gain = static_cast<float>(win - stake) / (static_cast<float>(percent) / 100.0f);
+  const float limit = static_cast<float>(std::numeric_limits<std::uint64_t>::max() - stake);
+  const std::uint64_t base = stake + (gain >= limit ? std::numeric_limits<std::uint64_t>::max() - stake
+                                                    : static_cast<std::uint64_t>(gain));
+  SetText(m_MoneyEventName, TransformMoney::MoneyTransform(base, false) + " x " + std::to_string(percent) + "%\n= " +
+                                TransformMoney::MoneyTransform(win, false));
+  table::PlaySound(SoundFXType::EventSound);
+  if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", true);
+  StartRoutine(MoneyEventAniDelay(kMoneyEventBannerSeconds), "MoneyEventAniDelay");
+}
+
+engine::Routine HoldemPlayMgr::JackpotEventAniDelay(float delay) {
+  co_await engine::WaitSeconds(delay);
+  if (engine::Animator* ani = m_JackpotAni.get()) ani->SetTrigger("JackpotIdle");
+}
+
+engine::Routine HoldemPlayMgr::MoneyEventAniDelay(float delay) {
+  co_await engine::WaitSeconds(delay);
+  if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", false);
+}
+
+void HoldemPlayMgr::StartResultMoneyRoutine(engine::Vec3 targetPos) {
+  StartRoutine(ResultMoneyRoutine(targetPos), "ResultMoneyRoutine");
+}
+
+engine::Routine HoldemPlayMgr::ResultMoneyRoutine(engine::Vec3 targetPos) {
+  co_await engine::WaitSeconds(kResultMoneyDelay);
+  // A copy of the winner's pile, full at once, in the middle; the pot empties as it leaves.
+  engine::Ref<engine::SceneObject> copy;
+  if (engine::SceneObject* pile = m_ResultMoneyObj.get()) {
+    engine::SceneObject& made = engine::Instantiate(*pile, pile->parent());
+    made.SetActive(true);
+    made.SetOffsetMin({0, 0});
+    made.SetOffsetMax({0, 0});
+    made.SetLocalScale({1, 1, 1});
+    made.SetPosition(pile->position());
+    if (PotChipObject* chips = made.GetComponent<PotChipObject>()) chips->PotChipNoMoving();
+    copy = &made;
+  }
+  if (PotChipObject* pot = m_PotChipObj.get()) pot->ResetPotChip();
+  table::PlaySound(SoundFXType::WinChip);
+  if (!copy) co_return;
+
+  const engine::Vec3 from = copy->position();
+  for (float t = 0; t < 1;) {
+    t += kResultMoneySpeed * engine::Time::deltaTime();
+    copy->SetPosition(Blend(from, targetPos, t));
+    co_await engine::NextFrame();
+    if (!copy) co_return;
+  }
+  engine::CanvasGroup* fade = copy->GetComponent<engine::CanvasGroup>();
+  if (!fade) fade = &copy->AddComponent<engine::CanvasGroup>();
+  for (float t = 0; t < 1;) {
+    t += kResultMoneySpeed * engine::Time::deltaTime();
+    fade->alpha = std::max(0.0f, 1.0f - t);
+    co_await engine::NextFrame();
+    if (!copy) co_return;
+  }
+  engine::Destroy(*copy);
+}
+
+void HoldemPlayMgr::ResultExitWork() {
+  m_ResultTime -= engine::Time::deltaTime();
+  if (m_ResultTime < 0) {
+    ExitToLobby();
+    m_IsResultExit = false;
+  }
+}
+
+void HoldemPlayMgr::OnClick_ShowHandCard() {
+  engine::Toggle* show = m_ShowHandCard.get();
+  HoldemLogic* logic = m_Logic.get();
+  if (!show || !logic) return;
+  if (m_IsResult && show->isOn()) logic->requests().ShowCard(true);
+  logic->requests().ShowCard(show->isOn());
+}
+
+// --- leaving
+
+void HoldemPlayMgr::OnClick_RoomOut() { SetExitWaiting(); }
+
+void HoldemPlayMgr::SetExitWaiting() {
+  HoldemLogic* logic = m_Logic.get();
+  if (!logic) return;
+  GamePlayerInfo* self = PlayerSelf();
+  if (!logic->m_IsGameStart || (self && self->m_IsReadyUser)) {
+    ExitToLobby();
+    return;
+  }
+  m_IsExitWaiting = !m_IsExitWaiting;
+  logic->requests().ExitReady(m_IsExitWaiting);
+}
+
+void HoldemPlayMgr::ExitToLobby() {
+  if (HoldemLogic* logic = m_Logic.get()) logic->ExitToLobby();
+}

@@ -1,0 +1,247 @@
+// The table manager's own-card preview: with the peel toggle on, the player's hole cards are
+// dealt face down into a large panel where he squeezes each open (or taps it to turn it sideways
+// and peels it from the other edge). Once both are open, his turn runs low, or he acts, they go
+// back to his seat face up.
+#include <algorithm>
+#include <array>
+
+#include "cards/CardFlip.h"
+#include "cards/CardMgr.h"
+#include "cards/CardObject.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/components/Selectable.h"
+#include "table/GamePlayerInfo.h"
+#include "table/HoldemLogic.h"
+#include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayerMgr.h"
+#include "table/TableDisplay.h"
+#include "table/TableNumbers.h"
+#include "table/TableSound.h"
+#include "table/UserSeat.h"
+
+using table::Blend;
+using table::SetActive;
+using table::SetObjectActive;
+
+namespace {
+
+bool IsOn(const engine::Ref<CardFlip>& card) { return card && card->BookPanel && card->BookPanel->activeSelf(); }
+bool IsFlipped(const engine::Ref<CardFlip>& card) { return card && card->bFlipped; }
+void Switch(const engine::Ref<CardFlip>& card, bool on) {
+  if (CardFlip* c = card.get()) c->SetActive(on);
+}
+
+}  // namespace
+
+bool HoldemPlayMgr::PreviewAvailable() const {
+  return m_PreviewCard1 && m_PreviewCard2 && m_PreviewCard3 && m_PreviewCard4;
+}
+
+const engine::Ref<CardFlip>& HoldemPlayMgr::PreviewCard(int number) const {
+  switch (number) {
+    case 1:
+      return m_PreviewCard1;
+    case 2:
+      return m_PreviewCard2;
+    case 3:
+      return m_PreviewCard3;
+    default:
+      return m_PreviewCard4;
+  }
+}
+
+void HoldemPlayMgr::ConnectPreviewCards() {
+  engine::Ref<HoldemPlayMgr> self(this);
+  using Handler = void (HoldemPlayMgr::*)();
+  auto connect = [&self](const engine::Ref<CardFlip>& card, Handler away, Handler flipped) {
+    CardFlip* c = card.get();
+    if (!c) return;
+    c->OnAway.AddListener([self, away] {
+      if (HoldemPlayMgr* mgr = self.get()) (mgr->*away)();
+    });
+    c->OnFlipped.AddListener([self, flipped] {
+      if (HoldemPlayMgr* mgr = self.get()) (mgr->*flipped)();
+    });
+    c->SetActive(false);
+  };
+  connect(m_PreviewCard1, &HoldemPlayMgr::HidePreviewCard1, &HoldemPlayMgr::FlippedPreviewCard1);
+  connect(m_PreviewCard2, &HoldemPlayMgr::HidePreviewCard2, &HoldemPlayMgr::FlippedPreviewCard2);
+  connect(m_PreviewCard3, &HoldemPlayMgr::ReleasePreviewCard1, &HoldemPlayMgr::FlippedPreviewCard1);
+  connect(m_PreviewCard4, &HoldemPlayMgr::ReleasePreviewCard2, &HoldemPlayMgr::FlippedPreviewCard2);
+}
+
+// At the start of a hand dealt into the preview: the seat's cards hide, the panel shows with its
+// two dealing cards small at the deal start point, and the peel cards take the hole cards' faces.
+void HoldemPlayMgr::PreparePreview() {
+  GamePlayerInfo* self = PlayerSelf();
+  if (!self) return;
+  if (UserSeat* seat = self->m_UserSeat.get()) seat->SetHandCardActive(false);
+  SetActive(m_MyHandCardPreviewPanel, true);
+  SetPreviewCard(m_PreviewCard1, self->m_HandCard1);
+  SetPreviewCard(m_PreviewCard2, self->m_HandCard2);
+  for (const auto* ref : {&m_MyHandCardPreviewObj1, &m_MyHandCardPreviewObj2}) {
+    if (CardObject* card = ref->get()) {
+      card->object().SetActive(true);
+      card->SetCardMovingStartPos(kDealStartHeight);
+      card->SetCardMovingStartScale(kPreviewStartScale, kPreviewStartScale);
+    }
+  }
+  isCardFlipDone = false;
+}
+
+void HoldemPlayMgr::SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
+  CardFlip* flip = obj.get();
+  const CardMgr* cards = CardMgr::Instance();
+  if (!flip || !cards) return;
+  flip->bookPages[1] = cards->GetPreviewSpriteByShapeType(static_cast<CardShapeType>(CardMgr::GetCardType(card)),
+                                                          CardMgr::GetCardNum(card));
+}
+
+void HoldemPlayMgr::SetPreviewCard90(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
+  CardFlip* flip = obj.get();
+  const CardMgr* cards = CardMgr::Instance();
+  if (!flip || !cards) return;
+  flip->bookPages[1] = cards->GetSidewaysPreviewImage(card);
+}
+
+engine::Routine HoldemPlayMgr::PreviewCardMoveRoutine(engine::Ref<CardObject> card) {
+  CardObject* c = card.get();
+  if (!c) co_return;
+  const engine::Vec3 from = c->object().position();
+  const engine::Vec3 fromScale = c->object().localScale();
+  for (float t = 0; t < 1;) {
+    t += kPreviewFlightSpeed * engine::Time::deltaTime();
+    c->object().SetPosition(Blend(from, c->m_InitPos, t));
+    co_await engine::NextFrame();
+    if (!(c = card.get())) co_return;
+  }
+  for (float t = 0; t < 1;) {
+    t += kPreviewFlightSpeed * engine::Time::deltaTime();
+    c->object().SetLocalScale(Blend(fromScale, c->m_InitScale, t));
+    co_await engine::NextFrame();
+    if (!(c = card.get())) co_return;
+  }
+  table::PlaySound(SoundFXType::DealCard);
+}
+
+// --- the drag area: its left half peels the first card, its right half the second
+
+void HoldemPlayMgr::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
+  if (isCardFlipDone) return;
+  const engine::SceneObject* area = m_PreviewCardDragPanel.get();
+  const float x = area ? area->worldToLocal().Apply(e.position).x : 0.0f;
+  static constexpr std::array<int, 4> kLeft{1, 3, 2, 4}, kRight{2, 4, 1, 3};
+  for (int number : x <= 0 ? kLeft : kRight) {
+    const engine::Ref<CardFlip>& card = PreviewCard(number);
+    if (!IsOn(card)) continue;
+    cardDragging = number;
+    card->m_Pointer = e.position;
+    card->OnMouseDragRightPage();
+    return;
+  }
+}
+
+void HoldemPlayMgr::onPreviewCardDrag(const engine::PointerEvent& e) {
+  if (cardDragging < 1 || cardDragging > 4) return;
+  if (CardFlip* card = PreviewCard(cardDragging).get()) card->m_Pointer = e.position;
+}
+
+void HoldemPlayMgr::onPreviewCardEndDrag() {
+  if (cardDragging >= 1 && cardDragging <= 4) {
+    if (CardFlip* card = PreviewCard(cardDragging).get(); card && card->interactable) card->ReleasePage();
+  }
+  cardDragging = 0;
+}
+
+void HoldemPlayMgr::OnClick_PreviewHandCardObj() { SetActivePreviewPanel(false); }
+
+// --- a tap turns an upright card sideways; a completed peel may send the cards home
+
+void HoldemPlayMgr::HidePreviewCard1() {
+  Switch(m_PreviewCard1, false);
+  if (GamePlayerInfo* self = PlayerSelf()) SetPreviewCard90(m_PreviewCard3, self->m_HandCard1);
+  Switch(m_PreviewCard3, true);
+}
+
+void HoldemPlayMgr::HidePreviewCard2() {
+  Switch(m_PreviewCard2, false);
+  if (GamePlayerInfo* self = PlayerSelf()) SetPreviewCard90(m_PreviewCard4, self->m_HandCard2);
+  Switch(m_PreviewCard4, true);
+}
+
+void HoldemPlayMgr::FlippedPreviewCard1() { FlippedPreviewCard(1); }
+void HoldemPlayMgr::FlippedPreviewCard2() { FlippedPreviewCard(2); }
+
+// Hand card `hand` was opened (upright or sideways): alone on the panel it goes home; with the
+// other card opened too, both go; otherwise it waits on the panel for the other one.
+void HoldemPlayMgr::FlippedPreviewCard(int hand) {
+  const engine::Ref<CardFlip>& otherUpright = PreviewCard(3 - hand);
+  const engine::Ref<CardFlip>& otherSideways = PreviewCard(5 - hand);
+  if (!IsOn(otherUpright) && !IsOn(otherSideways)) {
+    ReleasePreviewCard(hand);
+  } else if (IsFlipped(otherUpright) || IsFlipped(otherSideways)) {
+    ReleasePreviewCard1();
+    ReleasePreviewCard2();
+  }
+}
+
+void HoldemPlayMgr::ReleasePreviewCard1() { ReleasePreviewCard(1); }
+void HoldemPlayMgr::ReleasePreviewCard2() { ReleasePreviewCard(2); }
+
+// Hand card `hand` (1 or 2) leaves the panel and flies home to the seat, face up.
+void HoldemPlayMgr::ReleasePreviewCard(int hand) {
+  const engine::Ref<CardFlip>& upright = PreviewCard(hand);
+  const engine::Ref<CardFlip>& sideways = PreviewCard(hand + 2);
+  const engine::Ref<CardFlip>& otherUpright = PreviewCard(3 - hand);
+  const engine::Ref<CardFlip>& otherSideways = PreviewCard(5 - hand);
+  Switch(upright, false);
+  Switch(sideways, false);
+  if (!IsOn(otherUpright) && !IsOn(otherSideways)) {
+    isCardFlipDone = true;
+  } else if (IsFlipped(otherUpright) || IsFlipped(otherSideways)) {
+    ReleasePreviewCard(3 - hand);
+    isCardFlipDone = true;
+  }
+  if (CardFlip* c = upright.get()) c->bFlipped = false;
+  if (CardFlip* c = sideways.get()) c->bFlipped = false;
+
+  GamePlayerInfo* self = PlayerSelf();
+  UserSeat* seat = self ? self->m_UserSeat.get() : nullptr;
+  if (!seat) return;
+  const engine::Ref<CardObject>& home = hand == 1 ? seat->m_HandCardObj1 : seat->m_HandCardObj2;
+  const engine::Ref<CardObject>& preview = hand == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2;
+  if (CardObject* card = home.get()) {
+    if (const CardObject* from = preview.get()) {
+      card->object().SetPosition(from->object().position());
+      card->object().SetLocalScale(from->object().localScale());
+    }
+    StartRoutine(PreviewCardMoveRoutine(home));
+  }
+  seat->SetHandCardActiveByNum(hand);
+}
+
+// --- closing
+
+void HoldemPlayMgr::PreviewTimeOut(const GameData& data) {
+  if (isCardFlipDone) return;
+  HoldemPlayerMgr* players = PlayerMgr();
+  if (!players || players->m_MyPlayerIdx == -1) return;
+  if (table::ParseInt(data.BettingUserIdx, "BettingUserIdx") != players->m_MyPlayerIdx) return;
+  if (table::ParseFloat(data.BettingLeftTime, "BettingLeftTime") / 100.0f >= kPreviewTimeOut) return;
+  if (IsOn(m_PreviewCard1) || IsOn(m_PreviewCard3)) ReleasePreviewCard1();
+  if (IsOn(m_PreviewCard2) || IsOn(m_PreviewCard4)) ReleasePreviewCard2();
+  isCardFlipDone = true;
+}
+
+void HoldemPlayMgr::SetActivePreviewPanel(bool bActive) {
+  if (!bActive) {
+    isCardFlipDone = true;
+    if (cardDragging >= 1 && cardDragging <= 4) {
+      if (CardFlip* card = PreviewCard(cardDragging).get(); card && card->interactable) card->ReleasePage();
+    }
+    cardDragging = 0;
+  }
+  if (GamePlayerInfo* self = PlayerSelf(); self && self->m_UserSeat) self->m_UserSeat->SetHandCardActive(!bActive);
+  for (int number = 1; number <= 4; ++number) Switch(PreviewCard(number), bActive);
+}

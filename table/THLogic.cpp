@@ -1,0 +1,143 @@
+#include "table/THLogic.h"
+
+#include <exception>
+
+#include "cards/CommunityCardMgr.h"
+#include "core/GameClient.h"
+#include "core/GameClientUtil.h"
+#include "core/PlayerInfo.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "table/HoldemLogic.h"
+#include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayerMgr.h"
+#include "table/TableCards.h"
+#include "table/THGameInfo.h"
+
+using WebSockClient::GameClient;
+using WebSockClient::GameHistroyTypeName;
+using WebSockClient::PlayerInfo;
+using HistoryType = WebSockClient::GameData::GameHistroyType;
+
+namespace {
+
+std::string Describe(const WebSockClient::GameData::GameHistoryData& entry) {
+  return std::to_string(entry.HistoryNum) + " -> " + std::string(GameHistroyTypeName(entry.type)) + " / " +
+         std::to_string(entry.UserIdx) + " / " + std::to_string(entry.Money);
+}
+
+}  // namespace
+
+void THLogic::Awake() {
+  if (!m_Logic) m_Logic = HoldemLogic::Instance();
+}
+
+void THLogic::OnEnable() {
+  if (!m_Client) m_Client = &GameClient::Instance();
+  engine::Ref<THLogic> self(this);
+  m_Client->OnGameData = [self](std::shared_ptr<GameData> data) {
+    if (THLogic* logic = self.get()) logic->OnRecvGameData(data);
+  };
+}
+
+void THLogic::OnDisable() {
+  if (m_Client) m_Client->OnGameData = nullptr;
+  THGameInfo::m_RoomIdx = 0;
+}
+
+void THLogic::Update() {
+  m_LeftRefeshTime += engine::Time::deltaTime();
+  if (m_LeftRefeshTime >= m_RefreshTimeDelay && !m_SendRefesh) {
+    m_SendRefesh = true;
+    if (HoldemLogic* logic = m_Logic.get()) logic->requests().GameData(THGameInfo::m_RoomIdx);
+  }
+  if (m_LeftRefeshTime > kResendAfter) {
+    m_SendRefesh = false;
+    m_LeftRefeshTime = 0;
+  }
+}
+
+std::int64_t THLogic::SafeInt64(const std::optional<std::string>& str) {
+  if (!str) return 0;
+  return WebSockClient::GameClientUtil::TryParseInt64(*str).value_or(0);
+}
+
+void THLogic::OnRecvGameData(const std::shared_ptr<GameData>& data) {
+  m_SendRefesh = false;
+  m_LeftRefeshTime = 0;
+  if (!data) return;
+  HoldemLogic* logic = m_Logic.get();
+  HoldemPlayMgr* play = logic ? logic->m_PlayMgr.get() : nullptr;
+  HoldemPlayerMgr* players = logic ? logic->m_PlayerMgr.get() : nullptr;
+
+  if (FirstRecvGameData) {
+    FirstRecvGameData = false;
+    if (play) play->FirstDataSetting(*data);
+    if (players) players->FirstDataSetting(*data);
+    if (CommunityCardMgr* commu = m_CommuMgr.get()) commu->SetCard_NoMove(table::AsCardList(table::CommunityCodes(data->OnCard)));
+    m_BigBlindMoney = SafeInt64(data->BigBlindMoney);
+  } else {
+    m_BigBlindMoney = SafeInt64(data->BigBlindMoney);
+    AfterHandCheck(*data);
+    try {
+      if (play) play->DataSetting(*data);
+      if (players) players->DataSetting(*data);
+      // The turn is decided on the seats of this snapshot, so that the player's own bet is the
+      // current one (a new street resets it).
+      if (play) play->TurnWork(*data);
+    } catch (...) {
+      // No button may act on the values of an older snapshot.
+      if (play) play->UnActiveBettingPanel();
+      throw;
+    }
+    if (CommunityCardMgr* commu = m_CommuMgr.get()) commu->SetCard(table::AsCardList(table::CommunityCodes(data->OnCard)));
+  }
+
+  if (std::optional<table::HistoryMgr::Entries> fresh = m_HisMgr.CheckNewHistory(data->History)) {
+    for (const auto& entry : *fresh) engine::Log::Debug("New History - " + Describe(entry));
+    NewHistoryWork(*fresh, data);
+  }
+}
+
+void THLogic::AfterHandCheck(const GameData& data) {
+  if (!m_IsEndGame || !data.DelayTime) return;
+  const std::optional<std::int32_t> delay = WebSockClient::GameClientUtil::TryParseInt32(*data.DelayTime);
+  if (!delay || *delay > kMoneyCheckDelay) return;
+  HoldemLogic* logic = m_Logic.get();
+  if (*delay <= kResetDelay) {
+    m_IsEndGame = false;
+    if (logic) logic->Init();
+  }
+  if (PlayerInfo::Player && PlayerInfo::Player->Money < m_BigBlindMoney) {
+    m_IsEndGame = false;
+    if (logic) logic->ExitToLobby();
+  }
+}
+
+void THLogic::NewHistoryWork(const std::vector<GameData::GameHistoryData>& entries,
+                             const std::shared_ptr<GameData>& data) {
+  HoldemLogic* logic = m_Logic.get();
+  for (const auto& entry : entries) {
+    if (entry.type == HistoryType::Result) {
+      m_IsEndGame = true;
+      for (const auto& seat : data->Seat) {
+        if (!seat.Rank) continue;
+        engine::Log::Debug("UserIdx : " + seat.UserIdx.value_or("") + " / Rank : " + *seat.Rank +
+                           " / WinMoney : " + seat.WinMoney.value_or(""));
+      }
+    } else {
+      m_IsEndGame = false;
+    }
+    engine::Log::Debug("History work - " + Describe(entry));
+    try {
+      if (HoldemPlayMgr* play = logic ? logic->m_PlayMgr.get() : nullptr) play->NewHistory(entry, *data);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("History work(play) - ") + e.what());
+    }
+    try {
+      if (HoldemPlayerMgr* players = logic ? logic->m_PlayerMgr.get() : nullptr) players->NewHistory(entry, data->Seat);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("History work(player) - ") + e.what());
+    }
+  }
+}

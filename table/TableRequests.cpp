@@ -1,0 +1,29 @@
+#include "table/TableRequests.h"
+
+#include "core/GameClient.h"
+
+namespace table {
+
+namespace {
+
+using WebSockClient::GameClient;
+
+class NetworkRequests final : public TableRequests {
+ public:
+  void GameData(std::int32_t roomIdx) override { GameClient::Send_GameData(roomIdx); }
+  void Call() override { GameClient::Send_Call(); }
+  void Betting(std::int64_t money) override { GameClient::Send_Betting(money); }
+  void Fold() override { GameClient::Send_Fold(); }
+  void ExitReady(bool exit) override { GameClient::Send_ExitReady(exit); }
+  void ShowCard(bool show) override { GameClient::Send_ShowCard(show); }
+  void RoomOut() override { GameClient::Send_RoomOut(); }
+};
+
+}  // namespace
+
+std::shared_ptr<TableRequests> TableRequests::Network() {
+  static const std::shared_ptr<TableRequests> network = std::make_shared<NetworkRequests>();
+  return network;
+}
+
+}  // namespace table

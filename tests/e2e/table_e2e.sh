@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# End to end at the table against the development server with three bots in room 1.
+#
+#   table_e2e.sh TAMBLOR DEVSERVER SCRIPT_DIR watch|play
+#
+# watch: a new player signs up, takes a seat through enter-room, watches five hands to their
+#        result and leaves between two hands; no error line in the client's log.
+# play:  the player plays ten hands with calls, checks, bets, raises, quick bets, all-ins and
+#        folds through clicks and keys, leaves, and the server's stored ledger (read after it
+#        stopped and saved) agrees with the wallet the client showed at the end.
+#
+# peel (not a CTest): the own cards dealt into the peel panel and one peeled by a drag.
+# banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
+#        the money-event banner at a hand's start.
+#
+# TAMBLOR_E2E_SHOTS=DIR keeps the table screenshots there (how docs/screenshots is made).
+set -uo pipefail
+
+client=${1:?tamblor binary}
+server=${2:?tamblor-devserver binary}
+scripts=${3:?folder of the step scripts}
+mode=${4:?watch, play or banners}
+shots=${TAMBLOR_E2E_SHOTS:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-table-e2e.XXXXXX")
+server_pid=""
+
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/client.err "$work"/server.out; do
+    [ -f "$f" ] || continue
+    echo "---- last lines of $(basename "$f")"
+    tail -n 40 "$f"
+  done
+  [ -f "$work/client/tamblor.log" ] && { echo "---- last lines of tamblor.log"; tail -n 60 "$work/client/tamblor.log"; }
+  exit 1
+}
+
+# --- the server: free loopback ports, three bots per table, timers sped up. The player gets a
+# deep wallet so that an all-in cannot end his run early.
+mkdir -p "$work/server"
+# TAMBLOR_E2E_SERVER_JSON adds settings (e.g. '"eventPermille": 1000' for the banners mode).
+cat >"$work/server/devserver.json" <<JSON
+{ "startWallet": 500000000, "passwordHashCost": "min"${TAMBLOR_E2E_SERVER_JSON:+, $TAMBLOR_E2E_SERVER_JSON} }
+JSON
+speed=${TAMBLOR_E2E_SPEED:-4}
+"$server" --port 0 --http-port 0 --data-dir "$work/server" --bots 3 --seed 7 --speed "$speed" --turn-seconds 8 \
+  >"$work/server.out" 2>&1 &
+server_pid=$!
+start_line=""
+for _ in $(seq 1 100); do
+  start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
+  [ -n "$start_line" ] && break
+  kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
+  sleep 0.1
+done
+[ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
+http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
+[ -n "$http" ] || fail "cannot read the start line: $start_line"
+echo "dev server: $start_line"
+
+data="$work/client"
+mkdir -p "$data" "${shots:-$work/shots}"
+cat >"$data/config.json" <<JSON
+{ "addressPage": "$http/servers.txt", "versionPage": "$http/version.txt", "noticePage": "$http/notice.txt" }
+JSON
+
+user=${TAMBLOR_E2E_USER:-t$(date +%s%N | tail -c 10)}
+nick=${user^}
+password="Pw${RANDOM}x${RANDOM}Table"
+
+# The sign-up opening, then the mode's own steps, placeholders filled.
+cat "$scripts/table_signup.txt" "$scripts/table_$mode.txt" |
+  sed -e "s|@USER@|$user|g" -e "s|@NICK@|$nick|g" -e "s|@PASSWORD@|$password|g" \
+      -e "s|@SHOTS@|${shots:-$work/shots}|g" -e "s|@WORK@|$work|g" >"$work/steps.txt"
+
+timeout 900 "$client" --headless --data-dir "$data" --script "$work/steps.txt" --list-objects \
+  >"$work/client.out" 2>"$work/client.err" || fail "$mode: $(grep -m1 '^script line' "$work/client.err")"
+
+log="$data/tamblor.log"
+results=$(grep -c 'History work - .* -> Result' "$log")
+# Without a desktop secret service the login keeps no password and says so as an error line;
+# that belongs to the login, not the table (CTest runs inside scripts/with-session-bus).
+errors=$(grep -E '^([0-9:.]+ )?E ' "$log" | grep -vEc '^([0-9:.]+ )?E Secret service unavailable')
+echo "ok: $mode ran; $results hands seen to their result"
+[ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep -E '^([0-9:.]+ )?E ' "$log" | head -n 3)"
+grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/dev/null ||
+  fail "list-objects did not list the nine seats"
+
+if [ "$mode" = play ]; then
+  [ "$results" -ge 10 ] || fail "only $results hands reached their result"
+  # What the channel screen showed at the end: the wallet in the short form ("500,350K").
+  shown=$(sed -n 's/^ *UserMoney \[Text\] "\(.*\)"$/\1/p' "$work/client.out" | head -n1)
+  [ -n "$shown" ] || fail "no wallet on the channel screen at the end"
+  kill "$server_pid"
+  wait "$server_pid"
+  server_pid=""
+  ledger=$("$server" --data-dir "$work/server" --print-account "$user") || fail "no ledger for $user"
+  wallet=$(sed -n 's/.* wallet=\([0-9]*\).*/\1/p' <<<"$ledger")
+  expected=$(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$((wallet / 1000))")K
+  [ "$shown" = "$expected" ] || fail "the client showed $shown, the server's ledger says $wallet ($ledger)"
+  [ "$wallet" -ne 500000000 ] || fail "ten hands left the wallet exactly where it began: no bet reached the server"
+  echo "ok: the ledger's wallet $wallet agrees with the client's $shown"
+fi
+exit 0

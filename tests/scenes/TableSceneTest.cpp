@@ -1,0 +1,298 @@
+// The table scene as built: every manager reference points at its object, a snapshot reaches the
+// seats around the local player, the player's turn offers the controls and the keys press only
+// what is shown, and the options live in the settings.
+
+#include <gtest/gtest.h>
+
+#include "art/Art.h"
+#include "cards/BettingButtons.h"
+#include "cards/BettingSlider.h"
+#include "cards/CardFlip.h"
+#include "cards/CardObject.h"
+#include "cards/CardMgr.h"
+#include "cards/CommunityCard.h"
+#include "cards/JackpotMoney.h"
+#include "cards/PotChipObject.h"
+#include "cards/ReadyBettingToggle.h"
+#include "engine/Engine.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Layout.h"
+#include "engine/components/Selectable.h"
+#include "scenes/Scenes.h"
+#include "scenes/Table.h"
+#include "scenes/TableWidgets.h"
+#include "table/GamePlayerInfo.h"
+#include "table/HoldemLogic.h"
+#include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayerMgr.h"
+#include "table/THLogic.h"
+#include "table/UserSeat.h"
+#include "tests/table/TableTestSupport.h"
+
+namespace {
+
+using engine::Key;
+using engine::SceneObject;
+using tabletest::PlayerInfo;
+
+class TableScene : public ::testing::Test {
+ protected:
+  TableScene() { Open(); }
+  ~TableScene() override {
+    PlayerInfo::ZeroSet();
+    THGameInfo::m_RoomIdx = 0;
+  }
+
+  void Open() {
+    engine::Services services;
+    auto settingsStore = std::make_unique<engine::MemorySettings>();
+    settings = settingsStore.get();
+    services.settings = std::move(settingsStore);
+    auto audio = std::make_unique<engine::SilentAudioOut>();
+    sounds = audio.get();
+    services.audio = std::move(audio);
+    if (kept) settings->SetString(kept->first, kept->second);
+    engine = std::make_unique<engine::Engine>(std::move(services));
+    art::RegisterAll(engine->sprites());
+    scenes::RegisterAll(engine->scenes(), WebSockClient::Config{});
+    engine->scenes().LoadSceneNow(scenes::kTableScene);
+    root = engine->scenes().FindObjectOfType<HoldemLogic>();
+    root->m_Requests = requests;
+    logic = engine->scenes().FindObjectOfType<THLogic>();
+    play = engine->scenes().FindObjectOfType<HoldemPlayMgr>();
+    players = engine->scenes().FindObjectOfType<HoldemPlayerMgr>();
+    engine->Step(0.05);
+  }
+
+  SceneObject* Find(const std::string& path) { return engine->scenes().FindObject(path); }
+  bool Shown(const std::string& path) {
+    SceneObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& path) {
+    SceneObject* o = Find(path);
+    return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->text : "(none)";
+  }
+  void Apply(const tabletest::Snap& snap) {
+    const auto tree = WebSockClient::TagParser::Parser(snap.Text());
+    logic->OnRecvGameData(WebSockClient::GameClient::ReadGameData(*tree->GetNode("gamedata")));
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(0.05);
+  }
+  void Key(Key key) {
+    engine->input().KeyPress(key);
+    engine->Step(0.05);
+  }
+  // Four players; the local one (9) has to act against a bet of 200,000.
+  tabletest::Snap MyTurn() {
+    tabletest::Snap snap;
+    for (int idx : {3, 7, 9, 1}) {
+      tabletest::TestSeat seat;
+      seat.idx = idx;
+      seat.nick = "nick" + std::to_string(idx);
+      seat.money = "5000000";
+      seat.hand = idx == 9 ? "SA/H10" : "";
+      snap.seats.push_back(seat);
+    }
+    snap.Set("bettinguseridx", "9").Set("call", "200000").Set("pot", "300000").Set("minbettingmoney", "200000");
+    snap.Set("oncard", "C2/D7/SA");
+    return snap;
+  }
+
+  std::shared_ptr<tabletest::RecordingRequests> requests = std::make_shared<tabletest::RecordingRequests>();
+  std::optional<std::pair<std::string, std::string>> kept;  // a setting present before the scene opens
+  engine::MemorySettings* settings = nullptr;
+  engine::SilentAudioOut* sounds = nullptr;
+  std::unique_ptr<engine::Engine> engine;
+  HoldemLogic* root = nullptr;
+  THLogic* logic = nullptr;
+  HoldemPlayMgr* play = nullptr;
+  HoldemPlayerMgr* players = nullptr;
+};
+
+TEST_F(TableScene, EveryManagerReferenceIsItsNamedObject) {
+  ASSERT_TRUE(root && logic && play && players);
+  EXPECT_EQ(root->m_PlayMgr.get(), play);
+  EXPECT_EQ(root->m_PlayerMgr.get(), players);
+  const struct {
+    const engine::SceneObject* object;
+    const char* path;
+  } refs[] = {
+      {&play->m_BettingSlider->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/BettingSlider"},
+      {&play->m_BettingBtns->object(), "Canvas/BettingBtns"},
+      {&play->m_ReadyBettingToggle->object(), "Canvas/ReadyBettingToggle"},
+      {&play->m_CommunityCard->object(), "Canvas/Table/CommunityCard"},
+      {&play->m_PotChipObj->object(), "Canvas/Table/PotChipObj"},
+      {&play->m_PotMoneyText->object(), "Canvas/Table/PotPlate/PotMoneyText"},
+      {&play->m_MyBetMoneyText->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/ConfirmBtn/MyBetMoneyText"},
+      {&play->m_JackpotMoney->object(), "Canvas/Top/JackpotPlate/JackpotMoney"},
+      {play->m_ResultMoneyObj.get(), "Canvas/Table/ResultMoneyObj"},
+      {&play->m_ShowHandCard->object(), "Canvas/ShowHandCard"},
+      {&play->m_FlipHandCard->object(), "Canvas/FlipHandCard"},
+      {play->m_MyHandCardPreviewPanel.get(), "Canvas/MyHandCardPreviewPanel"},
+      {&play->m_MyHandCardPreviewObj1->object(), "Canvas/MyHandCardPreviewPanel/MyHandCardPreviewObj1"},
+      {&play->m_PreviewCard1->object(), "Canvas/PreviewCards/PreviewCard1"},
+      {&play->m_PreviewCard4->object(), "Canvas/PreviewCards/PreviewCard4"},
+      {&logic->m_CommuMgr->object(), "Canvas/Table/CommunityCard"},
+  };
+  for (const auto& r : refs) EXPECT_EQ(r.object, Find(r.path)) << r.path;
+
+  ASSERT_EQ(players->m_Players.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    const GamePlayerInfo* seat = players->m_Players[i].get();
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(&seat->object(), Find("Canvas/Seats/Seat" + std::to_string(i)));
+    const UserSeat* view = seat->m_UserSeat.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_IsMySeat, i == 0);
+    for (const auto& [ref, name] : {std::pair{view->m_HandCardObj1.get() ? &view->m_HandCardObj1->object() : nullptr, "HandCardObj1"},
+                                    {view->m_BettingTimer ? &view->m_BettingTimer->object() : nullptr, "BettingTimer"},
+                                    {view->m_UserMoneyText ? &view->m_UserMoneyText->object() : nullptr, "UserMoneyText"},
+                                    {view->m_ResultMarkObj.get(), "ResultMarkObj"},
+                                    {view->m_BetMoneyText ? &view->m_BetMoneyText->object() : nullptr, "BetMoneyText"}}) {
+      ASSERT_NE(ref, nullptr) << name;
+      EXPECT_EQ(ref->name(), name);
+    }
+  }
+  EXPECT_TRUE(engine->scenes().FindObjectOfType<CardMgr>()->m_BackSprite) << "the card art is not in the library";
+}
+
+TEST_F(TableScene, ASnapshotSeatsEveryoneAroundTheLocalPlayerAndOpensTheCommunityCards) {
+  tabletest::Snap snap = MyTurn();
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  Apply(snap);  // the first snapshot lays the cards down at once
+  Apply(snap);
+  Steps(10);
+  // The local player sits at the bottom, the others follow in the table's order.
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat0/Plate/UserNameText"), "nick9");
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat1/Plate/UserNameText"), "nick1");
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat2/Plate/UserNameText"), "nick3");
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat3/Plate/UserNameText"), "nick7");
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat4/Plate/UserNameText"), "");
+  // A free seat says so instead of showing an empty plate.
+  EXPECT_TRUE(Shown("Canvas/Seats/Seat4/Free"));
+  EXPECT_FALSE(Shown("Canvas/Seats/Seat4/Plate"));
+  EXPECT_FALSE(Shown("Canvas/Seats/Seat0/Free"));
+  EXPECT_TRUE(Shown("Canvas/Seats/Seat0/Plate"));
+  EXPECT_EQ(TextOf("Canvas/Seats/Seat0/Plate/UserMoneyText"), "5,000K");
+  EXPECT_EQ(TextOf("Canvas/Table/PotPlate/PotMoneyText"), "300K");
+  const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto* image = Find("Canvas/Table/CommunityCard/Card" + std::to_string(i))->GetComponent<engine::Image>();
+    EXPECT_NE(image->sprite, cards.m_BackSprite);
+  }
+  EXPECT_EQ(Find("Canvas/Table/CommunityCard/Card3")->GetComponent<engine::Image>()->sprite, cards.m_BackSprite);
+}
+
+TEST_F(TableScene, OnTheTurnTheKeysPressOnlyTheControlsThatAreShown) {
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  PlayerInfo::Player->Money = 5000000;
+  tabletest::Snap waiting = MyTurn();
+  waiting.Set("bettinguseridx", "3");
+  Apply(waiting);
+  players->m_MyPlayerIdx = 9;  // what the driver tells the table at the first snapshot
+  Apply(waiting);
+  Steps(2);
+  // Not his turn: the buttons are hidden, the pre-selections offered, and F, C, B and A do nothing.
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/FoldBtn"));
+  EXPECT_TRUE(Shown("Canvas/ReadyBettingToggle/CheckFold"));
+  for (::engine::Key k : {Key::F, Key::C, Key::B, Key::A, Key::Enter}) Key(k);
+  Steps(10);
+  EXPECT_TRUE(requests->Actions().empty());
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/BettingSliderPanel/SliderWindow"));
+
+  Apply(MyTurn());
+  Steps(2);
+  EXPECT_TRUE(Shown("Canvas/BettingBtns/FoldBtn"));
+  EXPECT_TRUE(Shown("Canvas/BettingBtns/CallBtn"));
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/CheckBtn"));
+  EXPECT_EQ(TextOf("Canvas/BettingBtns/CallBtn/CallMoney"), "200K");
+  EXPECT_FALSE(Shown("Canvas/ReadyBettingToggle/CheckFold"));
+  // Enter confirms nothing while the slider window is closed; B opens it at the minimum bet.
+  Key(Key::Enter);
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/BettingSliderPanel/SliderWindow"));
+  Key(Key::B);
+  EXPECT_TRUE(Shown("Canvas/BettingBtns/BettingSliderPanel/SliderWindow"));
+  Steps(2);
+  EXPECT_EQ(play->m_MyBettingMoney, 200000u);
+  Key(Key::Up);  // one plus step: a fifth of the chips
+  Steps(2);
+  const std::uint64_t amount = play->m_MyBettingMoney;
+  EXPECT_GT(amount, 200000u);
+  Key(Key::Enter);
+  Steps(10);
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/BettingSliderPanel/SliderWindow"));  // closed by the confirm
+  const auto bets = requests->Of("bet");
+  ASSERT_EQ(bets.size(), 2u);  // every bet goes out twice
+  EXPECT_EQ(bets[0].value, static_cast<std::int64_t>(amount));
+  EXPECT_EQ(bets[1].value, static_cast<std::int64_t>(amount));
+
+  // The turn passes: the panel goes, and with it the window; the next turn starts closed.
+  Apply(waiting);
+  Steps(2);
+  EXPECT_FALSE(Shown("Canvas/BettingBtns/FoldBtn"));
+  EXPECT_FALSE(Find("Canvas/BettingBtns/BettingSliderPanel/SliderWindow")->activeSelf());
+
+  // Showing the cards is a tick away at any time.
+  ASSERT_TRUE(engine::SendClick(*Find("Canvas/ShowHandCard")));
+  ASSERT_FALSE(requests->Of("showcard").empty());
+  EXPECT_EQ(requests->Of("showcard").back().value, 1);
+}
+
+TEST_F(TableScene, TheBannersComeAndGoWithTheirAnimatorsTriggerAndFlag) {
+  ASSERT_TRUE(play->m_JackpotAni && play->m_MoneyEventAni);
+  EXPECT_EQ(&play->m_JackpotEventName->object(), Find("Canvas/JackpotAni/Content/JackpotEventName"));
+  EXPECT_EQ(&play->m_MoneyEventName->object(), Find("Canvas/MoneyEventAni/Content/MoneyEventName"));
+  const std::string jackpot = "Canvas/JackpotAni/Content", event = "Canvas/MoneyEventAni/Content";
+  EXPECT_FALSE(Shown(jackpot));
+  play->m_JackpotAni->SetTrigger("JackpotPlay");
+  Steps(1);
+  EXPECT_TRUE(Shown(jackpot));  // raised at once, growing and fading in
+  EXPECT_LT(Find(jackpot)->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+  Steps(10);
+  EXPECT_EQ(Find(jackpot)->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+  EXPECT_FALSE(play->m_JackpotAni->IsTriggerSet("JackpotPlay"));  // taken
+  play->m_JackpotAni->SetTrigger("JackpotIdle");
+  Steps(10);
+  EXPECT_FALSE(Shown(jackpot));
+
+  play->m_MoneyEventAni->SetBool("MoneyEvent", true);
+  Steps(10);
+  EXPECT_TRUE(Shown(event));
+  play->m_MoneyEventAni->SetBool("MoneyEvent", false);
+  Steps(10);
+  EXPECT_FALSE(Shown(event));
+}
+
+TEST_F(TableScene, MuteAndTheFourColourDeckAreKeptInTheSettings) {
+  auto* options = engine->scenes().FindObjectOfType<scenes::TableOptions>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->SoundOn());
+  Key(Key::M);
+  EXPECT_FALSE(options->SoundOn());
+  EXPECT_EQ(settings->GetString(scenes::TableOptions::kSoundKey), "false");
+  const size_t before = sounds->played.size();
+  engine->scenes().FindObjectOfType<SoundMgr>()->PlaySoundFx(SoundFXType::DealCard);
+  EXPECT_EQ(sounds->played.size(), before);
+  EXPECT_FALSE(Find("Canvas/OptionsPanel/Window/SoundToggle")->GetComponent<engine::Toggle>()->isOn());
+
+  // The four-colour deck through the options window, as a person switches it.
+  ASSERT_TRUE(engine::SendClick(*Find("Canvas/Top/Options")));
+  EXPECT_TRUE(Shown("Canvas/OptionsPanel"));
+  ASSERT_TRUE(engine::SendClick(*Find("Canvas/OptionsPanel/Window/FourColourToggle")));
+  EXPECT_TRUE(engine->scenes().FindObjectOfType<CardMgr>()->IsFourColour());
+  EXPECT_EQ(settings->GetString(scenes::TableOptions::kFourColourKey), "true");
+
+  // A table opened later starts with what was chosen.
+  kept = {scenes::TableOptions::kFourColourKey, "true"};
+  Open();
+  EXPECT_TRUE(engine->scenes().FindObjectOfType<CardMgr>()->IsFourColour());
+  EXPECT_TRUE(engine->scenes().FindObjectOfType<scenes::TableOptions>()->SoundOn());
+}
+
+}  // namespace

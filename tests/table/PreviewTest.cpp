@@ -1,0 +1,157 @@
+// The own-card preview: dealing into the panel, which card a drag peels, what a tap or an opened
+// card does, and when the cards go home by themselves.
+
+#include <gtest/gtest.h>
+
+#include "tests/table/TableTestSupport.h"
+
+using namespace tabletest;
+
+class Preview : public TableFixture {
+ protected:
+  void SetUp() override {
+    Open();
+    LogIn();
+    play->m_FlipHandCard->SetIsOnWithoutNotify(true);
+  }
+
+  Snap Table(const std::string& myState = "Betting") {
+    TestSeat me, other;
+    me.idx = kMe;
+    me.hand = "SA/H10";
+    me.state = myState;
+    other.idx = 12;
+    Snap snap;
+    snap.seats = {me, other};
+    return snap;
+  }
+  // A hand dealt into the preview, both peel cards on the panel.
+  void Dealt() {
+    Snap snap = Table();
+    Apply(snap);
+    snap.History(0, {"start/0/0"});
+    Apply(snap);
+    Step(1.0);
+    ASSERT_TRUE(On(1));
+    ASSERT_TRUE(On(2));
+  }
+  CardFlip& Card(int n) const {
+    const engine::Ref<CardFlip>* cards[] = {&play->m_PreviewCard1, &play->m_PreviewCard2, &play->m_PreviewCard3,
+                                            &play->m_PreviewCard4};
+    return **cards[n - 1];
+  }
+  bool On(int n) const { return Card(n).BookPanel->activeSelf(); }
+  void Peel(int n) {  // a completed peel
+    Card(n).bFlipped = true;
+    Card(n).OnFlipped.Invoke();
+  }
+  bool SeatCardShown(int n) const {
+    return Shown(n == 1 ? seats[0].seat->m_HandCardObj1 : seats[0].seat->m_HandCardObj2);
+  }
+  engine::PointerEvent At(float dx) const {
+    engine::PointerEvent e;
+    e.position = {540 + dx, 800};
+    return e;
+  }
+};
+
+TEST_F(Preview, TheHoleCardsAreDealtIntoThePanelAndBecomePeelCardsRoundByRound) {
+  Snap snap = Table();
+  Apply(snap);
+  snap.History(0, {"start/0/0"});
+  Apply(snap);
+  EXPECT_TRUE(play->bNeededShowPreviewCard);
+  EXPECT_FALSE(play->isCardFlipDone);
+  EXPECT_FALSE(SeatCardShown(1));
+  EXPECT_TRUE(Shown(play->m_MyHandCardPreviewPanel.get()));
+  EXPECT_FALSE(On(1));
+  Step(0.4);  // the first round: the local seat and one other
+  EXPECT_TRUE(On(1));
+  EXPECT_FALSE(Shown(play->m_MyHandCardPreviewObj1));
+  EXPECT_FALSE(On(2));
+  Step(0.4);
+  EXPECT_TRUE(On(2));
+  EXPECT_FALSE(Shown(play->m_MyHandCardPreviewPanel.get()));
+  EXPECT_FALSE(On(3));
+  EXPECT_FALSE(On(4));
+}
+
+TEST_F(Preview, APlayerWaitingForTheNextHandGetsNoPreview) {
+  Snap snap = Table("ReadyUser");
+  Apply(snap);
+  snap.History(0, {"start/0/0"});
+  Apply(snap);
+  EXPECT_FALSE(play->bNeededShowPreviewCard);
+  EXPECT_TRUE(play->isCardFlipDone);
+}
+
+TEST_F(Preview, AnOpenedCardWaitsForTheOtherThenBothGoHome) {
+  Dealt();
+  Peel(1);
+  EXPECT_TRUE(On(1)) << "stays open on the panel";
+  EXPECT_FALSE(play->isCardFlipDone);
+  Peel(2);
+  EXPECT_FALSE(On(1));
+  EXPECT_FALSE(On(2));
+  EXPECT_TRUE(play->isCardFlipDone);
+  EXPECT_TRUE(SeatCardShown(1));
+  EXPECT_TRUE(SeatCardShown(2));
+  EXPECT_FALSE(Card(1).bFlipped);
+}
+
+TEST_F(Preview, ATapTurnsACardSidewaysAndItsPeelSendsItHomeWhenTheOtherIsGone) {
+  Dealt();
+  play->ReleasePreviewCard2();  // the second card already home
+  EXPECT_TRUE(SeatCardShown(2));
+  Card(1).OnMouseClick();  // a tap: away
+  EXPECT_FALSE(On(1));
+  EXPECT_TRUE(On(3));
+  Peel(3);
+  EXPECT_FALSE(On(3));
+  EXPECT_TRUE(SeatCardShown(1));
+  EXPECT_TRUE(play->isCardFlipDone);
+}
+
+TEST_F(Preview, TheDragAreasHalvesChooseTheCard) {
+  Dealt();
+  play->onPreviewCardBeginDrag(At(-100));
+  EXPECT_EQ(play->cardDragging, 1);
+  play->onPreviewCardEndDrag();
+  EXPECT_EQ(play->cardDragging, 0);
+  play->onPreviewCardBeginDrag(At(100));
+  EXPECT_EQ(play->cardDragging, 2);
+  play->onPreviewCardEndDrag();
+  play->ReleasePreviewCard1();
+  play->onPreviewCardBeginDrag(At(-100));
+  EXPECT_EQ(play->cardDragging, 2) << "the left half takes the second card once the first is home";
+}
+
+TEST_F(Preview, AnActionEndsTheSqueezeAndShowsTheSeatsCards) {
+  Dealt();
+  play->onPreviewCardBeginDrag(At(100));
+  ASSERT_TRUE(Card(2).pageDragging);
+  play->OnClick_Fold();
+  Frame();  // the action goes out a frame later, and closes the preview
+  EXPECT_EQ(play->cardDragging, 0);
+  EXPECT_FALSE(Card(2).pageDragging);
+  EXPECT_TRUE(play->isCardFlipDone);
+  EXPECT_TRUE(SeatCardShown(1));
+  EXPECT_FALSE(On(2));
+}
+
+TEST_F(Preview, TheCardsGoHomeWhenLessThanAQuarterOfTheTurnIsLeft) {
+  Dealt();
+  Snap snap = Table();
+  snap.History(0, {"start/0/0"});
+  snap.Set("bettinguseridx", "9").Set("bettinglefttime", "30");
+  Apply(snap);
+  EXPECT_FALSE(play->isCardFlipDone);
+  EXPECT_TRUE(On(1));
+  snap.Set("bettinglefttime", "24");
+  Apply(snap);
+  EXPECT_TRUE(play->isCardFlipDone);
+  EXPECT_FALSE(On(1));
+  EXPECT_FALSE(On(2));
+  EXPECT_TRUE(SeatCardShown(1));
+  EXPECT_TRUE(SeatCardShown(2));
+}
