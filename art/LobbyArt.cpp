@@ -11,7 +11,7 @@ namespace art {
 namespace {
 
 // Seen from above: a padded dark rim, a thin gold line and the lit felt inside.
-Bitmap DrawTable() {
+Bitmap DrawLobbyTable() {
   constexpr int w = 640, h = 820;
   Bitmap bmp(w, h);
   const Vec2 c{w / 2.0f, h / 2.0f};
@@ -55,7 +55,7 @@ Bitmap DrawPlus() {
 
 std::vector<engine::SpriteData> DrawLobby() {
   std::vector<engine::SpriteData> out;
-  out.push_back(DrawTable().ToSprite(names::kLobbyTable));
+  out.push_back(DrawLobbyTable().ToSprite(names::kLobbyTable));
   out.push_back(DrawSilhouette().ToSprite(names::kLobbySilhouette));
   out.push_back(DrawPlus().ToSprite(names::kLobbyPlus));
   return out;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end against the development server: one player signs up and opens a room from the room
 # list; a second player signs up, finds that room listed with its creator seated, and sits down
-# in it; the server seats both, and the second client loads the table for that room.
+# in it; the server seats both, and the second client's table shows them both.
 #
 #   lobby_e2e.sh TAMBLOR DEVSERVER SCRIPT_DIR
 #
@@ -55,12 +55,14 @@ echo "ok: ${creator^} opened room $room from the room list"
 [ "$room" -lt 9 ] || fail "room $room is beyond the first page dots this test taps"
 
 run_client runguest "$work/guest" \
-  "$(player guest.txt "$guest" lobby_enter.txt -- ROOM="$room" BEFORE=$((room - 1)) CREATOR="${creator^}")" ||
+  "$(player guest.txt "$guest" lobby_enter.txt -- ROOM="$room" CREATOR="${creator^}" TABLE="$work/guest_table.txt")" ||
   fail "the guest's entry: $(grep -m1 '^script line' "$work/runguest.err")"
 kill "$host_pid" 2>/dev/null
 wait "$host_pid" 2>/dev/null
 
 grep -Eq "^([0-9:.]+ )?D user [0-9]+ entered room $room\$" "$work/server.out" || fail "the server did not seat the guest in room $room"
 grep -q "Loading 4_HoldemPlay for room $room" "$work/guest/tamblor.log" || fail "the guest's client did not load the table"
-echo "ok: ${guest^} saw room $room with ${creator^} in it, sat down, and both are listed at that table"
+grep -qP "^Canvas/Seats/Seat[1-8]/Plate/UserNameText\t\"${creator^}\"\$" "$work/guest_table.txt" ||
+  fail "the guest's table does not show ${creator^} seated: $(grep UserNameText "$work/guest_table.txt" | tr "\t" " " | head -n 9)"
+echo "ok: ${guest^} saw room $room with ${creator^} in it, sat down, and both sit at that table"
 exit 0

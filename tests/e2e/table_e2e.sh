@@ -98,9 +98,9 @@ grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/de
 
 if [ "$mode" = play ]; then
   [ "$results" -ge 10 ] || fail "only $results hands reached their result"
-  # What the channel screen showed at the end: the wallet in the short form ("500,350K").
+  # What the room list showed at the end: the wallet in the short form ("500,350K").
   shown=$(sed -n 's/^ *UserMoney \[Text\] "\(.*\)"$/\1/p' "$work/client.out" | head -n1)
-  [ -n "$shown" ] || fail "no wallet on the channel screen at the end"
+  [ -n "$shown" ] || fail "no wallet on the room list at the end"
   kill "$server_pid"
   wait "$server_pid"
   server_pid=""
