@@ -7,11 +7,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
 server_pid=""
 client_env=()  # NAME=VALUE pairs every client run gets (e.g. SSL_CERT_FILE for a test CA)
 
-e2e_cleanup() {
+# Stops the dev server (which saves every balance), e.g. before its database is read.
+stop_server() {
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
+    server_pid=""
   fi
+}
+
+e2e_cleanup() {
+  stop_server
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
@@ -81,5 +87,5 @@ script() {
 
 # run_client NAME DATA SCRIPT: a headless client run, its output in $work/NAME.out/.err.
 run_client() {
-  env "${client_env[@]}" timeout 90 "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
+  env "${client_env[@]}" timeout "${client_timeout:-120}" "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
 }

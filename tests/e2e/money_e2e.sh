@@ -17,48 +17,13 @@ shots=${TAMBLOR_E2E_SHOTS:-}
 
 command -v sqlite3 >/dev/null || { echo "SKIPPED: sqlite3 is not installed"; exit 77; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-money-e2e.XXXXXX")
-server_pid=""
-
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-    server_pid=""
-  fi
-}
-cleanup() {
-  stop_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/run*.err "$work"/server.out; do
-    [ -f "$f" ] || continue
-    echo "---- last lines of $(basename "$f")"
-    tail -n 40 "$f"
-  done
-  exit 1
-}
+source "$scripts/e2e_lib.sh"
 
 # --- the server, on free loopback ports. Account and charge requests clear after 60 s / 20:
 # long enough that the deposit-check button (usable only while a charge is pending) stays on.
 mkdir -p "$work/server"
 echo '{"grantDelaySeconds": 60}' >"$work/server/devserver.json"
-"$server" --port 0 --http-port 0 --data-dir "$work/server" --speed 20 >"$work/server.out" 2>&1 &
-server_pid=$!
-start_line=""
-for _ in $(seq 1 100); do
-  start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
-  [ -n "$start_line" ] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
-  sleep 0.1
-done
-[ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
-http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
-[ -n "$http" ] || fail "cannot read the start line: $start_line"
+start_server --speed 20
 
 stamp=$(date +%s%N | tail -c 7)
 from_user="gift${stamp}a"; from_nick="Giver${stamp}"
@@ -66,20 +31,15 @@ to_user="gift${stamp}b"; to_nick="Taker${stamp}"
 password="Pw${RANDOM}x${RANDOM}"
 [ -z "$shots" ] || mkdir -p "$shots"
 
-run_client() {  # NAME SCRIPT USER NICK
+money_client() {  # NAME SCRIPT USER NICK
   local data="$work/$1-data"
-  mkdir -p "$data" "$work/shots"
-  cat >"$data/config.json" <<JSON
-{ "addressPage": "$http/servers.txt", "versionPage": "$http/version.txt", "noticePage": "$http/notice.txt" }
-JSON
-  sed -e "s|@USER@|$3|g" -e "s|@NICK@|$4|g" -e "s|@PASSWORD@|$password|g" -e "s|@TO_NICK@|$to_nick|g" \
-    -e "s|@SHOTS@|${shots:-$work/shots}|g" "$scripts/$2" >"$work/$1.txt"
-  timeout 120 "$client" --headless --data-dir "$data" --script "$work/$1.txt" >"$work/$1.out" 2>"$work/$1.err"
+  client_dir "$data"
+  run_client "$1" "$data" "$(script "$1.txt" "$2" -- "USER=$3" "NICK=$4" "PASSWORD=$password" "TO_NICK=$to_nick")"
 }
 
-run_client run1 money_signup.txt "$to_user" "$to_nick" || fail "recipient sign-up: $(grep -m1 '^script line' "$work/run1.err")"
+money_client run1 money_signup.txt "$to_user" "$to_nick" || fail "recipient sign-up: $(grep -m1 '^script line' "$work/run1.err")"
 echo "ok: $to_nick signed up"
-run_client run2 money_flow.txt "$from_user" "$from_nick" ||
+money_client run2 money_flow.txt "$from_user" "$from_nick" ||
   fail "bank, gift, charge and deposit check: $(grep -m1 '^script line' "$work/run2.err")"
 echo "ok: $from_nick banked 40,000,000, sent a 30,000,000 gift, filed a charge request and a deposit check"
 

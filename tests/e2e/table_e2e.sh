@@ -22,28 +22,7 @@ scripts=${3:?folder of the step scripts}
 mode=${4:?watch, play or banners}
 shots=${TAMBLOR_E2E_SHOTS:-}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-table-e2e.XXXXXX")
-server_pid=""
-
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/client.err "$work"/server.out; do
-    [ -f "$f" ] || continue
-    echo "---- last lines of $(basename "$f")"
-    tail -n 40 "$f"
-  done
-  [ -f "$work/client/tamblor.log" ] && { echo "---- last lines of tamblor.log"; tail -n 60 "$work/client/tamblor.log"; }
-  exit 1
-}
+source "$scripts/e2e_lib.sh"
 
 # --- the server: free loopback ports, three bots per table, timers sped up. The player gets a
 # deep wallet so that an all-in cannot end his run early.
@@ -53,38 +32,19 @@ cat >"$work/server/devserver.json" <<JSON
 { "startWallet": 500000000, "passwordHashCost": "min"${TAMBLOR_E2E_SERVER_JSON:+, $TAMBLOR_E2E_SERVER_JSON} }
 JSON
 speed=${TAMBLOR_E2E_SPEED:-4}
-"$server" --port 0 --http-port 0 --data-dir "$work/server" --bots 3 --seed 7 --speed "$speed" --turn-seconds 8 \
-  >"$work/server.out" 2>&1 &
-server_pid=$!
-start_line=""
-for _ in $(seq 1 100); do
-  start_line=$(grep -m1 '^tamblor-devserver ws=' "$work/server.out" 2>/dev/null || true)
-  [ -n "$start_line" ] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
-  sleep 0.1
-done
-[ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
-http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
-[ -n "$http" ] || fail "cannot read the start line: $start_line"
-echo "dev server: $start_line"
+start_server --bots 3 --seed 7 --speed "$speed" --turn-seconds 8
 
 data="$work/client"
-mkdir -p "$data" "${shots:-$work/shots}"
-cat >"$data/config.json" <<JSON
-{ "addressPage": "$http/servers.txt", "versionPage": "$http/version.txt", "noticePage": "$http/notice.txt" }
-JSON
+client_dir "$data"
 
 user=${TAMBLOR_E2E_USER:-t$(date +%s%N | tail -c 10)}
 nick=${user^}
 password="Pw${RANDOM}x${RANDOM}Table"
 
 # The sign-up opening, then the mode's own steps, placeholders filled.
-cat "$scripts/table_signup.txt" "$scripts/table_$mode.txt" |
-  sed -e "s|@USER@|$user|g" -e "s|@NICK@|$nick|g" -e "s|@PASSWORD@|$password|g" \
-      -e "s|@SHOTS@|${shots:-$work/shots}|g" -e "s|@WORK@|$work|g" >"$work/steps.txt"
-
-timeout 900 "$client" --headless --data-dir "$data" --script "$work/steps.txt" --list-objects \
-  >"$work/client.out" 2>"$work/client.err" || fail "$mode: $(grep -m1 '^script line' "$work/client.err")"
+steps=$(script steps.txt table_signup.txt "table_$mode.txt" -- "USER=$user" "NICK=$nick" "PASSWORD=$password" "WORK=$work")
+timeout 900 "$client" --headless --data-dir "$data" --script "$steps" --list-objects \
+  >"$work/run.out" 2>"$work/run.err" || fail "$mode: $(grep -m1 '^script line' "$work/run.err")"
 
 log="$data/tamblor.log"
 results=$(grep -c 'History work - .* -> Result' "$log")
@@ -99,11 +59,9 @@ grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/de
 if [ "$mode" = play ]; then
   [ "$results" -ge 10 ] || fail "only $results hands reached their result"
   # What the room list showed at the end: the wallet in the short form ("500,350K").
-  shown=$(sed -n 's/^ *UserMoney \[Text\] "\(.*\)"$/\1/p' "$work/client.out" | head -n1)
+  shown=$(sed -n 's/^ *UserMoney \[Text\] "\(.*\)"$/\1/p' "$work/run.out" | head -n1)
   [ -n "$shown" ] || fail "no wallet on the room list at the end"
-  kill "$server_pid"
-  wait "$server_pid"
-  server_pid=""
+  stop_server
   ledger=$("$server" --data-dir "$work/server" --print-account "$user") || fail "no ledger for $user"
   wallet=$(sed -n 's/.* wallet=\([0-9]*\).*/\1/p' <<<"$ledger")
   expected=$(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$((wallet / 1000))")K
