@@ -2,26 +2,17 @@
 
 #include <memory>
 
-#include "core/ClientObject.h"
 #include "core/GameClient.h"
-#include "core/PlayerInfo.h"
 #include "core/RoomInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "table/THGameInfo.h"
+#include "lobby/RoomIn.h"
 #include "ui/AlertPanel.h"
-#include "ui/SoundMgr.h"
 
 namespace app {
 
 using WebSockClient::GameClient;
-
-std::int64_t NeededRoomMoney(std::int32_t blindType) {
-  static constexpr std::int64_t kByClass[] = {20'000'000, 50'000'000, 100'000'000};
-  if (blindType >= 2 && blindType <= 4) return kByClass[blindType - 2];
-  return 10'000'000;
-}
 
 const char* Describe(RoomEntryResult result) {
   switch (result) {
@@ -35,29 +26,25 @@ const char* Describe(RoomEntryResult result) {
   return "?";
 }
 
-namespace {
-
-// Looked up without the singletons' complaint: a scene may have no alert panel or sounds.
-void Alert(AlertType type) {
-  if (auto* panel = engine::FindObjectOfType<AlertPanel>()) panel->StartAlert(1, type);
-}
-
-}  // namespace
-
 void RoomEntry::RoomIn(std::int32_t roomIdx, std::int32_t blindType) {
   result = RoomEntryResult::Running;
   StartRoutine(RoomInWork(roomIdx, blindType), "RoomInWork");
 }
 
-void RoomEntry::Finish(RoomEntryResult r) {
-  result = r;
+namespace {
+
+RoomEntryResult Of(lobby::RoomInResult r) {
   switch (r) {
-    case RoomEntryResult::NoMoney: Alert(AlertType::NoMoney); break;
-    case RoomEntryResult::FullRoom: Alert(AlertType::FullRoom); break;
-    case RoomEntryResult::NoRoom: Alert(AlertType::NoRoom); break;
-    default: break;
+    case lobby::RoomInResult::NoMoney: return RoomEntryResult::NoMoney;
+    case lobby::RoomInResult::Entered: return RoomEntryResult::Entered;
+    case lobby::RoomInResult::Full: return RoomEntryResult::FullRoom;
+    case lobby::RoomInResult::NoRoom: return RoomEntryResult::NoRoom;
+    case lobby::RoomInResult::Unexpected: return RoomEntryResult::Unexpected;
   }
+  return RoomEntryResult::Unexpected;
 }
+
+}  // namespace
 
 engine::Routine RoomEntry::RoomInWork(std::int32_t roomIdx, std::int32_t blindType) {
   if (blindType < 0) {
@@ -67,59 +54,18 @@ engine::Routine RoomEntry::RoomInWork(std::int32_t roomIdx, std::int32_t blindTy
     co_await engine::WaitUntil([&] { return GameClient::CheckRecvRoomInfo(info); });
     if (!info) {
       engine::Log::Debug("ParserLobby.RoomInfo_Robby Data is Null");
-      Finish(RoomEntryResult::NoRoom);
+      if (auto* panel = engine::FindObjectOfType<AlertPanel>()) panel->StartAlert(1, AlertType::NoRoom);
+      result = RoomEntryResult::NoRoom;
       co_return;
     }
     blindType = info->BlindType;
   }
-
-  const auto& player = WebSockClient::PlayerInfo::Player;
-  const std::int64_t wallet = player ? player->Money : 0;
-  if (wallet <= 0 || wallet < NeededRoomMoney(blindType)) {
-    Finish(RoomEntryResult::NoMoney);
-    co_return;
-  }
-
-  co_await engine::NextFrame();
-  engine::Log::Debug("방입장중");
-  GameClient::Send_RoonIn(roomIdx);
-  std::optional<GameClient::RecvNode> reply;
-  co_await engine::WaitUntil([&] {
-    reply = GameClient::Instance().PopRecvData("roomin");
-    return reply.has_value();
-  });
-  std::int32_t entered = -1;
-  try {
-    entered = reply->data ? GameClient::sRecvRoomIn(*reply->data) : -1;
-  } catch (const std::exception& e) {
-    engine::Log::Debug(std::string("roomin reply: ") + e.what());
-    entered = -1;
-  }
-  if (entered == -3) {
-    engine::Log::Debug("방꽉참");
-    Finish(RoomEntryResult::FullRoom);
-    co_return;
-  }
-  if (entered == -1) {
-    engine::Log::Debug("방없음");
-    Finish(RoomEntryResult::NoRoom);
-    co_return;
-  }
-  if (entered != roomIdx) {
-    engine::Log::Debug("알수없는오류");
-    Finish(RoomEntryResult::Unexpected);
-    co_return;
-  }
-
-  THGameInfo::m_RoomIdx = roomIdx;
-  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>()) {
-    driver->m_RoomIdx = roomIdx;
-    driver->m_BlindType = blindType;
-  }
-  if (auto* sound = engine::FindObjectOfType<SoundMgr>()) sound->PlaySoundFx(SoundFXType::RoomIn);
-  co_await engine::WaitSeconds(1);
-  result = RoomEntryResult::Entered;
-  engine::Engine::Current().scenes().LoadSceneAsync(kTableScene);
+  // From here exactly what the room list's play button does.
+  lobby::RoomInOptions options;
+  options.onDone = [self = engine::Ref<RoomEntry>(this)](lobby::RoomInResult r) {
+    if (RoomEntry* entry = self.get()) entry->result = Of(r);
+  };
+  if (!lobby::StartRoomIn(*this, roomIdx, blindType, std::move(options))) result = RoomEntryResult::NoMoney;
 }
 
 RoomEntry* StartRoomEntry(engine::SceneManager& scenes, std::int32_t roomIdx) {

@@ -1,7 +1,7 @@
 #pragma once
-// Taking a seat in a room, as the room list does when a room's play button is tapped: the wallet
-// rule of the room's blind class, `roomin`, its reply, and the table one second after success.
-// Kept apart so that the room list's own entry code and the automation verb share one flow.
+// Taking a seat in a room by its number alone (the `enter-room` verb, `--room N`): the room's
+// blind class is asked of the server, then the room list's own entry flow runs, exactly as when
+// the room's play button is tapped.
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +15,6 @@ namespace app {
 
 inline constexpr const char* kTableScene = "4_HoldemPlay";
 inline constexpr const char* kChannelScene = "2_1Channel";
-
-// The wallet money a blind class needs: 20, 50 and 100 million for classes 2 to 4, 10 million
-// for every other class.
-std::int64_t NeededRoomMoney(std::int32_t blindType);
 
 enum class RoomEntryResult { Running, Entered, NoMoney, FullRoom, NoRoom, Unexpected };
 const char* Describe(RoomEntryResult result);
@@ -34,7 +30,6 @@ class RoomEntry : public engine::Cloneable<RoomEntry, engine::Behaviour> {
 
  private:
   engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType);
-  void Finish(RoomEntryResult result);
 };
 
 // Starts an entry on an object of its own in the active scene; null when no scene is active.
