@@ -17,7 +17,12 @@ trap 'stop_server; rm -rf "$work"' EXIT
 start_server() {
   "$echo_server" "$@" >"$work/port" &
   pid=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+  # Up to 30 s: a sanitizer build on a loaded machine starts slowly.
+  for _ in $(seq 600); do
+    grep -q . "$work/port" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
   port=$(head -n1 "$work/port")
   [ -n "$port" ] || { echo "echo server did not start"; exit 1; }
 }

@@ -38,13 +38,13 @@ start_server() {
   "$server" --port 0 --http-port 0 --data-dir "$work/server" "$@" >"$work/server.out" 2>&1 &
   server_pid=$!
   local start_line=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do  # up to 30 s: sanitizer builds start slowly on a loaded machine
     start_line=$(grep -m1 '^tamblor-devserver wss\?=' "$work/server.out" 2>/dev/null || true)
     [ -n "$start_line" ] && break
     kill -0 "$server_pid" 2>/dev/null || fail "the dev server ended before its start line"
     sleep 0.1
   done
-  [ -n "$start_line" ] || fail "no start line from the dev server within 10 s"
+  [ -n "$start_line" ] || fail "no start line from the dev server within 30 s"
   http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
   [ -n "$http" ] || fail "cannot read the start line: $start_line"
   echo "dev server: $start_line"
