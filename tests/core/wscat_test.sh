@@ -64,8 +64,9 @@ start_server --plain
 expect_round_trip plain "ws://127.0.0.1:$port/" --plain
 stop_server
 
-# Each line waits for its reply: a server that closes after the first answer got only one line,
-# and the drop is reported with what was left unsent.
+# Each line waits for its reply: a server that closes after the first answer gets at most one more
+# line (sent as that answer arrives, before the close does), and the drop is reported with what was
+# left unsent.
 start_server --plain --close-after 1
 set +e
 out=$(printf '<a>1</a>\n<a>2</a>\n<a>3</a>\n' | "$tool" wscat "ws://127.0.0.1:$port/" --plain --wait 5 2>"$work/err")
@@ -73,7 +74,7 @@ status=$?
 set -e
 err=$(cat "$work/err")
 if [ "$status" -ne 1 ] || [ "$out" != "<a>1</a>" ] ||
-   [[ "$err" != *"the server closed the connection after 1 line; the rest was not sent"* ]]; then
+   ! [[ "$err" =~ "the server closed the connection after "[12]" line"s?"; the rest was not sent" ]]; then
   echo "dropped peer: status $status, output: $out, message: $err"
   exit 1
 fi
