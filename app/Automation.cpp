@@ -235,6 +235,14 @@ ParsedScript ParseScript(std::string_view text) {
     const std::string name = word;
 
     auto token = [&](std::string& value) { return ReadToken(rest, value); };
+    // A step's optional time-out: the default when not given.
+    auto timeout = [&](const std::string& value) {
+      step.seconds = kDefaultStepTimeout;
+      if (value.empty()) return true;
+      const auto s = ParseSeconds(value);
+      if (s) step.seconds = *s;
+      return s.has_value();
+    };
     std::string a, b, extra;
     switch (step.kind) {
       case Kind::WaitLog: {
@@ -245,12 +253,7 @@ ParsedScript ParseScript(std::string_view text) {
         if (!extra.empty()) return fail("too many values for wait-log");
         step.text = a;
         step.number = *count;
-        step.seconds = kDefaultStepTimeout;
-        if (!b.empty()) {
-          const auto s = ParseSeconds(b);
-          if (!s) return fail("'" + b + "' is not a number of seconds");
-          step.seconds = *s;
-        }
+        if (!timeout(b)) return fail("'" + b + "' is not a number of seconds");
         break;
       }
       case Kind::WaitScene:
@@ -260,12 +263,7 @@ ParsedScript ParseScript(std::string_view text) {
         if (a.empty()) return fail(name + (step.kind == Kind::WaitScene ? " needs a scene name" : " needs a path"));
         if (!extra.empty()) return fail("too many values for " + name);
         step.target = a;
-        step.seconds = kDefaultStepTimeout;
-        if (!b.empty()) {
-          const auto s = ParseSeconds(b);
-          if (!s) return fail("'" + b + "' is not a number of seconds");
-          step.seconds = *s;
-        }
+        if (!timeout(b)) return fail("'" + b + "' is not a number of seconds");
         break;
       }
       case Kind::Click:
@@ -313,12 +311,7 @@ ParsedScript ParseScript(std::string_view text) {
         if (!extra.empty()) return fail("too many values for enter-room");
         step.number = *idx;
         step.target = a;
-        step.seconds = kDefaultStepTimeout;
-        if (!b.empty()) {
-          const auto s = ParseSeconds(b);
-          if (!s) return fail("'" + b + "' is not a number of seconds");
-          step.seconds = *s;
-        }
+        if (!timeout(b)) return fail("'" + b + "' is not a number of seconds");
         break;
       }
       case Kind::ListObjects:
