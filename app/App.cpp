@@ -20,6 +20,7 @@
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/desktop/CurlHttp.h"
+#include "engine/desktop/GtkWebView.h"
 #include "engine/desktop/SecretCredentialStore.h"
 #include "engine/sdl/SdlAudioOut.h"
 #include "engine/sdl/SdlClipboard.h"
@@ -131,6 +132,16 @@ class Window {
     SDL_SetTextInputRect(&area);
   }
 
+  // Where a canvas rectangle is on the screen, for the web view's own window laid over ours.
+  std::optional<engine::ScreenRect> CanvasToScreen(const engine::Rect& r) const {
+    if (SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return std::nullopt;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(m_Renderer, r.x, engine::kCanvasHeight - r.yMax(), &x0, &y0);
+    SDL_RenderLogicalToWindow(m_Renderer, r.xMax(), engine::kCanvasHeight - r.y, &x1, &y1);
+    SDL_GetWindowPosition(m_Window, &wx, &wy);
+    return engine::ScreenRect{wx + x0, wy + y0, x1 - x0, y1 - y0};
+  }
+
   // A finger position (0..1 of the window) in canvas pixels.
   engine::Vec2 FingerPosition(float fx, float fy) const {
     int w = 0, h = 0;
@@ -223,6 +234,9 @@ int Run(const Options& options) {
   if (!options.headless) {
     window = std::make_unique<Window>();
     if (std::string error = window->Open(fonts); !error.empty()) return Fail("Cannot start: " + error);
+    // Headless runs keep the scripted web view.
+    if (auto webViews = engine::MakeGtkWebViews([&window](const engine::Rect& r) { return window->CanvasToScreen(r); }))
+      services.webViews = std::move(webViews);
   } else {
     InstallStopSignals();
   }

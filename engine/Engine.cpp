@@ -30,6 +30,7 @@ Engine::Engine(Services services)
   if (!m_Services.credentials) m_Services.credentials = std::make_unique<MemoryCredentialStore>();
   if (!m_Services.clipboard) m_Services.clipboard = std::make_unique<MemoryClipboard>();
   if (!m_Services.textMetrics) m_Services.textMetrics = std::make_unique<FixedTextMetrics>();
+  if (!m_Services.webViews) m_Services.webViews = std::make_unique<FakeWebViews>();
   m_Previous = g_Current;
   g_Current = this;
 }
@@ -99,6 +100,8 @@ void Engine::Step(double deltaSeconds) {
   m_InFrame = true;
 
   m_Input.ProcessQueued();
+  // The web views' events arrive with the input: before any Update reads them.
+  m_Services.webViews->Poll();
 
   auto behaviours = ActiveBehaviours();
   for (const auto& w : behaviours) {

@@ -18,6 +18,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Settings.h"
 #include "engine/services/TextMetrics.h"
+#include "engine/services/WebView.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ struct Services {
   std::unique_ptr<CredentialStore> credentials;
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<TextMetrics> textMetrics;
+  std::unique_ptr<WebViews> webViews;
 };
 
 class Engine {
@@ -65,6 +67,7 @@ class Engine {
   CredentialStore& credentials() { return *m_Services.credentials; }
   Clipboard& clipboard() { return *m_Services.clipboard; }
   TextMetrics& textMetrics() { return *m_Services.textMetrics; }
+  WebViews& webViews() { return *m_Services.webViews; }
   Services& services() { return m_Services; }
 
   // Destroys the object (with its children) or the component at the end of this frame.

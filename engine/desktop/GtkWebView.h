@@ -1,0 +1,29 @@
+#pragma once
+// The desktop web view: WebKitGTK pages in borderless windows placed over the client's window.
+// GTK and WebKit stay inside GtkWebView.cpp; a build without WebKitGTK gets MakeGtkWebViews
+// returning null, and the client keeps the scripted backend (no page can be shown then).
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/Math.h"
+#include "engine/services/WebView.h"
+
+namespace engine {
+
+// A rectangle on the screen: pixels, origin at the top left.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// Maps a canvas rectangle (canvas pixels, y up) to where it is on the screen now; nullopt while
+// the client's window cannot say (it is minimised or not open).
+using CanvasToScreen = std::function<std::optional<ScreenRect>(const Rect& canvas)>;
+
+// GTK is started with the first view; without a display Create gives null with a log line. The
+// GTK main loop is iterated (without blocking) once per frame by WebViews::Poll.
+std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen);
+
+}  // namespace engine
