@@ -5,6 +5,7 @@
 
 #include "engine/Ref.h"
 #include "money/BankPanel.h"
+#include "money/CardPayment.h"
 #include "money/ChargePanel.h"
 #include "money/GiftPanel.h"
 #include "money/LobbyDepositRequest.h"
@@ -16,12 +17,15 @@ struct MoneyPanels {
   engine::Ref<BankPanel> bank;
   engine::Ref<GiftPanel> gift;
   engine::Ref<ChargePanel> charge;                   // the channel screen only
+  engine::Ref<CardPayment> cardPayment;              // the channel screen only
   engine::Ref<SendDepositOverlap> depositCheck;      // the channel screen only
   engine::Ref<LobbyDepositRequest> lobbyCharge;      // the room list only
 
   // When the screen opens.
   void LoadPaymentMethods() const {
     if (ChargePanel* c = charge.get()) c->LoadPaymentMethods();
+    // The rate is only needed once a PayPal page opens: the opening does not wait for it.
+    if (CardPayment* p = cardPayment.get()) p->StartRoutine(p->GetCurrencyConvertRate(), "GetCurrencyConvertRate");
   }
   // Every second: bank texts, the gift's balance and its reply, the charge dialog's account line.
   void OneSecondWork() const {

@@ -138,6 +138,11 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   // manager's opening and clock.
   const money::MoneyPanels panels = BuildMoneyPanels(canvas, scripts, *mgr.m_UserInfo, MoneyHost::Channel);
   BuildMoneyMenu(canvas, panels, {0, -430});
+  if (money::CardPayment* payment = panels.cardPayment.get()) {
+    payment->m_BillingHost = config.billingHost;
+    payment->m_CurrencyHost = config.currencyHost;
+    payment->m_CurrencyKey = config.currencyKey;
+  }
   mgr.m_OnLoadPaymentMethods = [panels] { panels.LoadPaymentMethods(); };
   mgr.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   mgr.m_OnUpdateAccountButtons = [panels] { panels.UpdateAccountButtons(); };

@@ -34,6 +34,12 @@ constexpr Vec2 kChargeWindow{960, 1300};
 constexpr Vec2 kCheckWindow{960, 1200};
 constexpr Vec2 kLobbyChargeWindow{960, 1000};
 constexpr Vec2 kPickerWindow{1000, 860};
+// The card payment: the page covers most of the canvas, the close button stays below it.
+constexpr Vec2 kCardWindow{1000, 1760};
+constexpr Vec2 kCardPage{920, 1380};
+constexpr float kCardPageY = 20;
+constexpr Vec2 kCardButton{800, 96};
+constexpr float kCardButtonY = -410;
 constexpr float kFieldWidth = 800;
 constexpr Vec2 kKey{240, 104};
 constexpr float kKeyColumn = 260, kKeyRow = 118;
@@ -242,6 +248,32 @@ money::ChargePanel& BuildCharge(SceneObject& canvas, SceneObject& scripts, UserI
   return charge;
 }
 
+// The card payment page's backdrop: the area the web view covers (with a line shown while the
+// page loads) and the close button. The charge dialog's card button opens it.
+money::CardPayment& BuildCardPayment(SceneObject& canvas, SceneObject& scripts, money::ChargePanel& charge) {
+  money::CardPayment& payment = scripts.AddComponent<money::CardPayment>();
+  payment.m_Charge = &charge;
+  const Vec2 size = layout::kCardWindow;
+  SceneObject& window = Dialog(canvas, "CardPaymentPanel", "Картаар төлөх", {0, 0}, size);
+  payment.m_CardPaymentPanelBack = window.parent();
+  engine::Image& page =
+      AddSliced(window, "WebViewPanel", art::names::kRounded, {0, layout::kCardPageY}, layout::kCardPage, Color::Hex(0xf4f4f4));
+  payment.m_WebViewPanel = &page.object();
+  Label(page.object(), "Loading", "Төлбөрийн хуудсыг ачаалж байна…", {0, 0}, {800, 80}, {40, false, kInk});
+  SceneObject& close = PillButton(window, "CardPaymentClose", "Хаах", {0, -size.y / 2 + 113}, layout::kCancel);
+  Wire(close, payment, &money::CardPayment::OnClick_CardPaymentClose);
+  DialogKeys(window, nullptr, &close);
+
+  // On the charge dialog, under the amount it pays; shown only when a card payment is offered.
+  SceneObject& chargeWindow = *charge.m_DepositRequestPanel->Find("Window");
+  SceneObject& card = PillButton(chargeWindow, "CardPaymentBtn", "Картаар төлөх (30,000-аас)", {0, layout::kCardButtonY},
+                                 layout::kCardButton);
+  Wire(card, payment, &money::CardPayment::OnClick_CardPayment);
+  charge.m_CardPaymentBtn = card.GetComponent<engine::Button>();
+  card.SetActive(false);
+  return payment;
+}
+
 // One wheel: a light well that clips its rows to three, the middle one framed.
 ui::TextScroll& Wheel(SceneObject& window, std::string name, float x, float width, float y) {
   engine::Image& back = AddSliced(window, name, art::names::kRounded, {x, y}, {width, layout::kWheelHeight}, kWheelBack);
@@ -346,6 +378,7 @@ money::MoneyPanels BuildMoneyPanels(SceneObject& canvas, SceneObject& scripts, U
       WebSockClient::GameClient::Send_UserInfo();
     };
     panels.charge = &charge;
+    panels.cardPayment = &BuildCardPayment(canvas, scripts, charge);
     panels.depositCheck = &form;
     form.m_Toast = &ui::BuildSimpleToast(canvas);
   } else {

@@ -11,7 +11,9 @@
 //   SendGiftPanel/Window/{GiftNickName,GiftMyPoint,GiftValue,Keypad/...,ValueMin,ValueMax,
 //                         Add10M,Add50M,Clear,WithrawalBtn,SendGiftCancel}
 //   DepositRequestPanel/Window/{DRBankAccount,DepositAccount,DRUserNickName,DRValue,
-//                               Add20K,Add50K,Add100K,Clear,AccountReqBtn,AccountState,DepositBtn,Close}
+//                               Add20K,Add50K,Add100K,Clear,AccountReqBtn,AccountState,CardPaymentBtn,
+//                               DepositBtn,Close}
+//   CardPaymentPanel/Window/{WebViewPanel,CardPaymentClose}  the card payment page's backdrop
 //   SendDepositOverlap/Window/{DepName,DepName_acc,DepAccount,SelectDate,SelectDateButton,Send,Cancel}
 //   DatePicker/Window/{Output,Year,Month,Day,APM,Hour,Minute,OK}
 //   LobbyDepositPanel/Window/{NickNameText,BankAccountName,DRValue,DepositRequestOk,DepositRequestCancel}

@@ -562,4 +562,245 @@ TEST_F(Panels, TheDepositCheckSendsTheMomentAsMonthDayHourMinute) {
   EXPECT_EQ(Text("SendDepositOverlap/Window/DepName"), "");
 }
 
+// --- the card payment page
+
+class CardPay : public Panels {
+ protected:
+  static constexpr const char* kBilling = "https://billing.example";
+  static constexpr const char* kRateUrl =
+      "https://rates.example/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=k%26ey%3D1";
+  void TearDown() override {
+    PlayerInfo::PayInfo.ZeroSet();
+    Panels::TearDown();
+  }
+  FakeWebViews& views() { return static_cast<FakeWebViews&>(engine.webViews()); }
+  FakeHttp& http() { return static_cast<FakeHttp&>(engine.http()); }
+  // The channel screen opened with these payment settings; the rate page answers `rateBody`.
+  void Open(bool stripe, bool paypal, const std::string& rateBody = R"({"MNT_USD":0.000351})") {
+    WebSockClient::PayInfo& pay = PlayerInfo::PayInfo;
+    pay.StripeAcc = stripe ? "pk_'quote" : "";
+    pay.StripeKey = stripe ? "sk_\\back'slash\nline" : "";
+    pay.PaypalAcc = paypal ? "client-id" : "";
+    pay.PaypalKey = paypal ? "pay'pal-secret" : "";
+    http().SetPage(kRateUrl, 200, rateBody);
+    Load();
+    money::CardPayment& card = *panels.cardPayment;
+    card.m_BillingHost = kBilling;
+    card.m_CurrencyHost = "https://rates.example/";
+    card.m_CurrencyKey = "k&ey=1";
+    panels.LoadPaymentMethods();
+    Frame();
+    Frame();
+    panels.UpdateAccountButtons();
+    Sent();
+  }
+  // Types the amount in the charge dialog (opened if need be) and presses the card button.
+  void Pay(const std::string& amount) {
+    if (!Find("DepositRequestPanel").activeSelf()) Tap("MoneyMenu/DepositRequest");
+    Type("DepositRequestPanel/Window/DRValue", amount);
+    Tap("DepositRequestPanel/Window/CardPaymentBtn");
+    Frame();
+  }
+  FakeWebView& Page() {
+    EXPECT_NE(views().last(), nullptr);
+    return *views().last();
+  }
+  bool BackdropShown() { return Find("CardPaymentPanel").activeSelf(); }
+  LogCapture log;
+};
+
+TEST_F(CardPay, WithBothProvidersTheStripePageGetsItsKeysAndTheAmountAsOneEscapedCall) {
+  Open(true, true);
+  EXPECT_TRUE(Find("DepositRequestPanel/Window/CardPaymentBtn").activeSelf());
+  Pay("50000");
+  ASSERT_TRUE(BackdropShown());
+  FakeWebView& page = Page();
+  EXPECT_EQ(page.loaded, std::vector<std::string>{"https://billing.example/stripe"});
+  EXPECT_EQ(page.schemes, std::vector<std::string>{"kestrum"});
+  EXPECT_TRUE(page.javaScriptEnabled);
+  EXPECT_TRUE(page.shown);
+  EXPECT_FLOAT_EQ(page.showDuration, 0.4f);
+  EXPECT_EQ(page.allowedOrigin(), "https://billing.example");
+  const auto corners = Find("CardPaymentPanel/Window/WebViewPanel").WorldCorners();
+  EXPECT_EQ(page.frame(), (Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y}));
+
+  // Every page-finished makes the call again.
+  page.FinishLoad(200);
+  Frame();
+  page.FinishLoad(200);
+  Frame();
+  const std::string call = R"(setParameters('pk_\'quote', 'sk_\\back\'slash\nline', 50000))";
+  EXPECT_EQ(page.scripts, (std::vector<std::string>{call, call}));
+  Frame();  // the second answer
+  EXPECT_EQ(log.Count("Set value success:"), 2u);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(CardPay, ThePaypalPageGetsTheEnvironmentKeysAmountAndRate) {
+  Open(false, true);
+  Pay("123456");
+  FakeWebView& page = Page();
+  EXPECT_EQ(page.loaded, std::vector<std::string>{"https://billing.example/paypal"});
+  page.answerScripts = false;
+  page.FinishLoad(200);
+  Frame();
+  EXPECT_EQ(page.scripts,
+            std::vector<std::string>{R"(setParameters('production', 'client-id', 'pay\'pal-secret', 123456, 0.000351))"});
+  page.AnswerScript("1", "ReferenceError: setParameters is not defined");
+  Frame();
+  EXPECT_TRUE(log.Contains("Something goes wrong: ReferenceError: setParameters is not defined"));
+  EXPECT_TRUE(BackdropShown());  // a failed call changes nothing else
+}
+
+TEST_F(CardPay, SuccessSendsTheTypedAmountAndShowsThePagesAmount) {
+  Open(true, false);
+  Pay("50000");
+  FakeWebView& page = Page();
+  page.Navigate("kestrum://success?amount=20.55");
+  Frame();
+  EXPECT_EQ(TakeAlert(), "Your payment of 20.55 is succeded!");
+  const std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>cardpay</protocol><money>50000</money><dvn>KESTRUM</dvn>")) << sent[0];
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_TRUE(page.destroyed());
+  EXPECT_EQ(page.cacheCleared, 1);
+  EXPECT_EQ(panels.cardPayment->webView, nullptr);
+  EXPECT_EQ(panels.cardPayment->m_CardPayValue, 0);
+  EXPECT_TRUE(log.Contains("kestrum://success?amount=20.55"));
+}
+
+TEST_F(CardPay, FailureShowsThePagesErrorAndOtherWaysOutSendNothing) {
+  Open(true, false);
+  Pay("50000");
+  Page().Navigate("kestrum://failure?error=Card%20declined%0Atry+again");
+  Frame();
+  EXPECT_EQ(TakeAlert(), "Card declined\ntry again");
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_TRUE(Page().destroyed());
+  // A path the flow does not know is only logged; the page stays.
+  Pay("50000");
+  Page().Navigate("kestrum://progress?step=2");
+  Frame();
+  EXPECT_TRUE(log.Contains("kestrum://progress?step=2"));
+  EXPECT_TRUE(BackdropShown());
+  EXPECT_EQ(TakeAlert(), "");
+  // The close button.
+  Tap("CardPaymentPanel/Window/CardPaymentClose");
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_TRUE(Page().destroyed());
+  EXPECT_EQ(Page().cacheCleared, 1);
+  // The page's own close.
+  Pay("50000");
+  Page().RequestClose();
+  Frame();
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_TRUE(Page().destroyed());
+  EXPECT_EQ(panels.cardPayment->webView, nullptr);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(CardPay, AmountsFrom30000ThatFitThirtyTwoBitsOpenThePage) {
+  Open(true, false);
+  const std::string refused = AlertPanel::GetAlertTypeString(AlertType::ChargeRequestFail);
+  const struct {
+    const char* typed;
+    bool opens;
+    const char* after;
+  } cases[] = {{"", false, "0"}, {"29999", false, "29999"}, {"2147483648", false, "2147483648"}, {"30000", true, "30000"}};
+  for (const auto& c : cases) {
+    const size_t before = views().views().size();
+    Pay(c.typed);
+    EXPECT_EQ(views().views().size(), before + (c.opens ? 1 : 0)) << c.typed;
+    EXPECT_EQ(BackdropShown(), c.opens) << c.typed;
+    EXPECT_EQ(TakeAlert(), c.opens ? "" : refused) << c.typed;
+    EXPECT_EQ(Text("DepositRequestPanel/Window/DRValue"), c.after);
+  }
+  // A second press while the page is open does not open another.
+  panels.cardPayment->OnClick_CardPayment();
+  EXPECT_EQ(views().views().size(), 1u);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(CardPay, WithoutAProviderTheButtonIsHiddenAndNothingOpens) {
+  Open(false, false);
+  EXPECT_FALSE(Find("DepositRequestPanel/Window/CardPaymentBtn").activeSelf());
+  panels.cardPayment->m_Charge->m_DRValue->SetText("50000");
+  panels.cardPayment->OnClick_CardPayment();
+  EXPECT_TRUE(views().views().empty());
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_EQ(TakeAlert(), "");
+}
+
+TEST_F(CardPay, WithoutAWebViewTheBackdropGoesAgain) {
+  Open(true, false);
+  views().available = false;
+  Pay("50000");
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_EQ(panels.cardPayment->webView, nullptr);
+}
+
+TEST_F(CardPay, LeavingTheScreenClosesThePage) {
+  Open(true, false);
+  Pay("50000");
+  FakeWebView& page = Page();
+  engine.scenes().Register("Elsewhere", [](Scene&) {});
+  engine.scenes().LoadSceneNow("Elsewhere");
+  Frame();
+  EXPECT_TRUE(page.destroyed());
+  EXPECT_EQ(page.cacheCleared, 1);
+}
+
+TEST_F(CardPay, TheRateFollowsTheCurrencyService) {
+  const float kept = 0.0005f;
+  const struct {
+    const char* name;
+    int status;  // 0: the transfer fails
+    const char* body;
+    float rate;
+  } cases[] = {
+      {"a rate", 200, R"({"MNT_USD":0.000351})", 0.000351f},
+      {"an empty body keeps the rate", 200, "", kept},
+      {"a refusal", 403, R"({"error":"bad apiKey"})", 0.000364f},
+      {"no answer", 0, "", 0.000364f},
+      {"not JSON", 200, "<html>", 0.000364f},
+      {"no member", 200, R"({"USD_MNT":2750})", 0.000364f},
+      {"a zero rate", 200, R"({"MNT_USD":0})", 0.000364f},
+  };
+  Open(false, true);
+  money::CardPayment& card = *panels.cardPayment;
+  for (const auto& c : cases) {
+    if (c.status == 0) {
+      http().SetFailure(kRateUrl, "connection refused");
+    } else {
+      http().SetPage(kRateUrl, c.status, c.body);
+    }
+    card.m_CurrencyConvertRate = kept;
+    card.StartRoutine(card.GetCurrencyConvertRate(), "rate");
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(card.m_CurrencyConvertRate, c.rate) << c.name;
+  }
+  EXPECT_EQ(http().calls().back().url, kRateUrl);
+  // The key is in the query: no log line may show it.
+  for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("k%26ey"), std::string::npos) << line;
+  EXPECT_EQ(money::CardPayment::DecimalRate(0.000364f), "0.000364");
+}
+
+TEST(CardPayScript, StringsAreQuotedSoEveryValueReachesThePageUnchanged) {
+  const struct {
+    std::string value, script;
+  } cases[] = {
+      {"plain", "'plain'"},
+      {"it's", R"('it\'s')"},
+      {R"(back\slash)", R"('back\\slash')"},
+      {"two\nlines\r", R"('two\nlines\r')"},
+      {std::string("nul\0bell\a", 9), R"('nul\x00bell\x07')"},
+      {"\u2028\u2029", R"('\u2028\u2029')"},
+      {"Монгол \"дүн\"", "'Монгол \"дүн\"'"},
+      {R"(');alert(1);//)", R"('\');alert(1);//')"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(money::CardPayment::ScriptString(c.value), c.script) << c.value;
+}
+
 }  // namespace
