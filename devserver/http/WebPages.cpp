@@ -17,17 +17,34 @@ constexpr const char* kBillingPage = R"html(<!doctype html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Test billing: @PROVIDER@</title>
 <style>
-body { font-family: sans-serif; margin: 2em; background: #f4f4f4; color: #222; }
-button { font-size: 1.2em; padding: 0.5em 1.5em; margin-right: 1em; }
-.note { color: #a00; }
+body { font-family: sans-serif; margin: 0; padding: 1.2em; background: #f4f4f4; color: #222; }
+h1 { font-size: 1.4em; margin: 0 0 0.4em; }
+form { background: #fff; border-radius: 10px; padding: 1em; box-shadow: 0 2px 8px rgba(0,0,0,0.15); }
+label { display: block; font-size: 0.85em; color: #555; margin-top: 0.7em; }
+input { width: 100%; box-sizing: border-box; font-size: 1.1em; padding: 0.4em; border: 1px solid #bbb; border-radius: 6px; }
+.row { display: flex; gap: 0.8em; }
+.row > div { flex: 1; }
+#info { font-size: 1.3em; font-weight: bold; margin: 0.8em 0; }
+button { font-size: 1.1em; padding: 0.6em 1.4em; margin: 1em 0.6em 0 0; border: 0; border-radius: 6px; }
+#pay { background: #1a7f37; color: #fff; }
+#decline { background: #ddd; }
+.note { color: #a00; font-size: 0.85em; }
 </style>
 </head>
 <body>
 <h1>@PROVIDER@ (test page)</h1>
-<p class="note">Development billing page: no card is charged and no money moves.</p>
+<p class="note">Development billing page: no card is charged.</p>
+<form onsubmit="return false">
 <p id="info">Waiting for the payment parameters.</p>
-<button id="pay" disabled>Pay</button>
-<button id="decline" disabled>Decline</button>
+<label for="card">Card number</label>
+<input id="card" inputmode="numeric" autocomplete="off" value="4242 4242 4242 4242">
+<div class="row">
+<div><label for="expiry">Expiry</label><input id="expiry" autocomplete="off" value="12/30"></div>
+<div><label for="cvc">CVC</label><input id="cvc" autocomplete="off" value="123"></div>
+</div>
+<button id="pay" type="button" disabled>Confirm</button>
+<button id="decline" type="button" disabled>Cancel</button>
+</form>
 <script>
 var AUTO = "@AUTO@";
 var answer = "";

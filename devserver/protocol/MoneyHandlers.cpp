@@ -181,11 +181,18 @@ void GameService::OnCardPay(Request& r) {
   const auto dvn = ReadText(r.message, "dvn").value_or("");
   if (!money || *money < m_Config.minCardPayment) return Refuse(r, "bad amount");
   if (!IsSafeText(dvn, 16)) return Refuse(r, "bad text");
+  // The test billing page charged nothing; the house pays the wallet so that a person trying the
+  // client sees the payment arrive. Kept out of a seated player's table chips, like buycash.
+  if (TableOf(r.user()) >= 0) return Refuse(r, "seated at a table");
+  const Account* account = m_Cardroom.GetAccounts().Find(r.user());
+  if (account == nullptr || *money > m_Cardroom.GetAccounts().House()) return Refuse(r, "server error");
+  const BalanceRow after{r.user(), account->wallet + *money, account->bank};
   Store::Transaction tx(m_Store);
   m_Store.AddPaymentRecord(r.user(), "cardpay", *money, std::string(dvn), Now());
-  Mail(r.user(), "Card payment of " + Grouped(*money) +
-                     " received from the test billing page; this development server moves no money for it.");
+  m_Store.SaveBalances({&after, 1});
+  Mail(r.user(), "Card payment of " + Grouped(*money) + " received from the test billing page; it is in your wallet.");
   tx.Commit();
+  (void)m_Cardroom.GetAccounts().Grant(r.user(), *money);
 }
 
 }  // namespace devserver

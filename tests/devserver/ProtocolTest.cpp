@@ -453,8 +453,9 @@ TEST_F(ProtocolTest, AccountRequestIsGrantedAfterTheDelayAndChargesAreAnsweredBy
   EXPECT_EQ(Value(mail->GetNode("mes2"), "mes"), "Deposit check for the transfer of 03/05 14:07 by Alice received.");
   EXPECT_EQ(Value(mail->GetNode("mes3"), "mes").rfind("Card payment of 50,000 received", 0), 0u);
   EXPECT_EQ(Value(mail->GetNode("mes3"), "date"), "20240131235959");
-  // None of it moved money.
-  EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, 50'000'000);
+  // Only the card payment moved money: into the wallet, once.
+  EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, 50'050'000);
+  EXPECT_EQ(store.LoadUsers()[0].wallet, 50'050'000);
 }
 
 TEST_F(ProtocolTest, MailboxPagesCountsAndReadMarks) {
