@@ -48,13 +48,15 @@ engine::Rect CanvasRect(const engine::SceneObject& area) {
 
 }  // namespace
 
-std::string CardPayment::CurrencyConvertAPI() const {
-  return WithoutTrailingSlash(m_CurrencyHost) + "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=" +
-         QueryValue(m_CurrencyKey);
+void CardPayment::LoadPaymentMethods() {
+  m_PaypalEnvStr = "production";
+  m_CurrencyConvertAPI = WithoutTrailingSlash(m_CurrencyHost) + "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=" +
+                         QueryValue(m_CurrencyKey);
+  StartRoutine(GetCurrencyConvertRate(), "GetCurrencyConvertRate");
 }
 
 engine::Routine CardPayment::GetCurrencyConvertRate() {
-  const std::string url = CurrencyConvertAPI();
+  const std::string url = m_CurrencyConvertAPI;
   std::shared_ptr<engine::HttpRequest> request = object().engine().http().Get(url, RateTimeout);
   co_await engine::WaitUntil([&request] { return request->isDone(); });
   // The address is logged without its query: that is where the key is.
@@ -195,7 +197,13 @@ bool CardPayment::OnShouldClose() {
 }
 
 void CardPayment::PaymentSuccessed(const std::string& amount) {
-  WebSockClient::GameClient::Send_AddCashMoney(m_CardPayValue, WebSockClient::ProgramInfo::Dvn);
+  // The provider has taken the money: a payment the server never hears of must at least be on
+  // record.
+  using WebSockClient::GameClient;
+  const bool sent = GameClient::Instance().IsConnect() &&
+                    GameClient::Send_AddCashMoney(m_CardPayValue, WebSockClient::ProgramInfo::Dvn);
+  if (!sent)
+    engine::Log::Error("Card payment of " + std::to_string(m_CardPayValue) + " could not be sent to the server");
   if (AlertPanel* panel = AlertPanel::Instance()) panel->StartAlert("Your payment of " + amount + " is succeded!");
   m_CardPayValue = 0;
 }

@@ -40,14 +40,18 @@ class CardPayment : public engine::Cloneable<CardPayment, engine::Behaviour> {
   std::int32_t m_CardPayValue = 0;  // the payment under way; 0 after a success
   std::string m_PaypalEnvStr = "production";
   float m_CurrencyConvertRate = FallbackRate;  // US dollars per tögrög
+  // The currency service's address: host, conversion path and the query with the access key
+  // (so never logged whole). Set when the screen opens.
+  std::string m_CurrencyConvertAPI;
   // Settings: the billing pages' host ("https://billing.example"), the currency service's host
-  // and its access key (never logged).
+  // and its access key.
   std::string m_BillingHost;
   std::string m_CurrencyHost;
   std::string m_CurrencyKey;
 
-  // The currency service's address: host, conversion path, the query with the access key.
-  std::string CurrencyConvertAPI() const;
+  // The card payment's share of the screen's opening: the PayPal environment, the currency
+  // service's address, and the rate fetch (which the opening does not wait for).
+  void LoadPaymentMethods();
   // Asks the currency service for the rate: an empty answer keeps it, a failure sets 0.000364.
   engine::Routine GetCurrencyConvertRate();
 

@@ -24,8 +24,7 @@ struct MoneyPanels {
   // When the screen opens.
   void LoadPaymentMethods() const {
     if (ChargePanel* c = charge.get()) c->LoadPaymentMethods();
-    // The rate is only needed once a PayPal page opens: the opening does not wait for it.
-    if (CardPayment* p = cardPayment.get()) p->StartRoutine(p->GetCurrencyConvertRate(), "GetCurrencyConvertRate");
+    if (CardPayment* p = cardPayment.get()) p->LoadPaymentMethods();
   }
   // Every second: bank texts, the gift's balance and its reply, the charge dialog's account line.
   void OneSecondWork() const {

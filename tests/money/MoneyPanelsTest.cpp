@@ -670,6 +670,16 @@ TEST_F(CardPay, SuccessSendsTheTypedAmountAndShowsThePagesAmount) {
   EXPECT_TRUE(log.Contains("kestrum://success?amount=20.55"));
 }
 
+TEST_F(CardPay, ASuccessThatCannotReachTheServerIsLogged) {
+  Open(true, false);
+  Pay("75000");
+  GameClient::Instance().Disconnect();
+  Page().Navigate("kestrum://success?amount=75000");
+  Frame();
+  EXPECT_EQ(TakeAlert(), "Your payment of 75000 is succeded!");
+  EXPECT_TRUE(log.Contains("Card payment of 75000 could not be sent to the server"));
+}
+
 TEST_F(CardPay, FailureShowsThePagesErrorAndOtherWaysOutSendNothing) {
   Open(true, false);
   Pay("50000");
