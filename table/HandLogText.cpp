@@ -118,7 +118,7 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand) {
     for (const HandEvent& e : hand.events) {
       if (e.kind != Kind::Win) continue;
       if (!winners.empty()) winners += ", ";
-      winners += hand.Name(e.userIdx) + " +" + Money(e.money, MoneyStyle::Grouped) + WithHand(e.text);
+      winners += hand.Name(e.userIdx) + " " + Money(e.money, MoneyStyle::Grouped) + WithHand(e.text);
     }
     outcome.Add(winners.empty() ? "Хожигчгүй" : "Хожив: " + winners);
     if (const auto net = hand.MyNet()) outcome.Add("   Та: " + Signed(*net, MoneyStyle::Grouped));

@@ -180,7 +180,7 @@ TEST(HandLog, AHandToTheShowdownReadsAsItWasPlayed) {
   const auto summary = table::SummaryLines(hand);
   ASSERT_EQ(summary.size(), 3u);
   EXPECT_EQ(table::Plain(summary[1]), "Ширээ: K♥ 7♦ 2♣ 9♠ 3♥   Таны гар: A♠ K♠");
-  EXPECT_EQ(table::Plain(summary[2]), "Хожив: Toroo +1,400 · K One Pair   Та: +700");
+  EXPECT_EQ(table::Plain(summary[2]), "Хожив: Toroo 1,400 · K One Pair   Та: +700");
   // The cards are pieces of their own, for the panel to colour.
   EXPECT_EQ(summary[1][1].card, 0x3d);  // K of hearts
 }
@@ -205,7 +205,7 @@ TEST(HandLog, AHandWonByFoldsShowsNoCardsOfTheOthers) {
                                             Kind::Win}));
   EXPECT_EQ(hand.MyNet(), -100);
   EXPECT_FALSE(hand.IWon());
-  EXPECT_EQ(table::Plain(table::SummaryLines(hand)[2]), "Хожив: Bold +400   Та: -100");
+  EXPECT_EQ(table::Plain(table::SummaryLines(hand)[2]), "Хожив: Bold 400   Та: -100");
 }
 
 TEST(HandLog, AHandJoinedInTheMiddleStartsWithWhatWasNotSeen) {
