@@ -45,6 +45,13 @@ bool SameAction(const GameData::GameHistoryData& a, const GameData::GameHistoryD
   return a.type == b.type && a.UserIdx == b.UserIdx && a.Money == b.Money;
 }
 
+// The last entries taken, as many as one snapshot can carry again.
+void Remember(std::vector<GameData::GameHistoryData>& entries, const GameData::GameHistoryData& entry) {
+  constexpr std::size_t kWindow = 5;
+  if (entries.size() == kWindow) entries.erase(entries.begin());
+  entries.push_back(entry);
+}
+
 }  // namespace
 
 const HandSeat* HandRecord::FindSeat(std::int32_t userIdx) const {
@@ -84,7 +91,7 @@ void HandLog::Take(const GameData& data, const Entries& fresh, std::int64_t now,
         HandEvent gap;
         gap.kind = Kind::Missing;
         gap.count = entry.HistoryNum - m_LastNum - 1;
-        m_Hands.front().events.push_back(gap);
+        Push(gap);
       }
       Apply(entry, data, now, myIdx);
       m_LastNum = entry.HistoryNum;
@@ -125,27 +132,28 @@ void HandLog::Apply(const GameData::GameHistoryData& entry, const GameData& data
   if (entry.type == HistoryType::Err) return;
   ++m_Revision;
   if (entry.type == HistoryType::Start) {
-    Begin(data, now, myIdx).events.push_back({Kind::Start});
-    m_Entries.push_back(entry);
+    Begin(data, now, myIdx);
+    Push({Kind::Start});
+    Remember(m_Entries, entry);
     return;
   }
   if (!Open()) {
     // Joined in the middle, or the start scrolled by unseen.
     HandEvent before;
     before.kind = Kind::Missing;
-    Begin(data, now, myIdx).events.push_back(before);
+    Begin(data, now, myIdx);
+    Push(before);
   }
-  HandRecord& hand = m_Hands.front();
-  m_Entries.push_back(entry);
+  Remember(m_Entries, entry);
   HandEvent event;
   event.userIdx = entry.UserIdx;
   event.money = Amount(entry.Money);
   switch (entry.type) {
     case HistoryType::Blind: {
       const auto small = Number(data.SmallBlindIdx), big = Number(data.BigBlindIdx);
-      if (small) hand.events.push_back({Kind::SmallBlind, static_cast<std::int32_t>(*small), Amount(data.SmallBlindMoney)});
-      if (big) hand.events.push_back({Kind::BigBlind, static_cast<std::int32_t>(*big), Amount(data.BigBlindMoney)});
-      if (!small && !big) hand.events.push_back({Kind::BigBlind, entry.UserIdx, event.money});
+      if (small) Push({Kind::SmallBlind, static_cast<std::int32_t>(*small), Amount(data.SmallBlindMoney)});
+      if (big) Push({Kind::BigBlind, static_cast<std::int32_t>(*big), Amount(data.BigBlindMoney)});
+      if (!small && !big) Push({Kind::BigBlind, entry.UserIdx, event.money});
       m_StreetBet = true;
       return;
     }
@@ -174,7 +182,20 @@ void HandLog::Apply(const GameData::GameHistoryData& entry, const GameData& data
     case HistoryType::Result: Finish(entry, data); return;
     default: return;
   }
-  hand.events.push_back(std::move(event));
+  Push(std::move(event));
+}
+
+void HandLog::Push(HandEvent event) {
+  std::vector<HandEvent>& events = m_Hands.front().events;
+  // The result's lines come after the limit too: at most two per seat.
+  if (events.size() < kMaxEvents || event.kind == Kind::Show || event.kind == Kind::Win) {
+    events.push_back(std::move(event));
+  } else if (events.back().kind == Kind::Missing && events.back().count > 0) {
+    ++events.back().count;
+  } else {
+    events.back() = HandEvent{Kind::Missing};
+    events.back().count = 2;  // the one it replaces and this one
+  }
 }
 
 void HandLog::Observe(const GameData& data) {
@@ -189,7 +210,7 @@ void HandLog::Observe(const GameData& data) {
       if (s.userIdx == user) known = &s;
     }
     if (!known) {
-      if (seat.State == "ReadyUser") continue;  // sits out this hand
+      if (seat.State == "ReadyUser" || hand.seats.size() >= kMaxSeats) continue;  // sits out this hand
       HandSeat fresh;
       fresh.userIdx = user;
       fresh.nick = seat.Nick.value_or("");
@@ -237,13 +258,13 @@ void HandLog::Finish(const GameData::GameHistoryData& entry, const GameData& dat
     HandEvent show{Kind::Show, seat.userIdx};
     show.cards = {seat.holeCards[0], seat.holeCards[1]};
     show.text = seat.handName;
-    hand.events.push_back(std::move(show));
+    Push(std::move(show));
   }
   for (const HandSeat& seat : hand.seats) {
     if (seat.won == 0) continue;
     HandEvent win{Kind::Win, seat.userIdx, seat.won};
     win.text = seat.handName;
-    hand.events.push_back(std::move(win));
+    Push(std::move(win));
   }
   hand.pot = data.PotMoney && Number(data.PotMoney) ? Amount(data.PotMoney) : Amount(entry.Money);
   hand.finished = true;

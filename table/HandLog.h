@@ -78,6 +78,10 @@ class HandLog {
   using Entries = std::vector<WebSockClient::GameData::GameHistoryData>;
 
   static constexpr std::size_t kKeptHands = 50;  // finished hands besides the current one
+  // What one hand may hold, whatever a server sends: a real hand has a few dozen entries and at
+  // most nine seats. Entries past the limit are only counted as missing.
+  static constexpr std::size_t kMaxEvents = 500;
+  static constexpr std::size_t kMaxSeats = 16;
 
   std::int32_t m_RoomIdx = 0;
   // Told of each hand once its result has been taken in.
@@ -100,6 +104,7 @@ class HandLog {
   void Observe(const WebSockClient::GameData& data);
   void Finish(const WebSockClient::GameData::GameHistoryData& entry, const WebSockClient::GameData& data);
   std::size_t Repeated(const Entries& fresh) const;
+  void Push(HandEvent event);
 
   std::deque<HandRecord> m_Hands;
   Entries m_Entries;              // those taken into the front hand, for spotting repeats

@@ -324,6 +324,22 @@ TEST(HandLog, AHandWhoseResultWasNeverSeenIsNotReportedFinished) {
   EXPECT_EQ(Kinds(feed.Hand(0)), std::vector<Kind>{Kind::Start});
 }
 
+TEST(HandLog, AHandThatNeverEndsStaysBoundedAndKeepsItsResult) {
+  ScriptedTable t;
+  Feed feed;
+  feed.Take(t.Add("start/0/0").snap);
+  for (int i = 0; i < 1000; ++i) feed.Take(t.Add(i % 2 ? "call/4/0" : "call/9/0").snap);
+  t.At(kBold).rank = "0";
+  t.At(kBold).win = "100";
+  feed.Take(t.Add("result/4/100").snap);
+
+  const HandRecord& hand = feed.Hand();
+  EXPECT_EQ(hand.events.size(), HandLog::kMaxEvents + 1);
+  EXPECT_EQ(hand.events[HandLog::kMaxEvents - 1].kind, Kind::Missing);
+  EXPECT_EQ(hand.events[HandLog::kMaxEvents - 1].count, 1000 - static_cast<int>(HandLog::kMaxEvents) + 2);
+  EXPECT_EQ(hand.events.back().kind, Kind::Win);
+}
+
 class HandLogAtTheTable : public TableFixture {};
 
 TEST_F(HandLogAtTheTable, TheTableFeedsItsRecordWithEveryNewEntry) {
