@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "engine/Log.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
+#include "table/HandLogFile.h"
 
 #ifndef TAMBLOR_VERSION
 #define TAMBLOR_VERSION "0.0.0"
@@ -202,6 +204,10 @@ int Run(const Options& options) {
   // 0: no limit. Listing the objects alone looks at the first frame.
   const long frameLimit = options.frames ? *options.frames : (options.listObjects && !script) ? 1 : 0;
 
+  // Hand files are kept for a month.
+  if (const int removed = table::HandLogFiles(dataDir + "/hands").RemoveOld(std::time(nullptr)); removed > 0)
+    engine::Log::Debug("Hand log: " + std::to_string(removed) + " old day files removed");
+
   Config config = LoadConfig(dataDir + "/config.json");
   ApplyOverrides(config, options.config);
   LogConfig(config);
@@ -247,7 +253,7 @@ int Run(const Options& options) {
   const auto artMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - artStart).count();
   engine::Log::Debug("Art drawn: " + std::to_string(engine.sprites().size()) + " sprites in " +
                      std::to_string(artMs) + " ms");
-  scenes::RegisterAll(engine.scenes(), config);
+  scenes::RegisterAll(engine.scenes(), config, dataDir);
   engine.scenes().LoadSceneNow(scenes::kStartScene);
 
   std::unique_ptr<ScriptRunner> runner;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Sprite.h"
 
 namespace art {
@@ -45,5 +46,9 @@ std::vector<engine::SpriteData> DrawShop();
 // The table: card faces and backs, chips, marks, frames, the felt, the betting panel (names in
 // cards/TableArtNames.h).
 std::vector<engine::SpriteData> DrawTable();
+
+// The ink of a suit (1 clubs .. 4 spades) on the card faces, classic or four-colour; texts that
+// show cards use the same.
+engine::Color SuitColour(int suit, bool fourColour);
 
 }  // namespace art

@@ -29,15 +29,6 @@ const char* RankText(int rank) {
 
 Suit SuitOf(int suit) { return static_cast<Suit>(suit - 1); }  // 1 clubs .. 4 spades
 
-Color SuitColour(int suit, bool fourColour) {
-  switch (suit) {
-    case 1: return fourColour ? Color::Hex(0x128a3a) : Color::Hex(0x161616);
-    case 2: return fourColour ? Color::Hex(0x1d5bd6) : Color::Hex(0xd0202a);
-    case 3: return Color::Hex(0xd0202a);
-    default: return Color::Hex(0x161616);
-  }
-}
-
 // A quarter turn clockwise: the top row becomes the right column.
 Bitmap TurnedClockwise(const Bitmap& src) {
   Bitmap out(src.height(), src.width());
@@ -425,6 +416,15 @@ void AddCardSets(std::vector<engine::SpriteData>& out, bool fourColour) {
 }
 
 }  // namespace
+
+Color SuitColour(int suit, bool fourColour) {
+  switch (suit) {
+    case 1: return fourColour ? Color::Hex(0x128a3a) : Color::Hex(0x161616);
+    case 2: return fourColour ? Color::Hex(0x1d5bd6) : Color::Hex(0xd0202a);
+    case 3: return Color::Hex(0xd0202a);
+    default: return Color::Hex(0x161616);
+  }
+}
 
 std::vector<engine::SpriteData> DrawTable() {
   auto felt = std::async(std::launch::async, DrawTableFelt, static_cast<int>(engine::kCanvasWidth),

@@ -4,14 +4,15 @@
 
 namespace scenes {
 
-void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& config) {
+void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& config, const std::string& dataDir) {
   manager.Register(kStartScene, [config](engine::Scene& scene) { BuildIntro(scene, config); });
   manager.Register(kTitleScene, BuildTitle);
   manager.Register(kChannelScene, [config](engine::Scene& scene) { BuildChannel(scene, config); });
   manager.Register(kLobbyScene, BuildLobby);
   manager.Register(kShopScene, BuildShop);
   manager.Register(kTitleWmScene, BuildTitle);
-  manager.Register(kTableScene, BuildTable);
+  const std::string handsDir = dataDir.empty() ? std::string() : dataDir + "/hands";
+  manager.Register(kTableScene, [handsDir](engine::Scene& scene) { BuildTable(scene, handsDir); });
 }
 
 }  // namespace scenes

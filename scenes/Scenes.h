@@ -3,6 +3,8 @@
 // object "Canvas" stretched over the portrait canvas; automation and tests find objects by their
 // paths of names from there ("Canvas/StatusText").
 
+#include <string>
+
 #include "core/Config.h"
 #include "engine/SceneManager.h"
 
@@ -17,7 +19,8 @@ inline constexpr const char* kShopScene = "2_2Shop";
 inline constexpr const char* kTitleWmScene = "1_Title_wm";
 
 // The scenes that talk to servers take their endpoints from `config` (copied into each builder).
-void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& config);
+// The table keeps its hand files under `dataDir` ("hands/"); without one it keeps none.
+void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& config, const std::string& dataDir = {});
 
 // The start scene: felt, emblem, title ribbon, a spinner and the status text, and the start-up
 // script that finds a server on the address page of `config` and logs in.

@@ -29,10 +29,12 @@
 #include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
+#include "scenes/HandLogPanel.h"
 #include "scenes/Menu.h"
 #include "scenes/TableLayout.h"
 #include "scenes/TableWidgets.h"
 #include "table/GamePlayerInfo.h"
+#include "table/HandLogFile.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
@@ -581,7 +583,7 @@ void BuildOptions(SceneObject& canvas, TableOptions& options) {
 
 }  // namespace
 
-void BuildTable(engine::Scene& scene) {
+void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   engine::Engine& engine = scene.engine();
   SceneObject& canvas = MakeCanvas(scene);
   SceneObject& felt = AddStretched(canvas, "Background");
@@ -625,6 +627,12 @@ void BuildTable(engine::Scene& scene) {
   BuildPreview(canvas, play);
   BuildBetting(canvas, play);
   BuildOptions(canvas, options);
+  BuildHandLog(canvas, *canvas.Find("Top"), logic, cardMgr);
+  if (!handsDir.empty()) {
+    logic.m_HandLog.m_OnFinished = [files = table::HandLogFiles(handsDir)](const table::HandRecord& hand) {
+      files.Append(hand);
+    };
+  }
   ui::BuildAlertPanel(canvas);
 }
 

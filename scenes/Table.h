@@ -19,6 +19,10 @@
 //   Canvas/FlipHandCard (peel my cards), Canvas/MyHandCardPreviewPanel, Canvas/PreviewCards/PreviewCard1..4
 //   Canvas/JackpotAni/Content/{JackpotEventName,JackpotEventMoney}, Canvas/MoneyEventAni/Content/MoneyEventName
 //   Canvas/OptionsPanel/Window/{FourColourToggle,SoundToggle,OptionsClose}
+//   Canvas/Top/HandLogBtn, Canvas/HandLog/HandLogPanel/Window/{List/Content/Item0..,Course/Content/Line0..,
+//       HandLogBack,HandLogClose}                     the hand log (H)
+
+#include <string>
 
 #include "engine/Scene.h"
 
@@ -26,6 +30,7 @@ namespace scenes {
 
 inline constexpr const char* kTableScene = "4_HoldemPlay";
 
-void BuildTable(engine::Scene& scene);
+// Finished hands are appended to the day files in `handsDir`; none are written when it is empty.
+void BuildTable(engine::Scene& scene, const std::string& handsDir = {});
 
 }  // namespace scenes

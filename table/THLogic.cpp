@@ -1,5 +1,6 @@
 #include "table/THLogic.h"
 
+#include <ctime>
 #include <exception>
 
 #include "cards/CommunityCardMgr.h"
@@ -93,9 +94,27 @@ void THLogic::OnRecvGameData(const std::shared_ptr<GameData>& data) {
     if (CommunityCardMgr* commu = m_CommuMgr.get()) commu->SetCard(table::AsCardList(table::CommunityCodes(data->OnCard)));
   }
 
-  if (std::optional<table::HistoryMgr::Entries> fresh = m_HisMgr.CheckNewHistory(data->History)) {
+  const std::optional<table::HistoryMgr::Entries> fresh = m_HisMgr.CheckNewHistory(data->History);
+  RecordHand(*data, fresh);
+  if (fresh) {
     for (const auto& entry : *fresh) engine::Log::Debug("New History - " + Describe(entry));
     NewHistoryWork(*fresh, data);
+  }
+}
+
+void THLogic::RecordHand(const GameData& data, const std::optional<table::HistoryMgr::Entries>& fresh) {
+  std::int32_t me = -1;
+  if (PlayerInfo::Player) {
+    me = PlayerInfo::Player->UserIdx;
+  } else if (HoldemLogic* logic = m_Logic.get(); logic && logic->m_PlayerMgr) {
+    me = logic->m_PlayerMgr->m_MyPlayerIdx;
+  }
+  // The record is for the player's eyes only: nothing in it may disturb the table.
+  try {
+    m_HandLog.m_RoomIdx = THGameInfo::m_RoomIdx;
+    m_HandLog.Take(data, fresh ? *fresh : table::HistoryMgr::Entries{}, std::time(nullptr), me);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Hand log - ") + e.what());
   }
 }
 

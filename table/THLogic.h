@@ -14,6 +14,7 @@
 #include "core/GameData.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "table/HandLog.h"
 #include "table/HistoryMgr.h"
 
 namespace WebSockClient {
@@ -34,6 +35,8 @@ class THLogic : public engine::Behaviour {
   engine::Ref<CommunityCardMgr> m_CommuMgr;  // set by the scene
   bool m_IsEndGame = false;          // the last entry handled was Result; no new hand yet
   std::int64_t m_BigBlindMoney = 0;  // of the latest snapshot
+  // The record of this table's hands, fed where the history is handed over.
+  table::HandLog m_HandLog;
 
   // The client whose snapshots the table takes; the program's client unless a test sets one
   // before the object is enabled.
@@ -62,5 +65,6 @@ class THLogic : public engine::Behaviour {
 
  private:
   void AfterHandCheck(const GameData& data);
+  void RecordHand(const GameData& data, const std::optional<table::HistoryMgr::Entries>& fresh);
   void NewHistoryWork(const std::vector<GameData::GameHistoryData>& entries, const std::shared_ptr<GameData>& data);
 };

@@ -9,6 +9,9 @@
 #        folds through clicks and keys, leaves, and the server's stored ledger (read after it
 #        stopped and saved) agrees with the wallet the client showed at the end.
 #
+# log:   the player sits through three hands, opens the hand log with H, opens a hand's course and
+#        closes the log; the day's hand file holds those hands with mode 0600, and
+#        tamblor-tool hands (TAMBLOR_E2E_TOOL) reads it without a warning.
 # peel (not a CTest): the own cards dealt into the peel panel and one peeled by a drag.
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
@@ -55,6 +58,20 @@ echo "ok: $mode ran; $results hands seen to their result"
 [ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep -E '^([0-9:.]+ )?E ' "$log" | head -n 3)"
 grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/dev/null ||
   fail "list-objects did not list the nine seats"
+
+if [ "$mode" = log ]; then
+  grep -q 'Canvas/HandLog/HandLogPanel/Window/Course/Content/Line0' "$work/table_objects.txt" ||
+    fail "the hand's course was not shown"
+  files=("$data"/hands/*.txt)
+  [ -f "${files[0]}" ] || fail "no hand file in $data/hands"
+  [ "$(stat -c %a "${files[0]}")" = 600 ] || fail "the hand file is not private: $(stat -c %a "${files[0]}")"
+  tool=${TAMBLOR_E2E_TOOL:?tamblor-tool for the log mode}
+  "$tool" hands "${files[0]}" >"$work/hands.out" 2>"$work/hands.err" || fail "tamblor-tool hands failed"
+  [ ! -s "$work/hands.err" ] || fail "tamblor-tool hands warned: $(head -n 3 "$work/hands.err")"
+  played=$(sed -n 's/^played: //p' "$work/hands.out")
+  [ "${played:-0}" -ge 2 ] || fail "the hand file has $played hands played: $(head -n 5 "$work/hands.out")"
+  echo "ok: the hand file holds $played hands played"
+fi
 
 if [ "$mode" = play ]; then
   [ "$results" -ge 10 ] || fail "only $results hands reached their result"

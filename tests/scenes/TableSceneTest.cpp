@@ -296,3 +296,60 @@ TEST_F(TableScene, MuteAndTheFourColourDeckAreKeptInTheSettings) {
 }
 
 }  // namespace
+
+TEST_F(TableScene, TheHandLogOpensWithHShowsAHandsCourseAndKeepsTheTablesKeys) {
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  PlayerInfo::Player->Money = 5000000;
+  players->m_MyPlayerIdx = 9;
+  tabletest::Snap snap = MyTurn();
+  snap.Set("sbidx", "3").Set("sb", "50000").Set("bbidx", "7").Set("bb", "100000");
+  snap.History(0, {"start/0/0", "blind/7/100000"});
+  Apply(snap);
+  Apply(snap);
+  snap.History(0, {"start/0/0", "blind/7/100000", "flob/0/0", "bet/3/200000"});
+  Apply(snap);
+  Steps(2);
+  const std::string panel = "Canvas/HandLog/HandLogPanel";
+  const std::string item = panel + "/Window/List/Content/Item0/Plate";
+  ASSERT_FALSE(Shown(panel));
+
+  Key(Key::H);
+  ASSERT_TRUE(Shown(panel));
+  EXPECT_EQ(TextOf(item + "/Line2/Piece0"), "Явагдаж байна…");
+  // The flop's diamond in the deck's colours, red until the four-colour deck is chosen.
+  const std::string diamond = item + "/Line1/Piece3/Text";
+  ASSERT_EQ(TextOf(diamond), "7♦");
+  EXPECT_EQ(Find(diamond)->GetComponent<engine::Text>()->color, art::SuitColour(2, false));
+  engine->scenes().FindObjectOfType<scenes::TableOptions>()->SetFourColour(true);
+  Steps(1);
+  EXPECT_EQ(Find(diamond)->GetComponent<engine::Text>()->color, art::SuitColour(2, true));
+
+  // It is the player's turn, yet F folds nothing while he reads.
+  Key(Key::F);
+  Steps(10);
+  EXPECT_TRUE(requests->Actions().empty());
+
+  engine->input().Tap(*Find(item));
+  Steps(2);
+  EXPECT_TRUE(Shown(panel + "/Window/Course"));
+  EXPECT_FALSE(Shown(panel + "/Window/List"));
+  EXPECT_EQ(TextOf(panel + "/Window/Course/Content/Line0/Piece0"), "Хаалт 50,000/100,000");
+  EXPECT_EQ(TextOf(panel + "/Window/Course/Content/Line1/Piece0"), "Суудал: nick9 (та) 5,000,000");
+  EXPECT_EQ(TextOf(panel + "/Window/Course/Content/Line5/Piece1/Text"), "A♠");
+  EXPECT_EQ(TextOf(panel + "/Window/Course/Content/Line7/Piece0"), "nick3 бага блайнд 50,000");
+  engine->input().Tap(*Find(panel + "/Window/HandLogBack"));
+  Steps(2);
+  EXPECT_TRUE(Shown(panel + "/Window/List"));
+
+  Key(Key::Escape);
+  EXPECT_FALSE(Shown(panel));
+  Key(Key::H);
+  EXPECT_TRUE(Shown(panel));
+  Key(Key::H);
+  EXPECT_FALSE(Shown(panel));
+  // Closed, the table's keys are its own again.
+  Key(Key::F);
+  Steps(10);
+  EXPECT_FALSE(requests->Actions().empty());
+}

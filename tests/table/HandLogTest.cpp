@@ -1,0 +1,362 @@
+// The hand record from scripted snapshot sequences: a server-side history of which each snapshot
+// shows the last five entries, passed through the table's own history filter as the table does.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "table/HandLog.h"
+#include "table/HandLogText.h"
+#include "table/HistoryMgr.h"
+#include "tests/table/TableTestSupport.h"
+
+using namespace tabletest;
+using table::HandEvent;
+using table::HandLog;
+using table::HandRecord;
+using Kind = HandEvent::Kind;
+
+namespace {
+
+constexpr int kMe = TableFixture::kMe;
+constexpr int kBold = 4;
+
+// The server's side: the hand's history so far and the seats; every snapshot carries the last
+// five entries, numbered from `base`.
+struct ScriptedTable {
+  Snap snap;
+  std::vector<std::string> history;
+  int base = 0;
+
+  ScriptedTable() {
+    snap.seats = {Seat(kMe, "Toroo", "SA/SK"), Seat(kBold, "Bold", "")};
+    snap.Set("sb", "50").Set("sbidx", std::to_string(kBold)).Set("bb", "100").Set("bbidx", std::to_string(kMe));
+  }
+  static TestSeat Seat(int idx, const std::string& nick, const std::string& hand) {
+    TestSeat s;
+    s.idx = idx;
+    s.nick = nick;
+    s.money = "10000";
+    s.hand = hand;
+    s.state = "None";
+    return s;
+  }
+  TestSeat& At(int idx) {
+    for (auto& s : snap.seats) {
+      if (s && s->idx == idx) return *s;
+    }
+    throw std::logic_error("no such seat");
+  }
+  // A seat's chips after putting `total` into the pot in this hand.
+  void Bet(int idx, int total) {
+    At(idx).totbet = std::to_string(total);
+    At(idx).money = std::to_string(10000 - total);
+  }
+  ScriptedTable& Add(std::string entry) {
+    history.push_back(std::move(entry));
+    const std::size_t first = history.size() > 5 ? history.size() - 5 : 0;
+    snap.History(base + static_cast<int>(first),
+                 std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first), history.end()));
+    return *this;
+  }
+  // A new hand, counted from `from` again as the server does.
+  void NewHand(int from = 0) {
+    history.clear();
+    base = from;
+    snap.Set("oncard", "");
+    snap.showdown = false;
+  }
+};
+
+// The table's side: its history filter in front of the record.
+struct Feed {
+  table::HistoryMgr filter;
+  HandLog log;
+  std::vector<std::uint64_t> finished;
+
+  Feed() {
+    log.m_RoomIdx = 3;
+    log.m_OnFinished = [this](const HandRecord& hand) { finished.push_back(hand.id); };
+  }
+  void Take(const Snap& snap) {
+    const auto root = WebSockClient::TagParser::Parser(snap.Text());
+    const auto data = GameClient::ReadGameData(*root->GetNode("gamedata"));
+    const auto fresh = filter.CheckNewHistory(data->History);
+    log.Take(*data, fresh.value_or(HandLog::Entries{}), 1'767'000'000, kMe);
+  }
+  const HandRecord& Hand(std::size_t i = 0) const { return log.Hands().at(i); }
+};
+
+std::vector<std::string> Course(const HandRecord& hand) {
+  std::vector<std::string> out;
+  for (const auto& line : table::CourseLines(hand)) out.push_back(table::Plain(line));
+  return out;
+}
+
+std::vector<Kind> Kinds(const HandRecord& hand) {
+  std::vector<Kind> out;
+  for (const auto& e : hand.events) out.push_back(e.kind);
+  return out;
+}
+
+// Plays the opening every hand of these tests shares: start, blinds, a call and a check.
+void Opening(ScriptedTable& t, Feed& feed) {
+  feed.Take(t.Add("start/0/0").snap);
+  t.Bet(kBold, 50);
+  t.Bet(kMe, 100);
+  feed.Take(t.Add("blind/" + std::to_string(kMe) + "/100").snap);
+  t.Bet(kBold, 100);
+  feed.Take(t.Add("call/4/50").snap);
+  feed.Take(t.Add("call/9/0").snap);
+}
+
+}  // namespace
+
+TEST(HandLog, AHandToTheShowdownReadsAsItWasPlayed) {
+  ScriptedTable t;
+  Feed feed;
+  Opening(t, feed);
+  t.snap.Set("oncard", "HK/D7/C2");
+  feed.Take(t.Add("flob/0/0").snap);
+  t.Bet(kBold, 300);
+  feed.Take(t.Add("bet/4/200").snap);
+  t.Bet(kMe, 300);
+  feed.Take(t.Add("call/9/200").snap);
+  // Two entries in one snapshot, the street's cards with them.
+  t.snap.Set("oncard", "HK/D7/C2/S9");
+  t.Add("turn/0/0").Add("call/4/0");
+  feed.Take(t.snap);
+  feed.Take(t.Add("call/9/0").snap);
+  t.snap.Set("oncard", "HK/D7/C2/S9/H3");
+  feed.Take(t.Add("river/0/0").snap);
+  t.Bet(kMe, 700);
+  feed.Take(t.Add("bet/9/400").snap);
+  t.Bet(kBold, 700);
+  t.snap.showdown = true;
+  t.At(kBold).hand = "HQ/DJ";
+  feed.Take(t.Add("call/4/400").snap);
+  t.At(kMe).rank = "0";
+  t.At(kMe).win = "1400";
+  t.At(kMe).money = "10700";
+  t.At(kMe).resultcard = "SK/HK/SA/S9/D7";
+  t.At(kBold).resultcard = "HK/HQ/DJ/S9/D7";
+  t.snap.Set("pot", "1400");
+  feed.Take(t.Add("result/9/1400").snap);
+  // Snapshots after the result change nothing.
+  feed.Take(t.snap);
+
+  ASSERT_EQ(feed.log.Hands().size(), 1u);
+  const HandRecord& hand = feed.Hand();
+  EXPECT_TRUE(hand.finished);
+  EXPECT_EQ(feed.finished, std::vector<std::uint64_t>{1});
+  EXPECT_EQ(hand.roomIdx, 3);
+  EXPECT_EQ(hand.startTime, 1'767'000'000);
+  EXPECT_EQ(hand.MyNet(), 700);
+  EXPECT_TRUE(hand.IWon());
+  EXPECT_EQ(Course(hand), (std::vector<std::string>{
+                              "Хаалт 50/100",
+                              "Суудал: Toroo (та) 10,000",
+                              "Суудал: Bold 10,000",
+                              "Таны гар: A♠ K♠",
+                              "Гар эхэллээ",
+                              "Bold бага блайнд 50",
+                              "Toroo их блайнд 100",
+                              "Bold дагав 50",
+                              "Toroo шалгав",
+                              "Флоп: K♥ 7♦ 2♣",
+                              "Bold бооцоо тавив 200",
+                              "Toroo дагав 200",
+                              "Тёрн: 9♠",
+                              "Bold шалгав",
+                              "Toroo шалгав",
+                              "Ривер: 3♥",
+                              "Toroo бооцоо тавив 400",
+                              "Bold дагав 400",
+                              "Bold харуулав: Q♥ J♦ · K High Card",
+                              "Toroo хожив 1,400 · K One Pair",
+                              "Пот 1,400 · та +700",
+                          }));
+  const auto summary = table::SummaryLines(hand);
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_EQ(table::Plain(summary[1]), "Ширээ: K♥ 7♦ 2♣ 9♠ 3♥   Таны гар: A♠ K♠");
+  EXPECT_EQ(table::Plain(summary[2]), "Хожив: Toroo 1,400 · K One Pair   Та: +700");
+  // The cards are pieces of their own, for the panel to colour.
+  EXPECT_EQ(summary[1][1].card, 0x3d);  // K of hearts
+}
+
+TEST(HandLog, AHandWonByFoldsShowsNoCardsOfTheOthers) {
+  ScriptedTable t;
+  Feed feed;
+  feed.Take(t.Add("start/0/0").snap);
+  t.Bet(kBold, 50);
+  t.Bet(kMe, 100);
+  feed.Take(t.Add("blind/9/100").snap);
+  t.Bet(kBold, 300);
+  feed.Take(t.Add("bet/4/250").snap);
+  feed.Take(t.Add("fold/9/0").snap);
+  t.At(kBold).rank = "0";
+  t.At(kBold).win = "400";
+  t.snap.Set("pot", "400");
+  feed.Take(t.Add("result/4/400").snap);
+
+  const HandRecord& hand = feed.Hand();
+  EXPECT_EQ(Kinds(hand), (std::vector<Kind>{Kind::Start, Kind::SmallBlind, Kind::BigBlind, Kind::Raise, Kind::Fold,
+                                            Kind::Win}));
+  EXPECT_EQ(hand.MyNet(), -100);
+  EXPECT_FALSE(hand.IWon());
+  EXPECT_EQ(table::Plain(table::SummaryLines(hand)[2]), "Хожив: Bold 400   Та: -100");
+}
+
+TEST(HandLog, AHandJoinedInTheMiddleStartsWithWhatWasNotSeen) {
+  ScriptedTable t;
+  t.Add("start/0/0").Add("blind/9/100").Add("call/4/50");
+  t.Bet(kBold, 100);
+  t.Bet(kMe, 100);
+  t.snap.Set("oncard", "HK/D7/C2");
+  t.Add("call/9/0").Add("flob/0/0").Add("call/4/0");  // the window now begins at the blind
+  Feed feed;
+  feed.Take(t.snap);
+
+  const HandRecord& hand = feed.Hand();
+  EXPECT_EQ(Kinds(hand), (std::vector<Kind>{Kind::Missing, Kind::SmallBlind, Kind::BigBlind, Kind::Call, Kind::Check,
+                                            Kind::Flop, Kind::Check}));
+  EXPECT_EQ(hand.events[0].count, 0);
+  EXPECT_EQ(Course(hand)[4], "… өмнөх үйлдлүүд харагдаагүй");
+  // Chips before the hand: what is left plus what went in.
+  EXPECT_EQ(hand.FindSeat(kBold)->startChips, 10000u);
+  EXPECT_FALSE(hand.finished);
+  EXPECT_EQ(table::Plain(table::SummaryLines(hand)[2]), "Явагдаж байна…");
+}
+
+TEST(HandLog, EntriesTheWindowSkippedAreCountedNotInvented) {
+  ScriptedTable t;
+  Feed feed;
+  feed.Take(t.Add("start/0/0").snap);
+  // Eight entries pass between two snapshots: the next one shows only the last five.
+  t.Add("blind/9/100").Add("call/4/50").Add("call/9/0");
+  t.snap.Set("oncard", "HK/D7/C2");
+  t.Add("flob/0/0").Add("call/4/0").Add("call/9/0");
+  t.snap.Set("oncard", "HK/D7/C2/S9");
+  t.Add("turn/0/0").Add("bet/4/300");
+  feed.Take(t.snap);
+
+  const HandRecord& hand = feed.Hand();
+  EXPECT_EQ(Kinds(hand), (std::vector<Kind>{Kind::Start, Kind::Missing, Kind::Flop, Kind::Check, Kind::Check,
+                                            Kind::Turn, Kind::Bet}));
+  EXPECT_EQ(hand.events[1].count, 3);
+  EXPECT_EQ(Course(hand)[5], "… 3 үйлдэл харагдаагүй");
+}
+
+TEST(HandLog, ARenumberedOrRepeatedHistoryIsTakenOnce) {
+  const std::vector<Kind> opening = {Kind::Start, Kind::SmallBlind, Kind::BigBlind, Kind::Call, Kind::Check};
+  {
+    SCOPED_TRACE("the same hand counted afresh from 0");
+    ScriptedTable t;
+    t.base = 10;
+    Feed feed;
+    Opening(t, feed);
+    t.base = 0;
+    t.snap.Set("oncard", "HK/D7/C2");
+    feed.Take(t.Add("flob/0/0").snap);
+    ASSERT_EQ(feed.log.Hands().size(), 1u);
+    auto kinds = opening;
+    kinds.push_back(Kind::Flop);
+    EXPECT_EQ(Kinds(feed.Hand()), kinds);
+  }
+  {
+    SCOPED_TRACE("the window passed on again after an empty one");
+    ScriptedTable t;
+    Feed feed;
+    Opening(t, feed);
+    Snap empty = t.snap;
+    empty.History(-1, {});
+    feed.Take(empty);
+    feed.Take(t.snap);
+    feed.Take(t.Add("fold/4/0").snap);
+    auto kinds = opening;
+    kinds.push_back(Kind::Fold);
+    EXPECT_EQ(Kinds(feed.Hand()), kinds);
+  }
+  {
+    SCOPED_TRACE("two hands alike, each counted from 0");
+    ScriptedTable t;
+    Feed feed;
+    for (int hand = 0; hand < 2; ++hand) {
+      t.NewHand();
+      Opening(t, feed);
+      feed.Take(t.Add("fold/4/0").snap);
+      feed.Take(t.Add("result/9/200").snap);
+    }
+    ASSERT_EQ(feed.log.Hands().size(), 2u);
+    EXPECT_EQ(Kinds(feed.Hand(0)), Kinds(feed.Hand(1)));
+    EXPECT_EQ(feed.finished, (std::vector<std::uint64_t>{1, 2}));
+  }
+}
+
+TEST(HandLog, KeepsTheCurrentHandAndFiftyBeforeIt) {
+  ScriptedTable t;
+  Feed feed;
+  for (int hand = 0; hand < 55; ++hand) {
+    t.NewHand();
+    feed.Take(t.Add("start/0/0").snap);
+    feed.Take(t.Add("blind/9/100").snap);
+    feed.Take(t.Add("result/9/150").snap);
+  }
+  EXPECT_EQ(feed.log.Hands().size(), HandLog::kKeptHands + 1);
+  EXPECT_EQ(feed.Hand().id, 55u);
+  EXPECT_EQ(feed.log.Hands().back().id, 5u);
+  EXPECT_EQ(feed.finished.size(), 55u);
+}
+
+TEST(HandLog, AHandWhoseResultWasNeverSeenIsNotReportedFinished) {
+  ScriptedTable t;
+  Feed feed;
+  Opening(t, feed);
+  t.NewHand();
+  feed.Take(t.Add("start/0/0").snap);
+
+  ASSERT_EQ(feed.log.Hands().size(), 2u);
+  EXPECT_TRUE(feed.Hand(1).abandoned);
+  EXPECT_FALSE(feed.Hand(1).MyNet());
+  EXPECT_TRUE(feed.finished.empty());
+  EXPECT_EQ(Course(feed.Hand(1)).back(), "Дүн харагдаагүй");
+  EXPECT_EQ(Kinds(feed.Hand(0)), std::vector<Kind>{Kind::Start});
+}
+
+TEST(HandLog, AHandThatNeverEndsStaysBoundedAndKeepsItsResult) {
+  ScriptedTable t;
+  Feed feed;
+  feed.Take(t.Add("start/0/0").snap);
+  for (int i = 0; i < 1000; ++i) feed.Take(t.Add(i % 2 ? "call/4/0" : "call/9/0").snap);
+  t.At(kBold).rank = "0";
+  t.At(kBold).win = "100";
+  feed.Take(t.Add("result/4/100").snap);
+
+  const HandRecord& hand = feed.Hand();
+  EXPECT_EQ(hand.events.size(), HandLog::kMaxEvents + 1);
+  EXPECT_EQ(hand.events[HandLog::kMaxEvents - 1].kind, Kind::Missing);
+  EXPECT_EQ(hand.events[HandLog::kMaxEvents - 1].count, 1000 - static_cast<int>(HandLog::kMaxEvents) + 2);
+  EXPECT_EQ(hand.events.back().kind, Kind::Win);
+}
+
+class HandLogAtTheTable : public TableFixture {};
+
+TEST_F(HandLogAtTheTable, TheTableFeedsItsRecordWithEveryNewEntry) {
+  Open();
+  LogIn();
+  THGameInfo::m_RoomIdx = 7;
+  ScriptedTable t;
+  Apply(t.Add("start/0/0").snap);
+  Apply(t.Add("blind/9/100").snap);
+  Apply(t.snap);  // the same entries once more
+  t.At(kMe).rank = "0";
+  t.At(kMe).win = "150";
+  Apply(t.Add("result/9/150").snap);
+
+  const auto& hands = logic->m_HandLog.Hands();
+  ASSERT_EQ(hands.size(), 1u);
+  EXPECT_EQ(Kinds(hands.front()), (std::vector<Kind>{Kind::Start, Kind::SmallBlind, Kind::BigBlind, Kind::Win}));
+  EXPECT_EQ(hands.front().roomIdx, 7);
+  EXPECT_EQ(hands.front().myIdx, kMe);
+}
