@@ -139,7 +139,7 @@ void GameService::OnCreateRoom(Request& r) {
   if (static_cast<int>(m_Rooms.size()) >= m_Config.maxRooms) return Refuse(r, "too many rooms");
   if (AvailableMoney(r.user()) < std::max(blinds->minWallet, blinds->bigBlind)) return Refuse(r, "not enough money");
 
-  const int roomIdx = AddRoom(std::string(*name), *blindType);
+  const int roomIdx = AddRoom(std::string(*name), *blindType, true);
   if (roomIdx < 0) return Refuse(r, "bad name");
   LeaveTable(r.user());
   const TableError error = m_Cardroom.GetTable(TableOfRoom(roomIdx)).Sit(r.user());
