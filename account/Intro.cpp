@@ -37,7 +37,17 @@ const std::string kLoggingInText = "Нэвтэрч байна…";
 
 void Intro::Start() { StartRoutine(StartRoutineWork(), "StartRoutine"); }
 
-void Intro::RemapReferences(const engine::CloneMap& map) { m_StatusText = map.Map(m_StatusText); }
+void Intro::Update() {
+  if (engine::SceneObject* banner = m_ReconnectBanner.get()) {
+    const bool lost = m_Driver && m_Driver->LinkLost();
+    if (banner->activeSelf() != lost) banner->SetActive(lost);
+  }
+}
+
+void Intro::RemapReferences(const engine::CloneMap& map) {
+  m_StatusText = map.Map(m_StatusText);
+  m_ReconnectBanner = map.Map(m_ReconnectBanner);
+}
 
 void Intro::ShowStatus(const std::string& text) {
   if (engine::Text* t = m_StatusText.get()) t->SetText(text);
@@ -160,10 +170,16 @@ engine::Routine Intro::LoginRoutine() {
 
   co_await engine::WaitSeconds(kChannelDelay);
   if (m_Driver) m_Driver->m_UserIdx = userIdx;
-  object().engine().scenes().LoadScene(ChannelScene);
+  const bool backToTable = m_Driver && m_Driver->m_WayBack.IsDue();
+  if (backToTable) engine::Log::Debug("Back to room " + std::to_string(m_Driver->m_WayBack.room()->roomIdx));
+  object().engine().scenes().LoadScene(backToTable ? LobbyScene : ChannelScene);
 }
 
-void Intro::LoadTitleScene() { object().engine().scenes().LoadSceneAsync(TitleScene); }
+void Intro::LoadTitleScene() {
+  // A login by hand may be another player's: no way back to the table from there.
+  if (m_Driver) m_Driver->m_WayBack.Clear();
+  object().engine().scenes().LoadSceneAsync(TitleScene);
+}
 
 bool Intro::CheckConnect() {
   if (m_Client->IsConnect()) return true;
