@@ -75,6 +75,8 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   engine::Routine StartRoutineWork();
   void ChooseIPPort(const engine::HttpRequest& page);
   void ShowStatus(const std::string& text);
+  // `seconds`, or none at all while the way back to a table is due.
+  double Paced(double seconds) const;
 
   WebSockClient::ClientObject* m_Driver = nullptr;
   WebSockClient::GameClient* m_Client = nullptr;

@@ -158,7 +158,9 @@ void GameService::Logout(Session& session, bool keepSeat) {
     if (keepSeat && player && m_Config.seatHold > Duration::zero() && TableOf(user) >= 0) {
       player->awayUntil = m_Now + m_Config.seatHold;
       SaveUser(user);
-      engine::Log::Debug("user " + std::to_string(user) + " dropped; seat kept");
+      const Table& t = m_Cardroom.GetTable(TableOf(user));
+      engine::Log::Debug("user " + std::to_string(user) + " dropped; seat " + std::to_string(*t.SeatOf(user)) +
+                         " kept with " + std::to_string(t.ChipsOf(user)) + " chips");
     } else {
       LeaveTable(user);
     }

@@ -170,6 +170,9 @@ void GameService::OnRoomIn(Request& r) {
     const TableError error = t.Sit(r.user());
     if (error != TableError::None) return Refuse(r, TableErrorText(error));
     engine::Log::Debug("user " + std::to_string(r.user()) + " entered room " + std::to_string(*idx));
+  } else {
+    engine::Log::Debug("user " + std::to_string(r.user()) + " back in room " + std::to_string(*idx) + " at seat " +
+                       std::to_string(*t.SeatOf(r.user())) + " with " + std::to_string(t.ChipsOf(r.user())) + " chips");
   }
   AddNumber(*reply, "idx", *idx);
   Send(r.conn, *reply);

@@ -344,8 +344,10 @@ TEST_F(IntroTest, AfterADropTheBannerShowsUntilTheLinkIsBackAndAWayBackLeadsToTh
   Reply(kUserInfo);
   ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "Batbold"; }));
   Reply(kDepositAccount);
+  const double answered = engine->time();
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() != "0_Intro"; }));
   EXPECT_EQ(Scene(), "3_LobbyHoldem");
+  EXPECT_LE(engine->time() - answered, 3 * 0.05);  // the cold start's pauses are skipped
   EXPECT_TRUE(log.Contains("Back to room 21"));
   EXPECT_EQ(builds["2_1Channel"], 0);
 }
