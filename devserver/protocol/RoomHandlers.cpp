@@ -222,7 +222,9 @@ void GameService::OnBetting(Request& r) {
     return Refuse(r, "bad type");
   }
   const TableError error = m_Cardroom.GetTable(table).Act(r.user(), kind, amount);
-  if (error != TableError::None) Refuse(r, TableErrorText(error));
+  if (error != TableError::None) return Refuse(r, TableErrorText(error));
+  engine::Log::Debug("user " + std::to_string(r.user()) + " betting " + std::string(*type) +
+                     (kind == BetKind::Bet ? " " + std::to_string(amount) : std::string()) + " taken");
 }
 
 void GameService::OnExitReady(Request& r) {
