@@ -25,7 +25,7 @@ trap e2e_cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for f in "$work"/run*.err "$work"/*/tamblor.log "$work"/server.out; do
+  for f in "$work"/run*.err "$work"/*/tamblor.log "$work"/server.out "$work"/proxy.err; do
     [ -f "$f" ] || continue
     echo "---- last lines of ${f#"$work"/}"
     tail -n 40 "$f"

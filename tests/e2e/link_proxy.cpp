@@ -148,15 +148,18 @@ class Proxy {
       }
       ::poll(fds.data(), fds.size(), Timeout());
 
+      // The lists change below (accepts, commands, closed control clients): the links first,
+      // while they match the poll entries, then everything found by descriptor.
+      constexpr short kReady = POLLIN | POLLHUP | POLLERR;
+      for (size_t i = 0; i < m_Links.size(); ++i) {
+        Link& link = *m_Links[i];
+        if (fds[linksAt + 2 * i].revents & kReady) Read(link, link.client, link.up);
+        if (fds[linksAt + 2 * i + 1].revents & kReady) Read(link, link.server, link.down);
+      }
+      for (size_t i = 2; i < linksAt; ++i)
+        if (fds[i].revents & kReady) ServeControl(fds[i].fd);
       if (fds[0].revents & POLLIN) Accept();
       if (fds[1].revents & POLLIN) AcceptControl();
-      for (size_t i = 0; i < m_ControlClients.size(); ++i)
-        if (fds[2 + i].revents & (POLLIN | POLLHUP | POLLERR)) ServeControl(i);
-      for (size_t i = 0; i < m_Links.size() && linksAt + 2 * i + 1 < fds.size(); ++i) {
-        Link& link = *m_Links[i];
-        if (fds[linksAt + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) Read(link, link.client, link.up);
-        if (fds[linksAt + 2 * i + 1].revents & (POLLIN | POLLHUP | POLLERR)) Read(link, link.server, link.down);
-      }
       for (auto& link : m_Links) {
         Deliver(*link, link->up, link->server);
         Deliver(*link, link->down, link->client);
@@ -268,8 +271,10 @@ class Proxy {
     }
   }
 
-  void ServeControl(size_t i) {
-    const int fd = m_ControlClients[i];
+  void ServeControl(int fd) {
+    const auto at = std::find(m_ControlClients.begin(), m_ControlClients.end(), fd);
+    if (at == m_ControlClients.end()) return;
+    const auto i = static_cast<size_t>(at - m_ControlClients.begin());
     char buffer[1024];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n <= 0) return DropControl(i);
@@ -311,10 +316,9 @@ class Proxy {
       return "ok";
     }
     if (verb == "reset") {
-      for (auto& link : m_Links) link->dead = true;
+      for (auto& link : m_Links) link->dead = true;  // closed with a reset at the end of this round
       ++m_Resets;
       std::fprintf(stderr, "link-proxy: reset %zu connection(s)\n", m_Links.size());
-      Reap();
       return "ok";
     }
     if (verb == "delay") {
