@@ -37,7 +37,17 @@ const std::string kLoggingInText = "Нэвтэрч байна…";
 
 void Intro::Start() { StartRoutine(StartRoutineWork(), "StartRoutine"); }
 
-void Intro::RemapReferences(const engine::CloneMap& map) { m_StatusText = map.Map(m_StatusText); }
+void Intro::Update() {
+  if (engine::SceneObject* banner = m_ReconnectBanner.get()) {
+    const bool lost = m_Driver && m_Driver->LinkLost();
+    if (banner->activeSelf() != lost) banner->SetActive(lost);
+  }
+}
+
+void Intro::RemapReferences(const engine::CloneMap& map) {
+  m_StatusText = map.Map(m_StatusText);
+  m_ReconnectBanner = map.Map(m_ReconnectBanner);
+}
 
 void Intro::ShowStatus(const std::string& text) {
   if (engine::Text* t = m_StatusText.get()) t->SetText(text);
@@ -50,21 +60,24 @@ engine::Routine Intro::StartRoutineWork() {
   m_Client = m_Driver && m_Driver->m_Client ? m_Driver->m_Client : &GameClient::Instance();
   m_Client->Init();
   m_Client->ClearRecvData();
-  co_await engine::WaitSeconds(kStartDelay);
+  co_await engine::WaitSeconds(Paced(kStartDelay));
 
   while (!m_Client->IsConnect()) {
     ShowStatus(kConnectingText);
     co_await ConnectionWork();
     engine::Log::Debug("Connect dealy");
-    co_await engine::WaitSeconds(kRetryDelay);
+    co_await engine::WaitSeconds(Paced(kRetryDelay));
     engine::Log::Debug(std::string("Connect dealy end - connect : ") + (m_Client->IsConnect() ? "True" : "False"));
   }
   StartRoutine(LoginRoutine(), LoginRoutineName);
 }
 
 engine::Routine Intro::ConnectionWork() {
+  bool first = true;
   while (!m_Client->IsConnect()) {
-    co_await engine::WaitSeconds(kRetryDelay);
+    // Failed attempts stay 2 s apart, also on the way back.
+    co_await engine::WaitSeconds(first ? Paced(kRetryDelay) : kRetryDelay);
+    first = false;
     engine::Log::Debug("Connect Work Intro");
     engine::Log::Debug("GetIPPort");
     co_await GetIPPort();
@@ -113,7 +126,7 @@ void Intro::ChooseIPPort(const engine::HttpRequest& page) {
 engine::Routine Intro::LoginRoutine() {
   engine::Log::Debug("LoginRoutine Work Intro");
   co_await engine::WaitUntil([this] { return m_Client->IsConnect(); });
-  co_await engine::WaitSeconds(kLoginDelay);
+  co_await engine::WaitSeconds(Paced(kLoginDelay));
 
   const account::StoredLogin login = account::ReadStoredLogin();
   if (login.id.empty() || login.pass.empty()) {
@@ -158,12 +171,23 @@ engine::Routine Intro::LoginRoutine() {
   co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, stillOn, loaded);
   if (!loaded) co_return;
 
-  co_await engine::WaitSeconds(kChannelDelay);
+  co_await engine::WaitSeconds(Paced(kChannelDelay));
   if (m_Driver) m_Driver->m_UserIdx = userIdx;
-  object().engine().scenes().LoadScene(ChannelScene);
+  const bool backToTable = m_Driver && m_Driver->m_WayBack.IsDue();
+  if (backToTable) engine::Log::Debug("Back to room " + std::to_string(m_Driver->m_WayBack.room()->roomIdx));
+  object().engine().scenes().LoadScene(backToTable ? LobbyScene : ChannelScene);
 }
 
-void Intro::LoadTitleScene() { object().engine().scenes().LoadSceneAsync(TitleScene); }
+double Intro::Paced(double seconds) const {
+  // The pauses of a cold start are for the eye; a player thrown off his table wants it back.
+  return m_Driver && m_Driver->m_WayBack.IsDue() ? 0.0 : seconds;
+}
+
+void Intro::LoadTitleScene() {
+  // A login by hand may be another player's: no way back to the table from there.
+  if (m_Driver) m_Driver->m_WayBack.Clear();
+  object().engine().scenes().LoadSceneAsync(TitleScene);
+}
 
 bool Intro::CheckConnect() {
   if (m_Client->IsConnect()) return true;

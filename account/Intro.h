@@ -31,6 +31,9 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   static inline const std::string IntroScene{"0_Intro"};
   static inline const std::string TitleScene{"1_Title"};
   static inline const std::string ChannelScene{"2_1Channel"};
+  // After a drop at the table the login leads to the room list, which takes the seat again.
+  static inline const std::string LobbyScene{"3_LobbyHoldem"};
+  static inline const std::string ReconnectingText{"Холболт тасарлаа. Дахин холбогдож байна…"};
   static inline const std::string LoginRoutineName{"LoginRoutine"};
 
   // The line chosen from the address page (host:port, or wss://host:port for an encrypted link);
@@ -39,10 +42,13 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   std::string m_GetURL;  // the address page (a setting)
   // Optional: the scene's status line, told what the start scene is doing.
   engine::Ref<engine::Text> m_StatusText;
+  // Optional: the banner shown while a link that was up is down (ReconnectingText).
+  engine::Ref<engine::SceneObject> m_ReconnectBanner;
   // Picks the line of the address page; tests seed it.
   std::mt19937 m_Random{std::random_device{}()};
 
   void Start() override;
+  void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
   engine::Routine ConnectionWork();
@@ -69,6 +75,8 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   engine::Routine StartRoutineWork();
   void ChooseIPPort(const engine::HttpRequest& page);
   void ShowStatus(const std::string& text);
+  // `seconds`, or none at all while the way back to a table is due.
+  double Paced(double seconds) const;
 
   WebSockClient::ClientObject* m_Driver = nullptr;
   WebSockClient::GameClient* m_Client = nullptr;

@@ -34,8 +34,16 @@ void ClientObject::Update() {
   m_UserMgr->Update();
   m_UserInfo = m_UserIdx > 0 ? m_UserMgr->GetUserInfo(m_UserIdx) : nullptr;
 
-  if (!m_Client->IsConnect()) {
-    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+  engine::SceneManager& scenes = engine::Engine::Current().scenes();
+  m_WayBack.OnScene(scenes.ActiveSceneName());
+  const bool connected = m_Client->IsConnect();
+  if (connected) m_LinkLost = false;
+  if (m_Connected && !connected) {
+    m_LinkLost = true;
+    m_WayBack.OnLinkLost(scenes.ActiveSceneName(), {m_RoomIdx, m_BlindType});
+  }
+  m_Connected = connected;
+  if (!connected) {
     if (scenes.ActiveSceneName() != IntroScene) scenes.LoadScene(IntroScene);
     m_Client->ClearRecvData();
     PlayerInfo::ZeroSet();

@@ -15,6 +15,7 @@
 #include "core/PeriodicTimer.h"
 #include "core/UserMgr.h"
 #include "core/UtilSingleton.h"
+#include "core/WayBack.h"
 
 namespace WebSockClient {
 
@@ -32,6 +33,9 @@ class ClientObject : public UtilObjectSingleton<ClientObject> {
   std::int32_t m_RoomIdx = -1;
   std::int32_t m_UserIdx = -1;
   std::int32_t m_BlindType = -1;
+  // The seat to return to after a dropped link: noted by the connection watch, taken by the
+  // room list once the start scene has logged in again.
+  WayBack m_WayBack;
   static constexpr std::int32_t m_ApplicationPauseTimeLimit = 300;
   // Ticks of the current pause; written on the timer's thread.
   std::atomic<std::int32_t> m_PauseTime{0};
@@ -45,6 +49,10 @@ class ClientObject : public UtilObjectSingleton<ClientObject> {
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
+  // The link was up during this run and is down now (the start scene says so while it
+  // reconnects).
+  bool LinkLost() const { return m_LinkLost; }
+
   // Replaces the pause timer (stopping the old one) and attaches the tick handler to it.
   void SetTimer(std::unique_ptr<PeriodicTimer> timer);
   PeriodicTimer* timer() const { return m_Timer.get(); }
@@ -53,6 +61,9 @@ class ClientObject : public UtilObjectSingleton<ClientObject> {
   // One pause tick, on the timer's thread.
   void OnPauseTimerElapsed(PeriodicTimer& timer);
   void ReleaseTimer();
+
+  bool m_Connected = false;  // as seen by the last frame's watch
+  bool m_LinkLost = false;
 
   // Last: destroyed first, so no tick runs after the fields it uses are gone.
   std::unique_ptr<PeriodicTimer> m_Timer;

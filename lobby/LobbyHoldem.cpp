@@ -5,6 +5,7 @@
 
 #include "account/LoginSession.h"
 #include "account/UserInfoSet.h"
+#include "core/ClientObject.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "lobby/BlindClass.h"
@@ -53,6 +54,16 @@ void LobbyHoldem::Start() {
   }
   m_RefreshTime = 5;
   CallbackScrollSnapMovingDone();
+  // Back from a dropped link: the seat is taken again the way a tap on the room would.
+  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>()) {
+    if (const auto room = driver->m_WayBack.Begin()) {
+      engine::Log::Debug("Taking the seat in room " + std::to_string(room->roomIdx) + " again");
+      RoomIn(room->roomIdx, room->blindType, [self = engine::Ref<WebSockClient::ClientObject>(driver)](lobby::RoomInResult r) {
+        WebSockClient::ClientObject* d = self.get();
+        if (d && r != lobby::RoomInResult::Entered) d->m_WayBack.Clear();
+      });
+    }
+  }
 }
 
 void LobbyHoldem::Update() {
@@ -268,10 +279,11 @@ engine::Routine LobbyHoldem::CreateRoomWork(std::string name) {
 
 // --- entering a room
 
-void LobbyHoldem::RoomIn(std::int32_t roomIdx, std::int32_t blindType) {
+void LobbyHoldem::RoomIn(std::int32_t roomIdx, std::int32_t blindType, std::function<void(lobby::RoomInResult)> onDone) {
   if (IsRoutineRunning("RoomInWork")) return;  // the first tap's entry is under way
   lobby::RoomInOptions options;
   options.loadingPanel = m_LoadingPanel;
+  options.onDone = std::move(onDone);
   options.onNoRoom = [self = engine::Ref<LobbyHoldem>(this)] {
     if (LobbyHoldem* lobby = self.get()) lobby->StartRefresh();
   };

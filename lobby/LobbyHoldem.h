@@ -9,6 +9,7 @@
 // creates, Escape closes a dialog or asks to leave.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/SceneObject.h"
 #include "engine/components/PageSnapView.h"
 #include "engine/components/Selectable.h"
+#include "lobby/RoomIn.h"
 
 class UserInfoSet;
 class LobbyRoomData;
@@ -67,8 +69,9 @@ class LobbyHoldem : public engine::Cloneable<LobbyHoldem, WebSockClient::UtilHal
   // 1 for the 100k toggle, 2 for 250k, 3 for 500k, 4 for 1000k (the first one on), else 0.
   std::int32_t GetBlindType_CRToggle() const;
   void CreateRoom(const std::string& name);
-  // The wallet rule, then the entry; a room that is gone refreshes the list.
-  void RoomIn(std::int32_t roomIdx, std::int32_t blindType);
+  // The wallet rule, then the entry; a room that is gone refreshes the list. `onDone` hears
+  // every outcome (after its alert).
+  void RoomIn(std::int32_t roomIdx, std::int32_t blindType, std::function<void(lobby::RoomInResult)> onDone = {});
   // The page view's end of a glide: a refresh unless one is running.
   void CallbackScrollSnapMovingDone();
   // Starts the refresh routine unless it is running.

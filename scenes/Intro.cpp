@@ -4,6 +4,7 @@
 // Paths, for automation:
 //   Canvas/StatusText     what the start scene is doing (connecting, logging in)
 //   Canvas/Offline        shown after 10 s without a connection: Canvas/Offline/{Text,ExitGame}
+//   Canvas/Reconnecting   shown while a link that was up is down: Canvas/Reconnecting/Text
 //   Canvas/Scripts        the Intro and OfflineNotice scripts
 
 #include "account/Intro.h"
@@ -50,10 +51,16 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   v.SetPivot({1, 0});
   v.SetAnchoredPosition({-36, 30});
 
+  engine::SceneObject& reconnecting =
+      AddImage(canvas, "Reconnecting", "", {0, 820}, {1000, 120}, Color::Hex(0x5a0c14, 0.85f)).object();
+  AddText(reconnecting, "Text", Intro::ReconnectingText, {0, 0}, {960, 100}, {40, true, Color::Hex(0xfff6dc)});
+  reconnecting.SetActive(false);
+
   engine::SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
   Intro& intro = scripts.AddComponent<Intro>();
   intro.m_GetURL = config.addressPage;
   intro.m_StatusText = &status;
+  intro.m_ReconnectBanner = &reconnecting;
 
   OfflineNotice& offline = scripts.AddComponent<OfflineNotice>();
   engine::SceneObject& notice = AddObject(canvas, "Offline", {0, -700}, {1000, 260});

@@ -73,6 +73,7 @@ void THLogic::OnRecvGameData(const std::shared_ptr<GameData>& data) {
 
   if (FirstRecvGameData) {
     FirstRecvGameData = false;
+    engine::Log::Debug("First snapshot of room " + std::to_string(THGameInfo::m_RoomIdx));
     if (play) play->FirstDataSetting(*data);
     if (players) players->FirstDataSetting(*data);
     if (CommunityCardMgr* commu = m_CommuMgr.get()) commu->SetCard_NoMove(table::AsCardList(table::CommunityCodes(data->OnCard)));

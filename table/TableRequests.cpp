@@ -1,6 +1,9 @@
 #include "table/TableRequests.h"
 
+#include <string>
+
 #include "core/GameClient.h"
+#include "engine/Log.h"
 
 namespace table {
 
@@ -11,9 +14,19 @@ using WebSockClient::GameClient;
 class NetworkRequests final : public TableRequests {
  public:
   void GameData(std::int32_t roomIdx) override { GameClient::Send_GameData(roomIdx); }
-  void Call() override { GameClient::Send_Call(); }
-  void Betting(std::int64_t money) override { GameClient::Send_Betting(money); }
-  void Fold() override { GameClient::Send_Fold(); }
+  // The actions are logged as they leave, so that a run can check each one took effect.
+  void Call() override {
+    engine::Log::Debug("Sent call");
+    GameClient::Send_Call();
+  }
+  void Betting(std::int64_t money) override {
+    engine::Log::Debug("Sent bet " + std::to_string(money));
+    GameClient::Send_Betting(money);
+  }
+  void Fold() override {
+    engine::Log::Debug("Sent fold");
+    GameClient::Send_Fold();
+  }
   void ExitReady(bool exit) override { GameClient::Send_ExitReady(exit); }
   void ShowCard(bool show) override { GameClient::Send_ShowCard(show); }
   void RoomOut() override { GameClient::Send_RoomOut(); }

@@ -44,6 +44,8 @@ void GameService::FinishLogin(ConnectionId conn, const std::string& protocol, Us
   if (session->second.user != kNoUser && session->second.user != user) Logout(session->second);
   session->second.user = user;
   player->conn = conn;
+  // Back within the hold: the kept seat is his again.
+  player->awayUntil = Duration::max();
   engine::Log::Debug("conn " + std::to_string(conn) + ": user " + std::to_string(user) + " logged in");
   auto reply = MakeReply(protocol);
   AddText(*reply, "result", "success");

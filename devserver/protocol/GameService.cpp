@@ -81,8 +81,18 @@ GameService::GameService(ServiceConfig config, Store& store, SendFunction send, 
     player->accountRequest = request.state;
     if (request.state == AccountRequestState::Asked) player->grantAt = Scaled(m_Config.grantDelay);
   }
+  // Stored rooms first, under their numbers; configured rooms not among them are added after.
+  for (RoomRow& row : m_Store.LoadRooms()) {
+    // A room's number is its place in the list: a gap or a bad row would renumber the rest.
+    if (row.idx != static_cast<int>(m_Rooms.size()) + 1 || AddRoom(std::move(row.name), row.blindType, false) < 0) {
+      engine::Log::Error("stored room " + std::to_string(row.idx) + " was not opened; the rooms after it are left out");
+      break;
+    }
+  }
   for (const RoomSetting& room : m_Config.rooms) {
-    if (AddRoom(room.name, room.blindType) < 0)
+    const std::string key = Lower(room.name);
+    if (std::any_of(m_Rooms.begin(), m_Rooms.end(), [&](const RoomEntry& e) { return Lower(e.name) == key; })) continue;
+    if (AddRoom(room.name, room.blindType, true) < 0)
       engine::Log::Error("configured room \"" + ForLog(room.name) + "\" was not opened");
   }
   m_Cardroom.SetHandEndListener([this](int table) { SaveTable(table); });
@@ -135,20 +145,52 @@ void GameService::Open(ConnectionId conn) { m_Sessions.try_emplace(conn); }
 void GameService::Close(ConnectionId conn) {
   auto it = m_Sessions.find(conn);
   if (it == m_Sessions.end()) return;
-  Logout(it->second);
+  Logout(it->second, true);
   m_Sessions.erase(it);
 }
 
-void GameService::Logout(Session& session) {
+void GameService::Logout(Session& session, bool keepSeat) {
   if (session.user == kNoUser) return;
   const UserId user = session.user;
   session = Session{};
+  Player* player = FindPlayer(user);
   try {
-    LeaveTable(user);
+    if (keepSeat && player && m_Config.seatHold > Duration::zero() && TableOf(user) >= 0) {
+      player->awayUntil = m_Now + m_Config.seatHold;
+      SaveUser(user);
+      const Table& t = m_Cardroom.GetTable(TableOf(user));
+      engine::Log::Debug("user " + std::to_string(user) + " dropped; seat " + std::to_string(*t.SeatOf(user)) +
+                         " kept with " + std::to_string(t.ChipsOf(user)) + " chips");
+    } else {
+      LeaveTable(user);
+    }
   } catch (const StoreError& e) {
     engine::Log::Error("saving user " + std::to_string(user) + " at logout failed: " + e.what());
   }
-  if (Player* player = FindPlayer(user)) player->conn = 0;
+  if (player) player->conn = 0;
+}
+
+void GameService::SeatAwayPlayers() {
+  for (auto& [user, player] : m_Players) {
+    if (player.awayUntil == Duration::max()) continue;
+    const int table = TableOf(user);
+    if (table < 0) {
+      player.awayUntil = Duration::max();
+      continue;
+    }
+    if (player.awayUntil <= m_Now) {
+      player.awayUntil = Duration::max();
+      engine::Log::Debug("user " + std::to_string(user) + " did not come back; seat given up");
+      try {
+        LeaveTable(user);
+      } catch (const StoreError& e) {
+        engine::Log::Error("saving user " + std::to_string(user) + " failed: " + e.what());
+      }
+      continue;
+    }
+    Table& t = m_Cardroom.GetTable(table);
+    if (t.TurnUser() == user) (void)t.Act(user, BetKind::Fold);
+  }
 }
 
 void GameService::Handle(ConnectionId conn, const TagNode& root) {
@@ -183,6 +225,8 @@ void GameService::Handle(ConnectionId conn, const TagNode& root) {
 void GameService::Advance(Duration dt) {
   if (dt <= Duration::zero()) return;
   m_Now += dt;
+  // Before the tables move, so that a hand an away player's fold ends is settled and saved now.
+  SeatAwayPlayers();
   m_Cardroom.Advance(dt);
   GrantDue();
 }
@@ -319,9 +363,11 @@ void GameService::LeaveTable(UserId user) {
   SaveUser(user);
 }
 
-int GameService::AddRoom(std::string name, int blindType) {
+int GameService::AddRoom(std::string name, int blindType, bool store) {
   const auto blinds = BlindClassOf(blindType);
   if (!blinds || !IsSafeText(name, 64) || name.empty()) return -1;
+  // Written first: a room the store refused must not open under a number a restart reuses.
+  if (store) m_Store.InsertRoom({static_cast<int>(m_Rooms.size()) + 1, name, blindType});
   TableConfig table;
   table.name = name;
   table.smallBlind = blinds->smallBlind;

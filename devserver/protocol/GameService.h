@@ -78,6 +78,9 @@ struct ServiceConfig {
   int avatarCount = 10;
   int maxRooms = 100;
   std::chrono::microseconds grantDelay = std::chrono::seconds(10);  // account and charge requests
+  // How long a player whose connection dropped keeps his seat and chips (real time). His turns
+  // meanwhile end at once with a fold; a login within it returns him to the same seat.
+  std::chrono::microseconds seatHold = std::chrono::seconds(60);
   std::chrono::microseconds repeatBetWindow = std::chrono::milliseconds(500);  // real time
   HashCost hashCost = HashCost::Interactive;
   PaymentSettings payment;
@@ -105,7 +108,8 @@ class GameService {
   GameService& operator=(const GameService&) = delete;
 
   void Open(ConnectionId conn);
-  // The connection is gone: its player leaves his table (folding a running hand) and is saved.
+  // The connection is gone: its player is saved and keeps his seat for seatHold (then leaves
+  // his table, folding a running hand).
   void Close(ConnectionId conn);
   // One parsed message (the parser's root node). The empty keep-alive is accepted silently.
   void Handle(ConnectionId conn, const TagNode& root);
@@ -135,6 +139,7 @@ class GameService {
     AccountRequestState accountRequest = AccountRequestState::None;
     Duration grantAt = Duration::max();        // when an asked account request is granted
     Duration chargeClearsAt = Duration::max();  // a charge request is open until then
+    Duration awayUntil = Duration::max();       // seat kept after a dropped connection until then
   };
   struct RoomEntry {
     std::string name;
@@ -203,7 +208,11 @@ class GameService {
   void FinishLogin(ConnectionId conn, const std::string& protocol, UserId user, bool verified);
   void FinishRegister(ConnectionId conn, const std::string& protocol, UserRow row);
   void Succeed(const Request& r);
-  void Logout(Session& session);
+  // Ends the session's login. A player seated at a table keeps the seat when `keepSeat` and the
+  // hold is on; otherwise he leaves his table.
+  void Logout(Session& session, bool keepSeat = false);
+  // Folds the turns of players who are away and sends those whose hold ran out from their tables.
+  void SeatAwayPlayers();
 
   Player* FindPlayer(UserId user);
   Player* FindPlayerByNick(std::string_view nick);
@@ -221,7 +230,9 @@ class GameService {
   Duration Scaled(Duration d) const;
   // Takes the user out of his table, if any, and saves him.
   void LeaveTable(UserId user);
-  int AddRoom(std::string name, int blindType);
+  // Opens a table for the room; `store` also writes it down, so a restart lists it again under
+  // the same number. -1 for a name or class that cannot be a room.
+  int AddRoom(std::string name, int blindType, bool store);
   void WriteUserInfo(TagNode& reply, const Player& player, bool own) const;
   void GrantDue();
 

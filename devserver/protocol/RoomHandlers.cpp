@@ -139,7 +139,7 @@ void GameService::OnCreateRoom(Request& r) {
   if (static_cast<int>(m_Rooms.size()) >= m_Config.maxRooms) return Refuse(r, "too many rooms");
   if (AvailableMoney(r.user()) < std::max(blinds->minWallet, blinds->bigBlind)) return Refuse(r, "not enough money");
 
-  const int roomIdx = AddRoom(std::string(*name), *blindType);
+  const int roomIdx = AddRoom(std::string(*name), *blindType, true);
   if (roomIdx < 0) return Refuse(r, "bad name");
   LeaveTable(r.user());
   const TableError error = m_Cardroom.GetTable(TableOfRoom(roomIdx)).Sit(r.user());
@@ -170,6 +170,9 @@ void GameService::OnRoomIn(Request& r) {
     const TableError error = t.Sit(r.user());
     if (error != TableError::None) return Refuse(r, TableErrorText(error));
     engine::Log::Debug("user " + std::to_string(r.user()) + " entered room " + std::to_string(*idx));
+  } else {
+    engine::Log::Debug("user " + std::to_string(r.user()) + " back in room " + std::to_string(*idx) + " at seat " +
+                       std::to_string(*t.SeatOf(r.user())) + " with " + std::to_string(t.ChipsOf(r.user())) + " chips");
   }
   AddNumber(*reply, "idx", *idx);
   Send(r.conn, *reply);
@@ -219,7 +222,9 @@ void GameService::OnBetting(Request& r) {
     return Refuse(r, "bad type");
   }
   const TableError error = m_Cardroom.GetTable(table).Act(r.user(), kind, amount);
-  if (error != TableError::None) Refuse(r, TableErrorText(error));
+  if (error != TableError::None) return Refuse(r, TableErrorText(error));
+  engine::Log::Debug("user " + std::to_string(r.user()) + " betting " + std::string(*type) +
+                     (kind == BetKind::Bet ? " " + std::to_string(amount) : std::string()) + " taken");
 }
 
 void GameService::OnExitReady(Request& r) {

@@ -42,6 +42,11 @@ CREATE TABLE IF NOT EXISTS account_requests (
   uidx  INTEGER PRIMARY KEY REFERENCES users(idx),
   state INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS rooms (
+  idx       INTEGER PRIMARY KEY,
+  name      TEXT NOT NULL,
+  blindtype INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS payments (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,
   uidx    INTEGER NOT NULL REFERENCES users(idx),
@@ -182,6 +187,21 @@ void Store::SetMeta(std::string_view key, std::int64_t value) {
   Prepare("INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
       .Bind(1, key)
       .Bind(2, value)
+      .Run();
+}
+
+std::vector<RoomRow> Store::LoadRooms() {
+  std::vector<RoomRow> rows;
+  Statement s = Prepare("SELECT idx, name, blindtype FROM rooms ORDER BY idx");
+  while (s.Step()) rows.push_back({static_cast<int>(s.Int(0)), s.Text(1), static_cast<int>(s.Int(2))});
+  return rows;
+}
+
+void Store::InsertRoom(const RoomRow& row) {
+  Prepare("INSERT INTO rooms(idx, name, blindtype) VALUES(?1, ?2, ?3)")
+      .Bind(1, row.idx)
+      .Bind(2, row.name)
+      .Bind(3, row.blindType)
       .Run();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The development server's storage: one SQLite file with the accounts (password hashes only),
-// their balances, the mailbox, account requests, and a log of charge and payment requests.
+// their balances, the rooms, the mailbox, account requests, and a log of charge and payment requests.
 //
 // Only the game thread uses a Store. Every call is one statement in its own transaction unless a
 // Transaction is open, in which case the calls join it and land together or not at all. SQLite
@@ -58,6 +58,14 @@ struct MailRow {
   bool read = false;
 };
 
+// One room as the room list numbers it (from 1); kept so that a restart lists the same rooms
+// under the same numbers.
+struct RoomRow {
+  int idx = 0;
+  std::string name;
+  int blindType = 0;
+};
+
 enum class AccountRequestState { None = -1, Asked = 0, Granted = 1 };
 
 class Store {
@@ -86,6 +94,10 @@ class Store {
   // Small whole-number settings of the server itself (the money total, the jackpot pool).
   std::optional<std::int64_t> Meta(std::string_view key);
   void SetMeta(std::string_view key, std::int64_t value);
+
+  // Oldest first; a clash of numbers throws.
+  std::vector<RoomRow> LoadRooms();
+  void InsertRoom(const RoomRow& row);
 
   std::vector<UserRow> LoadUsers();
   // Inserts a new account and returns its index (from 1 up). The caller has checked that id and

@@ -23,6 +23,7 @@ const std::string kDepositAccount = "<protocol>dpacc</protocol><acc>KHAN 5001</a
 struct IntroTest : AccountFixture {
   Intro* intro = nullptr;
   OfflineNotice* offline = nullptr;
+  engine::SceneObject* banner = nullptr;
 
   IntroTest() {
     engine->scenes().Register("0_Intro", [this](engine::Scene& s) {
@@ -34,6 +35,9 @@ struct IntroTest : AccountFixture {
       intro->m_Random.seed(7);
       offline = &scripts.AddComponent<OfflineNotice>();
       offline->m_Notice = &canvas.AddChild("Offline");
+      banner = &canvas.AddChild("Reconnecting");
+      banner->SetActive(false);
+      intro->m_ReconnectBanner = banner;
     });
   }
 
@@ -309,6 +313,52 @@ TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
   EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
   EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
   EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+}
+
+// The link that was up drops: the banner shows until a connection is back, and when the drop
+// found the player at a table the login leads to the room list, which takes the seat again.
+TEST_F(IntroTest, AfterADropTheBannerShowsUntilTheLinkIsBackAndAWayBackLeadsToTheRoomList) {
+  Stub("3_LobbyHoldem");
+  Stub("4_HoldemPlay");
+  http->SetPage(kPage, 200, PeerAddress());
+  StoreLogin();
+  Start(/*connectSceneClient=*/true);
+  engine->scenes().LoadSceneNow("4_HoldemPlay");
+  driver->m_RoomIdx = 21;
+  driver->m_BlindType = 1;
+  Advance(0.1);
+  peer.CloseClient();  // the scene's client
+  ASSERT_TRUE(WaitReal([&] { return !client->IsConnect(); }));
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "0_Intro"; }, 0.05, 1));
+  Advance(0.1);
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_TRUE(driver->m_WayBack.IsDue());
+
+  log.Clear();
+  ConnectThroughIntro();
+  Advance(0.1);
+  EXPECT_FALSE(banner->activeSelf());
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  Reply(kLoginOk);
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }));
+  Reply(kUserInfo);
+  ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "Batbold"; }));
+  Reply(kDepositAccount);
+  const double answered = engine->time();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() != "0_Intro"; }));
+  EXPECT_EQ(Scene(), "3_LobbyHoldem");
+  EXPECT_LE(engine->time() - answered, 3 * 0.05);  // the cold start's pauses are skipped
+  EXPECT_TRUE(log.Contains("Back to room 21"));
+  EXPECT_EQ(builds["2_1Channel"], 0);
+}
+
+TEST_F(IntroTest, ALoginByHandEndsTheWayBack) {
+  http->SetPage(kPage, 200, PeerAddress());  // no stored login: the title opens
+  Open();
+  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1});
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
+  EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Idle);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/ClientObject.h"
 #include "core/PlayerInfo.h"
+#include "core/WayBack.h"
 #include "engine/Log.h"
 #include "tests/core/ClientTestSupport.h"
 
@@ -181,6 +182,86 @@ TEST_F(ClientObjectTest, DefaultQuitAsksThePlatform) {
   fresh->m_Client = &client;
   engine.ApplicationQuit();
   EXPECT_EQ(static_cast<engine::TestPlatform&>(engine.platform()).quitCount, 1);
+}
+
+// The way back as a value: where a drop finds the player decides, and a drop on the way back
+// starts it over with the same room, never a second one.
+TEST(WayBackTest, DropsAtTheTableOnTheWayAndElsewhere) {
+  const SeatRoom room{12, 2};
+  struct Step {
+    const char* what;  // drop:<scene> | begin | scene:<name> | clear
+    WayBack::State after;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  using S = WayBack::State;
+  const Case cases[] = {
+      {"drop at the table, back in", {{"drop:4_HoldemPlay", S::Due}, {"begin", S::Entering}, {"scene:4_HoldemPlay", S::Idle}}},
+      {"drop on the way back restarts it",
+       {{"drop:4_HoldemPlay", S::Due}, {"begin", S::Entering}, {"drop:3_LobbyHoldem", S::Due}, {"begin", S::Entering},
+        {"scene:4_HoldemPlay", S::Idle}}},
+      {"drops before the login change nothing", {{"drop:4_HoldemPlay", S::Due}, {"drop:0_Intro", S::Due}, {"begin", S::Entering}}},
+      {"a refusal ends it", {{"drop:4_HoldemPlay", S::Due}, {"begin", S::Entering}, {"clear", S::Idle}, {"begin", S::Idle}}},
+      {"a drop outside a table has no way back", {{"drop:3_LobbyHoldem", S::Idle}, {"drop:2_1Channel", S::Idle}, {"begin", S::Idle}}},
+      {"the table before the entry is not the end", {{"drop:4_HoldemPlay", S::Due}, {"scene:4_HoldemPlay", S::Due}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WayBack way;
+    int begun = 0;
+    for (const Step& step : c.steps) {
+      const std::string what = step.what;
+      if (what.starts_with("drop:")) way.OnLinkLost(what.substr(5), room);
+      if (what.starts_with("scene:")) way.OnScene(what.substr(6));
+      if (what == "clear") way.Clear();
+      if (what == "begin") {
+        const auto got = way.Begin();
+        if (got) {
+          ++begun;
+          EXPECT_EQ(*got, room);
+        }
+        EXPECT_EQ(way.Begin(), std::nullopt) << "handed out twice";
+      }
+      EXPECT_EQ(way.state(), step.after) << what;
+    }
+    EXPECT_LE(begun, 2);
+  }
+  // No room entered yet: nothing to go back to even from the table.
+  WayBack none;
+  none.OnLinkLost(WayBack::TableScene, {-1, -1});
+  EXPECT_EQ(none.state(), WayBack::State::Idle);
+}
+
+// The driver notes the drop where it happens: at the table the way back is due and the start
+// scene says the link is lost until it is back.
+TEST_F(ConnectedDriverTest, ADropAtTheTableMakesTheWayBackDue) {
+  engine.scenes().Register("4_HoldemPlay", [](engine::Scene& s) { s.CreateRoot("Table"); });
+  engine.scenes().LoadSceneNow("4_HoldemPlay");
+  driver->m_RoomIdx = 12;
+  driver->m_BlindType = 2;
+  engine.Step(0.1);
+  EXPECT_FALSE(driver->LinkLost());
+  peer.CloseClient();
+  ASSERT_TRUE(StepUntil(engine, [&] { return Scene() == "0_Intro"; }));
+  EXPECT_TRUE(driver->LinkLost());
+  EXPECT_TRUE(driver->m_WayBack.IsDue());
+  EXPECT_EQ(driver->m_WayBack.room(), (SeatRoom{12, 2}));
+  // Back: no longer lost, still due until the room list takes it.
+  ASSERT_TRUE(Connect(client, peer.Url()));
+  engine.Step(0.1);
+  EXPECT_FALSE(driver->LinkLost());
+  EXPECT_TRUE(driver->m_WayBack.IsDue());
+}
+
+TEST_F(ConnectedDriverTest, ADropOnTheRoomListHasNoWayBack) {
+  driver->m_RoomIdx = 12;  // a room entered earlier and left
+  engine.Step(0.1);
+  peer.CloseClient();
+  ASSERT_TRUE(StepUntil(engine, [&] { return Scene() == "0_Intro"; }));
+  EXPECT_TRUE(driver->LinkLost());
+  EXPECT_EQ(driver->m_WayBack.state(), WayBack::State::Idle);
 }
 
 }  // namespace

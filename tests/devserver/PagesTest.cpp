@@ -139,6 +139,11 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   EXPECT_EQ(config.service.jackpotHandPermille, 1000);
   EXPECT_EQ(DefaultServerConfig().service.jackpotHandPermille, 0);  // off unless asked for
 
+  EXPECT_EQ(DefaultServerConfig().service.seatHold, std::chrono::seconds(60));
+  write(R"({"seatHoldSeconds": 0.5})");
+  ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
+  EXPECT_EQ(config.service.seatHold, std::chrono::milliseconds(500));
+
   write(R"({"operatorMessages": ["Сайн байна уу"], "readMessages": 24})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.service.operatorMessages, std::vector<std::string>{"Сайн байна уу"});
@@ -150,7 +155,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
                            R"({"maxConnections": 1.5})", R"({"passwordWorkers": -1})",
                            R"({"operatorMessages": ["<b>bold</b>"]})", R"({"operatorMessages": [""]})",
                            R"({"readMessages": 5000})", R"({"eventPermille": 1001})",
-                           R"({"jackpotHandPermille": 0.5})"}) {
+                           R"({"jackpotHandPermille": 0.5})", R"({"seatHoldSeconds": -1})",
+                           R"({"seatHoldSeconds": "60"})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;

@@ -626,5 +626,79 @@ TEST_F(ProtocolTest, ShutdownSavesSeatedPlayersWithTheirChipsFromBeforeTheHand) 
   for (const UserRow& row : store.LoadUsers()) EXPECT_EQ(row.wallet, 50'000'000);
 }
 
+TEST_F(TableProtocolTest, ADroppedPlayerKeepsHisSeatFoldsMeanwhileAndTakesItBackAtLogin) {
+  UntilTurn();
+  const int seat = *table->SeatOf(alice);
+  const Money before = table->ChipsBeforeHand(alice);
+  h->Service().Close(1);
+  // Still seated; his turn ends at once, and the next hands go on without waiting for him.
+  h->Advance(10ms);
+  EXPECT_EQ(table->SeatOf(alice), seat);
+  EXPECT_NE(table->TurnUser(), alice);
+  const int handsBefore = table->HandsPlayed();
+  for (int i = 0; i < 3000 && (table->HandsPlayed() < handsBefore + 2 || table->Phase() != TablePhase::Pause); ++i) {
+    if (table->TurnUser() == bob) h->Send(2, "betting", {{"type", "call"}});
+    h->Advance(10ms);
+  }
+  EXPECT_GE(table->HandsPlayed(), handsBefore + 2);
+  EXPECT_EQ(h->Service().CheckInvariants(), "");
+  // Stored with his chips from before the running hand, so a kill meanwhile costs him nothing.
+  const auto stored = [&] {
+    for (const UserRow& row : store.LoadUsers())
+      if (row.idx == alice) return row.wallet;
+    return Money{-1};
+  };
+  EXPECT_EQ(stored(), table->ChipsBeforeHand(alice));
+  EXPECT_LT(stored(), before);  // his blinds went meanwhile
+
+  // Back on a new connection within the hold: the same seat, and entering is not a new sit-down.
+  EXPECT_EQ(h->Ask(3, "login", {{"id", "alice1"}, {"pass", "secret-alice1"}}), "success");
+  EXPECT_EQ(Value(h->Reply(3, "roomin", {{"idx", "1"}}), "idx"), "1");
+  EXPECT_EQ(table->SeatOf(alice), seat);
+  EXPECT_EQ(Value(h->Reply(3, "gamedata", {{"idx", "1"}})->GetNode("gamedata")->GetNode("seat" + std::to_string(seat)),
+                  "idx"),
+            std::to_string(alice));
+  // Dropping again and staying away past the hold gives the seat up and sends the chips home.
+  h->Service().Close(3);
+  h->Advance(59s);
+  EXPECT_TRUE(table->SeatOf(alice));
+  h->Advance(2s);
+  EXPECT_FALSE(table->SeatOf(alice));
+  EXPECT_GT(h->Service().Room().GetAccounts().Find(alice)->wallet, 0);
+  EXPECT_EQ(stored(), h->Service().Room().GetAccounts().Find(alice)->wallet);
+  EXPECT_EQ(h->Service().CheckInvariants(), "");
+}
+
+TEST_F(ProtocolTest, WithoutAHoldADroppedPlayerLeavesAtOnce) {
+  ServiceConfig config = TestConfig();
+  config.seatHold = Duration::zero();
+  Harness h(store, config);
+  const UserId alice = h.Join(1, "alice1");
+  h.Send(1, "roomin", {{"idx", "1"}});
+  h.Service().Close(1);
+  EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, 50'000'000);
+  EXPECT_EQ(h.Service().MutableTableOfRoom(1)->SeatOf(alice), std::nullopt);
+}
+
+TEST_F(ProtocolTest, RoomsKeepTheirNumbersAcrossARestart) {
+  {
+    Harness h(store);
+    h.Join(1, "alice1");
+    EXPECT_EQ(Value(h.Reply(1, "createroom", {{"roomname", "Mine"}, {"blindtype", "1"}}), "idx"), "6");
+  }
+  // The configured rooms changed meanwhile: the stored ones keep their numbers, a new one follows.
+  ServiceConfig config = TestConfig();
+  config.rooms = {{"Holdem 100K", 1}, {"Fresh", 2}};
+  Harness again(store, config);
+  EXPECT_EQ(again.Ask(1, "login", {{"id", "alice1"}, {"pass", "secret-alice1"}}), "success");
+  auto list = again.Reply(1, "roomidxlist", {{"blindtype", "0"}});
+  EXPECT_EQ(Value(list, "cou"), "7");
+  const std::pair<const char*, const char*> rooms[] = {{"1", "Holdem 50K"}, {"2", "Holdem 100K"}, {"6", "Mine"},
+                                                       {"7", "Fresh"}};
+  for (const auto& [idx, name] : rooms)
+    EXPECT_EQ(Value(again.Reply(1, "roominfo", {{"idx", idx}})->GetNode("roominfo"), "name"), name) << idx;
+  EXPECT_EQ(Value(again.Reply(1, "roominfo", {{"idx", "6"}})->GetNode("roominfo"), "blind"), "1");
+}
+
 }  // namespace
 }  // namespace devserver

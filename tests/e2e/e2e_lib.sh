@@ -17,6 +17,7 @@ stop_server() {
 }
 
 e2e_cleanup() {
+  [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null
   stop_server
   rm -rf "$work"
 }
@@ -24,7 +25,7 @@ trap e2e_cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for f in "$work"/run*.err "$work"/*/tamblor.log "$work"/server.out; do
+  for f in "$work"/run*.err "$work"/*/tamblor.log "$work"/server.out "$work"/proxy.err; do
     [ -f "$f" ] || continue
     echo "---- last lines of ${f#"$work"/}"
     tail -n 40 "$f"
@@ -46,8 +47,37 @@ start_server() {
   done
   [ -n "$start_line" ] || fail "no start line from the dev server within 30 s"
   http=$(sed -n 's/.* http=\(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' <<<"$start_line")
-  [ -n "$http" ] || fail "cannot read the start line: $start_line"
+  game_port=$(sed -n 's/^tamblor-devserver wss\?=127\.0\.0\.1:\([0-9]*\) .*/\1/p' <<<"$start_line")
+  [ -n "$http" ] && [ -n "$game_port" ] || fail "cannot read the start line: $start_line"
   echo "dev server: $start_line"
+}
+
+# start_proxy [ARGS...]: tests/e2e/link_proxy.cpp ($proxy) in front of the dev server's game
+# port; the clients' address page becomes the proxy's own, so they connect through it.
+proxy_pid=""
+start_proxy() {
+  "$proxy" --target "$game_port" "$@" >"$work/proxy.out" 2>"$work/proxy.err" &
+  proxy_pid=$!
+  local line=""
+  for _ in $(seq 1 100); do
+    line=$(grep -m1 '^link-proxy listen=' "$work/proxy.out" 2>/dev/null || true)
+    [ -n "$line" ] && break
+    sleep 0.1
+  done
+  proxy_control=$(sed -n 's/.* control=\([0-9]*\)$/\1/p' <<<"$line")
+  [ -n "$proxy_control" ] || fail "the link proxy did not start"
+  address_page="http://127.0.0.1:$proxy_control/servers.txt"
+  echo "$line"
+}
+
+# proxy_cmd WORDS...: one command to the proxy's control port; fails unless it answers "ok".
+proxy_cmd() {
+  local answer
+  exec 7<>"/dev/tcp/127.0.0.1/$proxy_control" || fail "cannot reach the proxy's control port"
+  echo "$*" >&7
+  read -r -t 5 answer <&7
+  exec 7>&-
+  [ "${answer%$'\r'}" = ok ] || fail "proxy: $* -> ${answer:-no answer}"
 }
 
 # client_dir DIR: a client data directory whose endpoints are the dev server's.
@@ -55,7 +85,7 @@ client_dir() {
   mkdir -p "$1"
   cat >"$1/config.json" <<EOF2
 {
-  "addressPage": "$http/servers.txt",
+  "addressPage": "${address_page:-$http/servers.txt}",
   "versionPage": "$http/version.txt",
   "noticePage": "$http/notice.txt"
 }

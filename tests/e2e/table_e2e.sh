@@ -17,6 +17,9 @@
 #        the money-event banner at a hand's start.
 #
 # TAMBLOR_E2E_SHOTS=DIR keeps the table screenshots there (how docs/screenshots is made).
+# TAMBLOR_E2E_PROXY=LINK_PROXY plays through tests/e2e/link_proxy.cpp, 300 ms ± 100 ms each way,
+#        with longer turns; then every action the client sent must have been taken by the server
+#        and the table's history must never step back (no older snapshot shown after a newer).
 set -uo pipefail
 
 client=${1:?tamblor binary}
@@ -35,7 +38,10 @@ cat >"$work/server/devserver.json" <<JSON
 { "startWallet": 500000000, "passwordHashCost": "min"${TAMBLOR_E2E_SERVER_JSON:+, $TAMBLOR_E2E_SERVER_JSON} }
 JSON
 speed=${TAMBLOR_E2E_SPEED:-4}
-start_server --bots 3 --seed 7 --speed "$speed" --turn-seconds 8
+proxy=${TAMBLOR_E2E_PROXY:-}
+# A turn of 2 s at speed 4 is shorter than a slow link's round trips and polls.
+start_server --bots 3 --seed 7 --speed "$speed" --turn-seconds "$([ -n "$proxy" ] && echo 16 || echo 8)"
+[ -n "$proxy" ] && start_proxy --delay 300 --jitter 100 --seed 5
 
 data="$work/client"
 client_dir "$data"
@@ -85,5 +91,25 @@ if [ "$mode" = play ]; then
   [ "$shown" = "$expected" ] || fail "the client showed $shown, the server's ledger says $wallet ($ledger)"
   [ "$wallet" -ne 500000000 ] || fail "ten hands left the wallet exactly where it began: no bet reached the server"
   echo "ok: the ledger's wallet $wallet agrees with the client's $shown"
+fi
+
+if [ -n "$proxy" ]; then
+  # Every action sent was taken: the server took it, or dropped it as the copy of a bet it had
+  # just taken (the client sends each bet twice). None refused.
+  sent=$(grep -Ec 'D Sent (call|bet|fold)' "$log")
+  taken=$(grep -Ec 'D user [0-9]+ betting .* taken$' "$work/server.out")
+  copies=$(grep -Ec 'D user [0-9]+: repeated bet of [0-9]+ dropped' "$work/server.out")
+  refused=$(grep -Ec 'D conn [0-9]+ user [0-9]+ betting: ' "$work/server.out")
+  [ "$refused" -eq 0 ] || fail "the server refused $refused actions: $(grep -Em2 'D conn [0-9]+ user [0-9]+ betting: ' "$work/server.out")"
+  [ "$sent" -gt 0 ] && [ "$sent" -eq $((taken + copies)) ] ||
+    fail "the client sent $sent actions, the server took $taken and dropped $copies copies"
+  # History numbers as the table applied them: each one the next of the hand, or a new hand's 0.
+  awk '/ D New History - [0-9]+ -> / {
+         n = $0; sub(/.* D New History - /, "", n); sub(/ .*/, "", n); n += 0
+         if (seen && n != last + 1 && !(n == 0 && $0 ~ /-> Start/)) { print "history " last " then " n; bad = 1; exit }
+         last = n; seen = 1 }
+       END { exit bad }' "$log" >"$work/history.check" || fail "the table stepped back: $(cat "$work/history.check")"
+  hands=$(grep -c 'History work - .* -> Result' "$log")
+  echo "ok: through 300 ms ± 100 ms: $hands hands, $sent actions sent, $taken taken, $copies repeated copies dropped, none refused"
 fi
 exit 0

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "account/LoginSession.h"
+#include "core/ClientObject.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
@@ -533,6 +534,77 @@ TEST_F(LobbyScene, TheMoneyButtonLeadsToTheBankGiftAndChargeDialogs) {
   EXPECT_EQ(TextOf("LobbyDepositPanel/Window/NickNameText"), LoginSession::Instance().m_LoginID);
   tap("LobbyDepositPanel/Window/DepositRequestCancel");
   EXPECT_FALSE(Shown("LobbyDepositPanel"));
+}
+
+// Back from a link that dropped at the table: the room list takes the seat again through its own
+// entry. A drop during that entry starts the way back over, and the next room list sends one
+// entry, not two.
+TEST_F(LobbyScene, BackFromADroppedLinkTheRoomListTakesTheSeatAgainOnce) {
+  WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance();
+  ASSERT_NE(driver, nullptr);
+  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1});
+  Open({});
+  Expect("roomin", "<idx>21</idx>");
+  EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Entering);
+
+  peer.CloseClient();
+  ASSERT_TRUE(clienttest::StepUntil(engine, [&] { return engine.scenes().ActiveSceneName() == "0_Intro"; }));
+  EXPECT_TRUE(driver->m_WayBack.IsDue());
+  Host& host = engine.scenes().persistentScene().CreateRoot("Again").AddComponent<Host>();
+  host.StartRoutine(GameClient::Instance().Connect(peer.Url()), "connect");
+  ASSERT_TRUE(clienttest::StepUntil(engine, [&] { return !host.IsRoutineRunning("connect"); }));
+  ASSERT_TRUE(peer.WaitOpen(2));
+  SetWallet(50'000'000);  // the new login's record
+
+  Open({});
+  Expect("roomin", "<idx>21</idx>");
+  Reply(RoomInReply(21));
+  Run(1.1);
+  EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 21"));
+  Step();
+  EXPECT_EQ(engine.scenes().ActiveSceneName(), "4_HoldemPlay");
+  EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Idle);
+  const auto all = peer.Received();
+  size_t entries = 0;
+  for (const auto& sent : all) entries += clienttest::Inflated(sent).find("<protocol>roomin</protocol>") != std::string::npos;
+  EXPECT_EQ(entries, 2u);  // the one cut off and the one that went through
+}
+
+TEST_F(LobbyScene, ARefusedWayBackLeavesThePlayerOnTheRoomListWithItsAlert) {
+  WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance();
+  ASSERT_NE(driver, nullptr);
+  const struct {
+    const char* what;
+    std::int64_t wallet;
+    std::string reply;  // empty: nothing is sent
+    AlertType alert;
+    bool refreshes;
+  } cases[] = {
+      {"full", 50'000'000, RoomInReply(-3), AlertType::FullRoom, false},
+      {"gone", 50'000'000, RoomInReply(21, false), AlertType::NoRoom, true},
+      {"too little money", 1'000, "", AlertType::NoMoney, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWallet(c.wallet);
+    driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1});
+    Open({});
+    if (!c.reply.empty()) {
+      Step();
+      Expect("roomin", "<idx>21</idx>");
+      Reply(c.reply);
+    }
+    Step();
+    EXPECT_EQ(AlertText(), AlertPanel::GetAlertTypeString(c.alert));
+    EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Idle);
+    engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+    Step();
+    if (c.refreshes) AnswerRefresh({});
+    Run(1.5);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "3_LobbyHoldem");
+    EXPECT_EQ(Unanswered(), 0u);
+  }
+  EXPECT_FALSE(Logged("Loading 4_HoldemPlay"));
 }
 
 }  // namespace

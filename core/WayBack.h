@@ -1,0 +1,64 @@
+#pragma once
+// The way back to the table after a dropped link. The connection watch tells it where the drop
+// found the player; once the start scene has logged in again, the room list asks for the room to
+// enter and reports how the entry ended. A drop anywhere on the way back starts it over with the
+// same room, so there is only ever one way back, and it ends at the table or with a refusal.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace WebSockClient {
+
+struct SeatRoom {
+  std::int32_t roomIdx = -1;
+  std::int32_t blindType = -1;
+  bool operator==(const SeatRoom&) const = default;
+};
+
+class WayBack {
+ public:
+  static inline const std::string TableScene{"4_HoldemPlay"};
+
+  enum class State {
+    Idle,      // nothing to go back to
+    Due,       // a room waits for the next login
+    Entering,  // its entry is under way
+  };
+
+  // The link dropped while `scene` was showing; `lastRoom` is the room entered last.
+  void OnLinkLost(std::string_view scene, SeatRoom lastRoom) {
+    if (scene == TableScene && lastRoom.roomIdx > 0) {
+      m_Room = lastRoom;
+      m_State = State::Due;
+    } else if (m_State == State::Entering) {
+      m_State = State::Due;  // the same room again, from the start
+    }
+  }
+  // The room to enter now, handed out once per way back; none when nothing is due.
+  std::optional<SeatRoom> Begin() {
+    if (m_State != State::Due) return std::nullopt;
+    m_State = State::Entering;
+    return m_Room;
+  }
+  // A scene opened: the table ends the way back.
+  void OnScene(std::string_view scene) {
+    if (m_State == State::Entering && scene == TableScene) Clear();
+  }
+  // The room refused the entry, or the player is to log in by hand: nothing to go back to.
+  void Clear() {
+    m_State = State::Idle;
+    m_Room.reset();
+  }
+
+  State state() const { return m_State; }
+  bool IsDue() const { return m_State == State::Due; }
+  std::optional<SeatRoom> room() const { return m_Room; }
+
+ private:
+  State m_State = State::Idle;
+  std::optional<SeatRoom> m_Room;
+};
+
+}  // namespace WebSockClient
