@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameClient.h"
 #include "core/TagNode.h"
 #include "core/TagParser.h"
 
@@ -79,6 +80,15 @@ void BM_TagParser_GameData(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_TagParser_GameData);
+
+// What the table pays per snapshot after the parse: reading every field into a GameData, one
+// lookup by name per field.
+void BM_TagParser_ReadGameData(benchmark::State& state) {
+  const auto root = TagParser::Parser(GameDataText());
+  const auto gamedata = root->GetNode("gamedata");
+  for (auto _ : state) benchmark::DoNotOptimize(WebSockClient::GameClient::ReadGameData(*gamedata));
+}
+BENCHMARK(BM_TagParser_ReadGameData);
 
 void BM_TagParser_SerialiseGameData(benchmark::State& state) {
   const auto reply = GameDataReply();
