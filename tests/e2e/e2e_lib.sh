@@ -3,6 +3,16 @@
 # placeholders filled, and client runs. Source it after setting `scripts` (the step scripts'
 # folder) and `shots` (where screenshots go, or empty).
 
+# Every run gets a D-Bus session and secret service of its own: a stored login lives under one key
+# for all clients of a session, so two runs sharing one would read each other's passwords. The
+# script starts again inside scripts/with-session-bus (which runs it as it is where no D-Bus or
+# keyring is installed).
+if [ -z "${TAMBLOR_E2E_OWN_BUS:-}" ]; then
+  export TAMBLOR_E2E_OWN_BUS=1
+  exec env -u TAMBLOR_IN_SESSION_BUS "$(dirname "${BASH_SOURCE[0]}")/../../scripts/with-session-bus" \
+    bash "$0" "$@"
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
 server_pid=""
 client_env=()  # NAME=VALUE pairs every client run gets (e.g. SSL_CERT_FILE for a test CA)
