@@ -126,6 +126,24 @@ TEST(TagParser, SurvivesHostileNesting) {
   EXPECT_EQ(TagParser::Parser(opens)->Value, opens);
 }
 
+TEST(TagParser, ParsesMoreElementsThanTheFirstBlockHolds) {
+  // Past a few thousand elements the tree grows block by block while the parse goes on.
+  std::string text;
+  for (int n = 0; n < 20000; ++n) {
+    text += "<e" + std::to_string(n) + ">" + std::to_string(n * 7) + "<i>x</i></e" + std::to_string(n) + ">";
+  }
+  const auto root = TagParser::Parser(text);
+  ASSERT_EQ(root->Children().size(), 20000u);
+  int n = 0;
+  for (const TagNode* child : root->Children()) {
+    ASSERT_EQ(child->Name, "e" + std::to_string(n));
+    ASSERT_EQ(child->Value, std::to_string(n * 7));
+    ASSERT_EQ(child->GetNodeValue("i"), "x");
+    ++n;
+  }
+  EXPECT_EQ(root->GetString(), text);
+}
+
 TEST(TagParser, NodesOutliveTheTreeTheyCameFrom) {
   // Any parsed node may be kept alone and dropped last, on any thread: it keeps the whole tree
   // (the sanitizer build checks the memory side of this).
