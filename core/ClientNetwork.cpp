@@ -133,7 +133,7 @@ void ClientNetwork::Disconnect() {
   if (sock) sock->Close();
 }
 
-void ClientNetwork::Send(const TagNode& n) { Send(TagParser::GetString(n.Child)); }
+void ClientNetwork::Send(const TagNode& n) { Send(n.GetString()); }
 
 void ClientNetwork::Send(const std::string& str) {
   const auto sock = Sock();

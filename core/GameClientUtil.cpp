@@ -101,11 +101,10 @@ std::optional<std::int32_t> ElementIndex(std::string_view name, std::string_view
 
 std::vector<NumberedChild> NumberedChildren(const TagNode& n, std::string_view prefix, std::int32_t count) {
   std::vector<NumberedChild> list;
-  if (!n.Child || count <= 0) return list;
-  for (const std::shared_ptr<TagNode>& child : *n.Child) {
-    if (!child) continue;
+  if (count <= 0) return list;
+  for (const TagNode* child : n.Children()) {
     const std::optional<std::int32_t> i = ElementIndex(child->Name, prefix);
-    if (i && *i < count) list.push_back({*i, child.get()});
+    if (i && *i < count) list.push_back({*i, child});
   }
   // Stable, so that of two children with one name the first stays in front and is kept.
   std::stable_sort(list.begin(), list.end(), [](const NumberedChild& a, const NumberedChild& b) { return a.index < b.index; });

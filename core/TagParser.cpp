@@ -13,88 +13,25 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/TagArena.h"
+
 namespace WebSockClient {
 
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// Nodes (each with its shared_ptr control block, one size) come from a free list of the thread
-// that makes or frees them: a message costs no heap calls and no atomic steps beyond the
-// shared_ptr's own, and a node kept from a message keeps only itself. A node freed on another
-// thread joins that thread's list. A list keeps at most kKeep blocks (2 MiB); the rest go back
-// to the heap.
-class NodePool {
- public:
-  static constexpr size_t kBlockBytes = 128;
-
-  static void* Allocate(size_t bytes) {
-    if (bytes > kBlockBytes || !t_List.head) return ::operator new(std::max(bytes, kBlockBytes));
-    Free* block = t_List.head;
-    t_List.head = block->next;
-    --t_List.count;
-    return block;
-  }
-
-  static void Deallocate(void* p, size_t bytes) {
-    if (bytes > kBlockBytes || t_List.count >= kKeep) return ::operator delete(p);
-    if (!t_List.head) t_ListReaper.Touch();
-    auto* block = static_cast<Free*>(p);
-    block->next = t_List.head;
-    t_List.head = block;
-    ++t_List.count;
-  }
-
- private:
-  static constexpr size_t kKeep = 1 << 14;
-  struct Free {
-    Free* next;
-  };
-  // Plain data, so that it stays usable after the thread's destructors ran: a node freed then
-  // (by a static going away at exit) goes straight back to the heap.
-  struct List {
-    Free* head;
-    size_t count;
-  };
-  struct Reaper {
-    void Touch() {}  // odr-use, so the destructor is registered for the thread
-    ~Reaper() {
-      while (t_List.head) {
-        Free* next = t_List.head->next;
-        ::operator delete(t_List.head);
-        t_List.head = next;
-      }
-      t_List.count = kKeep;
-    }
-  };
-  static thread_local List t_List;
-  static thread_local Reaper t_ListReaper;
-};
-
-thread_local NodePool::List NodePool::t_List{nullptr, 0};
-thread_local NodePool::Reaper NodePool::t_ListReaper;
-
-template <class T>
-struct PoolAllocator {
-  using value_type = T;
-  PoolAllocator() = default;
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(NodePool::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { NodePool::Deallocate(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PoolAllocator<U>&) const { return true; }
-};
-
 // Working lists reused by every parse on the thread, so that a message costs no allocations
-// beyond its nodes. A parse never starts another one on the same thread.
+// beyond its arena. A parse never starts another one on the same thread.
 struct Scratch {
   std::vector<size_t> opens;  // its size is room, not a count
+  std::string cleaned;        // the text without line characters, when it had some
 
   void Trim() {
     // Keep the memory of ordinary messages, not of a freak one.
     constexpr size_t kKeep = 1 << 14;
     if (opens.size() > kKeep) std::vector<size_t>().swap(opens);
+    if (cleaned.capacity() > kKeep) std::string().swap(cleaned);
   }
 };
 
@@ -145,35 +82,41 @@ std::span<const size_t> ListOpenings(std::string_view text, std::vector<size_t>&
 // listed once and each level walks that list.
 class ElementParser {
  public:
+  // The tree's text is a copy of `text` in a new arena, sized so that the copy and every node
+  // the parse can make fit in its first block: an element takes two '<' and five bytes. Past
+  // a few thousand nodes the arena grows as the nodes come, so that a text of many '<' and few
+  // elements does not reserve far more than it uses.
   explicit ElementParser(std::string_view text)
-      : m_Text(text), m_Scratch(ThreadScratch()),
-        m_Opens(ListOpenings(text, m_Scratch.opens)) {}
+      : m_Scratch(ThreadScratch()), m_Opens(ListOpenings(text, m_Scratch.opens)),
+        m_Arena(TagArena::Make(text.size() + MostNodes(text) * sizeof(TagNode) + alignof(TagNode))),
+        m_Text(m_Arena->Copy(text)) {}
   ~ElementParser() { m_Scratch.Trim(); }
   ElementParser(const ElementParser&) = delete;
   ElementParser& operator=(const ElementParser&) = delete;
 
-  std::shared_ptr<TagNode> MakeNode(std::string_view name, std::string_view value) {
-    auto node = std::allocate_shared<TagNode>(PoolAllocator<TagNode>());
-    // Appending to an empty string is a capacity check and a copy; assigning would take the
-    // general replace path.
-    node->Name.append(name);
-    node->Value.append(value);
-    return node;
-  }
-
-  // Parses the whole text as elements at `depth`.
-  void ParseAll(int depth, TagNodeList& out, std::string& left) {
-    Parse(0, m_Text.size(), 0, m_Opens.size(), depth, out, left);
+  // Parses the whole text as elements at `depth` into the children and Value of a new node.
+  std::shared_ptr<TagNode> ParseAll(std::string_view name, int depth) {
+    TagNode* top = m_Arena->NewNode(name, {});
+    Parse(0, m_Text.size(), 0, m_Opens.size(), depth, *top);
+    return m_Arena->Share(top);
   }
 
  private:
-  // Parses the elements of m_Text[begin, end) made at `depth` into out, and appends the text
-  // outside them to left. The '<' positions of the range are m_Opens[first, last).
-  void Parse(size_t begin, size_t end, size_t first, size_t last, int depth, TagNodeList& out,
-             std::string& left) {
-    // Every element takes two of the range's '<', so the list is sized once; room left over
-    // where children have children of their own is given back at the end.
-    out.reserve(out.size() + (last - first) / 2);
+  // Parses the elements of m_Text[begin, end) made at `depth` into the children of parent, and
+  // makes the text outside them its Value. The '<' positions of the range are m_Opens[first, last).
+  void Parse(size_t begin, size_t end, size_t first, size_t last, int depth, TagNode& parent) {
+    // The text left over is usually one piece or none: a view of it. Only pieces split by
+    // elements are joined, in a string that costs nothing until then.
+    std::string_view left;
+    std::string joined;
+    auto keep = [&](std::string_view piece) {
+      if (left.empty() && joined.empty()) {
+        left = piece;
+        return;
+      }
+      if (joined.empty()) joined.assign(left);
+      joined.append(piece);
+    };
     size_t pos = begin;
     size_t next = first;  // index of the first '<' at or after pos
     while (pos < end) {
@@ -189,20 +132,20 @@ class ElementParser {
       if (closeIndex == npos) break;
       const size_t close = m_Opens[closeIndex];
 
-      if (open > pos) left.append(m_Text.substr(pos, open - pos));
+      if (open > pos) keep(m_Text.substr(pos, open - pos));
       const std::string_view content = m_Text.substr(nameEnd + 1, close - nameEnd - 1);
       if (closeIndex == inner || depth >= TagParser::MaxDepth) {
         // A leaf, or too deep to look into: the content is the value.
-        out.emplace_back(MakeNode(name, content))->Child.emplace();
+        m_Arena->NewChild(parent, name, content);
       } else {
-        auto& node = out.emplace_back(MakeNode(name, {}));
-        Parse(nameEnd + 1, close, inner, closeIndex, depth + 1, node->Child.emplace(), node->Value);
+        TagNode* node = m_Arena->NewChild(parent, name, {});
+        Parse(nameEnd + 1, close, inner, closeIndex, depth + 1, *node);
       }
       pos = close + name.size() + 3;
       next = closeIndex + 1;
     }
-    if (pos < end) left.append(m_Text.substr(pos, end - pos));
-    if (out.capacity() > 2 * out.size() + 8) out.shrink_to_fit();
+    if (pos < end) keep(m_Text.substr(pos, end - pos));
+    parent.Value = joined.empty() ? left : m_Arena->Copy(joined);
   }
 
   // Index in m_Opens of the first `</name>` that ends before `end`, checking the '<' positions
@@ -273,10 +216,16 @@ class ElementParser {
                                m_Opens.begin());
   }
 
+  size_t MostNodes(std::string_view text) const {
+    constexpr size_t kReservedNodes = 4096;
+    return std::min({m_Opens.size() / 2, text.size() / 5, kReservedNodes}) + 1;
+  }
+
   static constexpr size_t kShortName = 64;
-  std::string_view m_Text;
   Scratch& m_Scratch;
   std::span<const size_t> m_Opens;  // every '<' position of m_Text, ascending
+  std::shared_ptr<TagArena> m_Arena;
+  std::string_view m_Text;  // the arena's copy of the text
   std::string m_Needle;
 };
 
@@ -292,56 +241,46 @@ bool IsLineChar(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
 std::shared_ptr<TagNode> TagParser::Parser(std::string_view str) {
   // Line breaks and tabs never count, not even inside values; most messages have none, and
-  // then the text is parsed where it stands.
-  std::string cleaned;
+  // then the text is parsed as it stands.
   std::string_view text = str;
   if (HasLineChars(str)) {
-    cleaned.reserve(str.size());
+    std::string& cleaned = ThreadScratch().cleaned;
+    cleaned.clear();
     std::remove_copy_if(str.begin(), str.end(), std::back_inserter(cleaned), IsLineChar);
     text = cleaned;
   }
-  ElementParser parser(text);
-  auto root = parser.MakeNode("root", {});
-  parser.ParseAll(1, root->Child.emplace(), root->Value);
-  return root;
+  return ElementParser(text).ParseAll("root", 1);
 }
 
-TagNodeList TagParser::Parser(std::string_view str, std::string& V) {
-  TagNodeList nodes;
-  std::string left;  // str may view V itself, so V is written only at the end
-  ElementParser(str).ParseAll(1, nodes, left);
-  V = std::move(left);
-  return nodes;
+std::shared_ptr<TagNode> TagParser::Parser(std::string_view str, std::string& V) {
+  auto top = ElementParser(str).ParseAll({}, 1);
+  V = top->Value;  // str may view V itself: the tree has its own copy
+  return top;
 }
 
-std::string TagParser::GetString(const std::optional<TagNodeList>& nodes) {
-  return nodes ? GetString(*nodes) : std::string();
-}
-
-std::string TagParser::GetString(const TagNodeList& nodes) {
+std::string TagParser::GetString(const TagNode& parent) {
   // An explicit stack, so that a deep hand-built tree cannot exhaust the call stack.
   struct Level {
-    const TagNodeList* list;
-    size_t next;
-    const TagNode* owner;  // whose closing tag follows the list; null for the top level
+    TagNode::ChildList::iterator next;
+    const TagNode* owner;  // whose children these are
   };
   std::string out;
   std::vector<Level> stack;
-  stack.push_back({&nodes, 0, nullptr});
+  stack.push_back({parent.Children().begin(), &parent});
   while (!stack.empty()) {
     Level& level = stack.back();
-    if (level.next == level.list->size()) {
-      if (level.owner) out.append("</").append(level.owner->Name).push_back('>');
+    if (level.next == TagNode::ChildList::iterator()) {
+      const TagNode* owner = level.owner;
       stack.pop_back();
+      if (!stack.empty()) out.append("</").append(owner->Name).push_back('>');  // not the top
       continue;
     }
-    const TagNode* node = (*level.list)[level.next++].get();
-    if (!node) continue;
+    const TagNode* node = *level.next++;
     out.push_back('<');
     out.append(node->Name).push_back('>');
     out.append(node->Value);
-    if (node->Child && !node->Child->empty()) {
-      stack.push_back({&*node->Child, 0, node});  // `level` is not used past this point
+    if (!node->Children().empty()) {
+      stack.push_back({node->Children().begin(), node});  // `level` is not used past this point
     } else {
       out.append("</").append(node->Name).push_back('>');
     }

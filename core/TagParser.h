@@ -3,7 +3,6 @@
 // escapes. The parser never fails: malformed text stops the parse and stays as text.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,7 @@ namespace WebSockClient {
 class TagParser {
  public:
   // Elements at this depth (the root's children are at depth 1) are not parsed further: their
-  // whole content becomes their Value and their Child list stays empty. Bounds the recursion
+  // whole content becomes their Value and they get no children. Bounds the recursion
   // on hostile input.
   static constexpr int MaxDepth = 64;
 
@@ -22,13 +21,13 @@ class TagParser {
   // elements become the children of a node named "root", the text outside them its Value.
   static std::shared_ptr<TagNode> Parser(std::string_view str);
 
-  // Parses one stretch of text as top-level elements (depth 1); V receives the text left over:
-  // everything outside the elements, plus the unparsed rest from where the parse stopped.
-  static TagNodeList Parser(std::string_view str, std::string& V);
+  // Parses one stretch of text as top-level elements (depth 1), the children of the nameless
+  // node returned; V receives the text left over (also that node's Value): everything outside
+  // the elements, plus the unparsed rest from where the parse stopped.
+  static std::shared_ptr<TagNode> Parser(std::string_view str, std::string& V);
 
-  // `<Name>Value` + children + `</Name>` for each node in order; an absent list gives "".
-  static std::string GetString(const TagNodeList& nodes);
-  static std::string GetString(const std::optional<TagNodeList>& nodes);
+  // `<Name>Value` + children + `</Name>` for each child of parent in order.
+  static std::string GetString(const TagNode& parent);
 
   TagParser() = delete;
 };

@@ -273,7 +273,7 @@ class Reader {
 Json DecodeLine(GameClient& client, Reader& reader, const std::string& line) {
   Json out = Json::object();
   const std::shared_ptr<TagNode> protocolNode = TagParser::Parser(line)->GetNode(GameClient::Protocol);
-  const std::string protocol = protocolNode ? protocolNode->Value : "";
+  const std::string protocol(protocolNode ? protocolNode->Value : "");
   out["protocol"] = protocolNode ? Json(protocol) : Json(nullptr);
 
   engine::LogCapture log;

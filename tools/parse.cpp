@@ -14,11 +14,7 @@ using Json = nlohmann::ordered_json;  // keeps Name, Value, Child in that order
 
 Json ToJson(const WebSockClient::TagNode& node) {
   Json children = Json::array();
-  if (node.Child) {
-    for (const auto& child : *node.Child) {
-      if (child) children.push_back(ToJson(*child));
-    }
-  }
+  for (const WebSockClient::TagNode* child : node.Children()) children.push_back(ToJson(*child));
   return Json{{"Name", node.Name}, {"Value", node.Value}, {"Child", std::move(children)}};
 }
 

@@ -198,7 +198,7 @@ void GameService::Handle(ConnectionId conn, const TagNode& root) {
   const auto protocol = ReadText(root, "protocol");
   if (!protocol) {
     // The keep-alive is the empty message; anything else without a protocol is noise.
-    if ((root.Child && !root.Child->empty()) || !root.Value.empty())
+    if (!root.Children().empty() || !root.Value.empty())
       engine::Log::Debug("conn " + std::to_string(conn) + ": message without protocol dropped");
     return;
   }
@@ -209,9 +209,9 @@ void GameService::Handle(ConnectionId conn, const TagNode& root) {
     return;
   }
   Request request{conn, session, root, route->protocol, route->replies};
-  bool oversized = root.Child->size() > kMaxTags;
-  for (const auto& child : *root.Child)
-    oversized = oversized || child->Value.size() > kMaxValueBytes || (child->Child && !child->Child->empty());
+  bool oversized = root.Children().size() > kMaxTags;
+  for (const TagNode* child : root.Children())
+    oversized = oversized || child->Value.size() > kMaxValueBytes || !child->Children().empty();
   if (oversized) return Refuse(request, "bad request");
   if (route->needsLogin && session.user == kNoUser) return Refuse(request, "not logged in");
   try {

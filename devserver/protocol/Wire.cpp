@@ -7,9 +7,8 @@
 namespace devserver {
 
 std::optional<std::string_view> ReadText(const TagNode& request, std::string_view tag) {
-  if (!request.Child) return std::nullopt;
-  for (const auto& child : *request.Child)
-    if (child->Name == tag) return std::string_view(child->Value);
+  for (const TagNode* child : request.Children())
+    if (child->Name == tag) return child->Value;
   return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string fastLeft, slowLeft;
   const auto fastInner = TagParser::Parser(text, fastLeft);
   const auto slowInner = reference::Parser(text, slowLeft);
-  if (fastLeft != slowLeft || !reference::SameList(fastInner, slowInner)) {
+  if (fastLeft != slowLeft || !reference::SameChildren(*fastInner, *slowInner)) {
     Mismatch("inner parse", text, fastLeft, slowLeft);
   }
 

@@ -25,9 +25,7 @@ std::string WireText(const Tags& tags) {
 
 Tags TagsOf(const TagNode& root) {
   Tags tags;
-  if (root.Child) {
-    for (const auto& c : *root.Child) tags.emplace_back(c->Name, c->Value);
-  }
+  for (const TagNode* c : root.Children()) tags.emplace_back(c->Name, c->Value);
   return tags;
 }
 

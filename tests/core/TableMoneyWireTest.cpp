@@ -36,9 +36,7 @@ struct TableMoneyWireTest : EngineFixture {
 // Name and value of each top-level tag, in order.
 std::vector<std::pair<std::string, std::string>> Tags(const TagNode& root) {
   std::vector<std::pair<std::string, std::string>> out;
-  if (root.Child) {
-    for (const auto& c : *root.Child) out.emplace_back(c->Name, c->Value);
-  }
+  for (const TagNode* c : root.Children()) out.emplace_back(c->Name, c->Value);
   return out;
 }
 

@@ -11,8 +11,8 @@
 
 namespace WebSockClient::reference {
 
-inline TagNodeList Parser(std::string s, std::string& V, int depth = 1) {
-  TagNodeList result;
+// Parses s into the children of parent; parent's Value and V receive the text left over.
+inline void ParseInto(TagNode& parent, std::string s, std::string& V, int depth = 1) {
   while (!s.empty()) {
     const size_t i = s.find('<');
     if (i == std::string::npos) break;
@@ -22,20 +22,23 @@ inline TagNodeList Parser(std::string s, std::string& V, int depth = 1) {
     const size_t k = s.find("</" + name + ">");
     if (k == std::string::npos) break;
     const std::string content = s.substr(j + 1, k - j - 1);
-    auto node = std::make_shared<TagNode>(name, "");
+    auto node = parent.AddChild(name, "");
     if (depth >= TagParser::MaxDepth) {
-      node->Child.emplace();
-      node->Value = content;
+      node->SetValue(content);
     } else {
       std::string left;
-      node->Child = Parser(content, left, depth + 1);
-      node->Value = left;
+      ParseInto(*node, content, left, depth + 1);
     }
-    result.push_back(node);
     s.erase(i, k + name.size() + 3 - i);
   }
+  parent.SetValue(s);
   V = s;
-  return result;
+}
+
+inline std::shared_ptr<TagNode> Parser(std::string s, std::string& V) {
+  auto top = std::make_shared<TagNode>();
+  ParseInto(*top, std::move(s), V);
+  return top;
 }
 
 inline std::shared_ptr<TagNode> Parser(std::string str) {
@@ -44,19 +47,23 @@ inline std::shared_ptr<TagNode> Parser(std::string str) {
   std::erase(str, '\n');
   auto root = std::make_shared<TagNode>("root", "");
   std::string left;
-  root->Child = Parser(str, left);
-  root->Value = left;
+  ParseInto(*root, str, left);
   return root;
 }
 
-// Same tree: names, values and children alike; an absent child list equals an empty one.
+// Same children, in order, with the same names, values and children.
+inline bool SameChildren(const TagNode& a, const TagNode& b);
+
+// Same tree: names, values and children alike.
 inline bool SameTree(const TagNode& a, const TagNode& b) {
-  if (a.Name != b.Name || a.Value != b.Value) return false;
-  const size_t na = a.Child ? a.Child->size() : 0;
-  const size_t nb = b.Child ? b.Child->size() : 0;
-  if (na != nb) return false;
-  for (size_t n = 0; n < na; ++n) {
-    if (!SameTree(*(*a.Child)[n], *(*b.Child)[n])) return false;
+  return a.Name == b.Name && a.Value == b.Value && SameChildren(a, b);
+}
+
+inline bool SameChildren(const TagNode& a, const TagNode& b) {
+  if (a.Children().size() != b.Children().size()) return false;
+  auto other = b.Children().begin();
+  for (const TagNode* child : a.Children()) {
+    if (!SameTree(*child, **other++)) return false;
   }
   return true;
 }
@@ -67,11 +74,11 @@ inline void Dump(const TagNode& node, std::string& out) {
   out += "=\"";
   out += node.Value;
   out += '"';
-  if (node.Child && !node.Child->empty()) {
+  if (!node.Children().empty()) {
     out += '[';
-    for (size_t n = 0; n < node.Child->size(); ++n) {
-      if (n) out += ", ";
-      Dump(*(*node.Child)[n], out);
+    for (const TagNode* child : node.Children()) {
+      if (child != node.Children().front()) out += ", ";
+      Dump(*child, out);
     }
     out += ']';
   }
@@ -81,14 +88,6 @@ inline std::string Dump(const TagNode& node) {
   std::string out;
   Dump(node, out);
   return out;
-}
-
-inline bool SameList(const TagNodeList& a, const TagNodeList& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t n = 0; n < a.size(); ++n) {
-    if (!SameTree(*a[n], *b[n])) return false;
-  }
-  return true;
 }
 
 }  // namespace WebSockClient::reference

@@ -64,31 +64,21 @@ TEST(TagParser, ParsesEveryCaseAsTheFormatDefines) {
   }
 }
 
-void ExpectEveryChildListPresent(const TagNode& node) {
-  ASSERT_TRUE(node.Child.has_value()) << node.Name;
-  for (const auto& child : *node.Child) ExpectEveryChildListPresent(*child);
-}
-
-TEST(TagParser, ParsedNodesAlwaysHaveAChildList) {
-  ExpectEveryChildListPresent(*TagParser::Parser("<a>x<b>1</b><c></c></a><d>2</d>"));
-  ExpectEveryChildListPresent(*TagParser::Parser(""));
-  ExpectEveryChildListPresent(*TagParser::Parser(std::string_view()));
-}
-
 TEST(TagParser, InnerParseKeepsLeftOverTextAndLineCharacters) {
   std::string left = "stale";
   const auto nodes = TagParser::Parser("a<b>\t1</b>c<d", left);
   EXPECT_EQ(left, "ac<d");
-  ASSERT_EQ(nodes.size(), 1u);
-  EXPECT_EQ(nodes[0]->Name, "b");
-  EXPECT_EQ(nodes[0]->Value, "\t1");
+  EXPECT_EQ(nodes->Value, "ac<d");
+  ASSERT_EQ(nodes->Children().size(), 1u);
+  EXPECT_EQ(nodes->Children().front()->Name, "b");
+  EXPECT_EQ(nodes->Children().front()->Value, "\t1");
 
   // The text may be the output parameter itself.
   std::string text = "<x>1</x>rest";
   const auto again = TagParser::Parser(text, text);
   EXPECT_EQ(text, "rest");
-  ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0]->Value, "1");
+  ASSERT_EQ(again->Children().size(), 1u);
+  EXPECT_EQ(again->Children().front()->Value, "1");
 }
 
 // "<n1><n2>...<nD>x</nD>...</n2></n1>": distinct names, so every level really nests.
@@ -104,15 +94,14 @@ TEST(TagParser, StopsNestingAtTheDepthLimit) {
   const auto root = TagParser::Parser(NestedText(70));
   const TagNode* node = root.get();
   for (int depth = 1; depth < TagParser::MaxDepth; ++depth) {
-    ASSERT_EQ(node->Child->size(), 1u) << depth;
-    node = (*node->Child)[0].get();
+    ASSERT_EQ(node->Children().size(), 1u) << depth;
+    node = node->Children().front();
     ASSERT_EQ(node->Name, "n" + std::to_string(depth));
     ASSERT_EQ(node->Value, "");
   }
-  const TagNode& last = *(*node->Child)[0];
+  const TagNode& last = *node->Children().front();
   EXPECT_EQ(last.Name, "n64");
-  ASSERT_TRUE(last.Child.has_value());
-  EXPECT_TRUE(last.Child->empty());
+  EXPECT_TRUE(last.Children().empty());
   // Its whole content, tags and all, is its value.
   const std::string full = NestedText(70);
   const std::string open = "<n64>";
@@ -122,7 +111,7 @@ TEST(TagParser, StopsNestingAtTheDepthLimit) {
   // Just under the limit everything is parsed.
   const auto shallow = TagParser::Parser(NestedText(64));
   node = shallow.get();
-  while (!node->Child->empty()) node = (*node->Child)[0].get();
+  while (!node->Children().empty()) node = node->Children().front();
   EXPECT_EQ(node->Name, "n64");
   EXPECT_EQ(node->Value, "x");
 }
@@ -130,16 +119,34 @@ TEST(TagParser, StopsNestingAtTheDepthLimit) {
 TEST(TagParser, SurvivesHostileNesting) {
   // Far deeper than any stack would allow for a recursive parse without the limit.
   const auto root = TagParser::Parser(NestedText(100000));
-  ASSERT_EQ(root->Child->size(), 1u);
+  ASSERT_EQ(root->Children().size(), 1u);
   // Thousands of unmatched opening tags.
   std::string opens;
   for (int n = 0; n < 100000; ++n) opens += "<a>";
   EXPECT_EQ(TagParser::Parser(opens)->Value, opens);
 }
 
+TEST(TagParser, ParsesMoreElementsThanTheFirstBlockHolds) {
+  // Past a few thousand elements the tree grows block by block while the parse goes on.
+  std::string text;
+  for (int n = 0; n < 20000; ++n) {
+    text += "<e" + std::to_string(n) + ">" + std::to_string(n * 7) + "<i>x</i></e" + std::to_string(n) + ">";
+  }
+  const auto root = TagParser::Parser(text);
+  ASSERT_EQ(root->Children().size(), 20000u);
+  int n = 0;
+  for (const TagNode* child : root->Children()) {
+    ASSERT_EQ(child->Name, "e" + std::to_string(n));
+    ASSERT_EQ(child->Value, std::to_string(n * 7));
+    ASSERT_EQ(child->GetNodeValue("i"), "x");
+    ++n;
+  }
+  EXPECT_EQ(root->GetString(), text);
+}
+
 TEST(TagParser, NodesOutliveTheTreeTheyCameFrom) {
-  // Any parsed node may be kept alone and dropped last, on any thread, where it joins that
-  // thread's free list (the sanitizer build checks the memory side of this).
+  // Any parsed node may be kept alone and dropped last, on any thread: it keeps the whole tree
+  // (the sanitizer build checks the memory side of this).
   auto root = TagParser::Parser("<protocol>gamedata</protocol><gamedata><seat0><nick>Bat</nick>"
                                 "<money>1500</money></seat0></gamedata>");
   auto seat = root->GetNode("gamedata")->GetNode("seat0");
@@ -151,26 +158,30 @@ TEST(TagParser, NodesOutliveTheTreeTheyCameFrom) {
   EXPECT_EQ(protocol->Value, "gamedata");
   protocol.reset();
 
+  // So may a node added to a lone one, which owns the tree.
+  auto request = std::make_shared<TagNode>();
+  auto money = request->AddChild("money", "500");
+  request->AddChild("more", std::string(1000, 'x'));  // the tree grows past its first block
+  request.reset();
+  EXPECT_EQ(money->Value, "500");
+
   // A parse that makes no node at all.
   std::string left;
-  EXPECT_TRUE(TagParser::Parser("no tags", left).empty());
+  EXPECT_TRUE(TagParser::Parser("no tags", left)->Children().empty());
   EXPECT_EQ(left, "no tags");
 }
 
 TEST(TagParser, SerialisesValueBeforeChildrenWithoutSeparators) {
-  TagNodeList list;
-  auto n = std::make_shared<TagNode>("n", "v");
+  TagNode list("ignored", "ignored");
+  EXPECT_EQ(TagParser::GetString(list), "");
+  auto n = list.AddChild("n", "v");
   n->AddChild("c", "1");
-  list.push_back(n);
-  list.push_back(std::make_shared<TagNode>("e", ""));
+  list.AddChild("e", "");
   EXPECT_EQ(TagParser::GetString(list), "<n>v<c>1</c></n><e></e>");
-  EXPECT_EQ(TagParser::GetString(std::optional<TagNodeList>()), "");
-  EXPECT_EQ(TagParser::GetString(TagNodeList{}), "");
 }
 
 TEST(TagNode, BuildsARequestInCallOrder) {
   TagNode request;
-  EXPECT_FALSE(request.Child.has_value());
   EXPECT_EQ(request.GetString(), "");
   request.Name = "ignored";
   request.Value = "ignored too";
@@ -178,7 +189,7 @@ TEST(TagNode, BuildsARequestInCallOrder) {
   const auto type = request.AddChild("type", "bet");
   request.AddChild("money", "500");
   EXPECT_EQ(type->Name, "type");
-  EXPECT_FALSE(type->Child.has_value());
+  EXPECT_TRUE(type->Children().empty());
   EXPECT_EQ(request.GetString(), "<protocol>betting</protocol><type>bet</type><money>500</money>");
 }
 
@@ -240,7 +251,7 @@ void ExpectSameAsReference(const std::string& text) {
   const auto fastInner = TagParser::Parser(text, fastLeft);
   const auto slowInner = reference::Parser(text, slowLeft);
   ASSERT_EQ(fastLeft, slowLeft) << "text: " << text;
-  ASSERT_TRUE(reference::SameList(fastInner, slowInner)) << "text: " << text;
+  ASSERT_TRUE(reference::SameChildren(*fastInner, *slowInner)) << "text: " << text;
 
   // Parsing only rearranges text: every element serialises to as many bytes as it was read
   // from, so nothing is lost or invented.
@@ -296,7 +307,7 @@ TEST(TagParser, RoundTripsTreesItCanCarry) {
     const std::string text = tree.GetString();
     const auto back = TagParser::Parser(text);
     EXPECT_EQ(back->Value, "");
-    ASSERT_TRUE(reference::SameList(back->Child.value(), tree.Child.value_or(TagNodeList{})))
+    ASSERT_TRUE(reference::SameChildren(*back, tree))
         << "text: " << text << "\nparsed: " << Dump(*back);
     EXPECT_EQ(back->GetString(), text);
   }
