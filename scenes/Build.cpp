@@ -48,4 +48,20 @@ engine::Text& AddText(SceneObject& parent, std::string name, std::string text, V
   return t;
 }
 
+engine::ScrollView& AddVerticalScroll(SceneObject& parent, std::string name, Vec2 center, Vec2 size,
+                                      std::string contentName) {
+  SceneObject& view = AddObject(parent, std::move(name), center, size);
+  view.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0};
+  view.AddComponent<engine::Mask>().showMaskGraphic = false;
+  engine::ScrollView& scroll = view.AddComponent<engine::ScrollView>();
+  scroll.arrowKeys = true;
+  SceneObject& content = view.AddChild(std::move(contentName));
+  content.SetAnchors({0, 1}, {1, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 0});
+  content.SetAnchoredPosition({0, 0});
+  scroll.content = &content;
+  return scroll;
+}
+
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
 
 namespace scenes {
 
@@ -29,5 +30,11 @@ struct TextStyle {
 };
 engine::Text& AddText(engine::SceneObject& parent, std::string name, std::string text, engine::Vec2 center,
                       engine::Vec2 size, const TextStyle& style);
+
+// A clipped view that scrolls up and down (wheel, drag, arrow keys) and takes the pointer between
+// rows. Its content, `scroll.content`, is named `contentName`, spans the view's width and hangs
+// from its top; whatever fills it sets its height.
+engine::ScrollView& AddVerticalScroll(engine::SceneObject& parent, std::string name, engine::Vec2 center,
+                                      engine::Vec2 size, std::string contentName);
 
 }  // namespace scenes

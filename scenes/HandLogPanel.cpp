@@ -234,20 +234,10 @@ void HandLogPanel::RemapReferences(const engine::CloneMap& map) {
 
 namespace {
 
-// A clipped, scrolled view at the window's middle; its content hangs from the top.
+// A scrolled view at the window's middle; its content hangs from the top.
 engine::ScrollView& ScrolledView(SceneObject& window, const std::string& name, engine::Ref<SceneObject>& content) {
-  SceneObject& view = AddObject(window, name, L::kViewAt, L::kView);
-  view.AddComponent<engine::Image>().color = Color{0, 0, 0, 0};  // takes the wheel between rows
-  view.AddComponent<engine::Mask>().showMaskGraphic = false;
-  engine::ScrollView& scroll = view.AddComponent<engine::ScrollView>();
-  scroll.arrowKeys = true;
-  SceneObject& inner = view.AddChild("Content");
-  inner.SetAnchors({0, 1}, {1, 1});
-  inner.SetPivot({0.5f, 1});
-  inner.SetSizeDelta({0, 0});
-  inner.SetAnchoredPosition({0, 0});
-  scroll.content = &inner;
-  content = &inner;
+  engine::ScrollView& scroll = AddVerticalScroll(window, name, L::kViewAt, L::kView, "Content");
+  content = scroll.content;
   return scroll;
 }
 

@@ -133,17 +133,9 @@ void BuildLobbyMail(SceneObject& canvas, SceneObject& scripts, LobbyHoldemExtra&
   // The list: a clipped scroll view whose content is the box, hanging from the view's top.
   AddSliced(window, "ListWell", art::names::kRounded, L::kInboxList.center,
             {L::kInboxList.size.x + 24, L::kInboxList.size.y + 24}, Color::Hex(0x06261a, 0.85f));
-  SceneObject& view = AddObject(window, "MessageScroll", L::kInboxList.center, L::kInboxList.size);
-  view.AddComponent<engine::Image>().color = Color{0, 0, 0, 0};  // takes the pointer between rows
-  view.AddComponent<engine::Mask>().showMaskGraphic = false;
-  engine::ScrollView& scroll = view.AddComponent<engine::ScrollView>();
-  scroll.arrowKeys = true;
-  SceneObject& content = view.AddChild("MessageBox");
-  content.SetAnchors({0, 1}, {1, 1});
-  content.SetPivot({0.5f, 1});
-  content.SetSizeDelta({0, 0});
-  content.SetAnchoredPosition({0, 0});
-  scroll.content = &content;
+  engine::ScrollView& scroll =
+      AddVerticalScroll(window, "MessageScroll", L::kInboxList.center, L::kInboxList.size, "MessageBox");
+  SceneObject& content = *scroll.content;
   MessageBox& box = content.AddComponent<MessageBox>();
   engine::GridLayout& grid = content.AddComponent<engine::GridLayout>();
   grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
