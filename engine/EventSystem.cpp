@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/components/Layout.h"
+#include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 
 namespace engine {
@@ -104,9 +105,10 @@ SceneObject* HitIn(SceneObject& o, Vec2 p) {
   return nullptr;
 }
 
+// From the hit object upwards, but never past `bound` (the top-most modal) when one is given.
 template <class Pred>
-SceneObject* HandlerObject(SceneObject* from, Pred&& handles) {
-  for (SceneObject* o = from; o; o = o->parent()) {
+SceneObject* HandlerObject(SceneObject* from, Pred&& handles, const SceneObject* bound = nullptr) {
+  for (SceneObject* o = from; o; o = o == bound ? nullptr : o->parent()) {
     for (const auto& c : o->components()) {
       auto* h = dynamic_cast<PointerHandler*>(c.get());
       auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -148,9 +150,53 @@ bool KeyIn(SceneObject& o, Key key, KeyMods mods) {
   return false;
 }
 
+// The first shown modal in reverse drawing order: the one drawn on top.
+SceneObject* ModalIn(SceneObject& o) {
+  if (!o.activeSelf()) return nullptr;
+  const auto& children = o.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (SceneObject* m = ModalIn(**it)) return m;
+  }
+  const Modal* modal = o.GetComponent<Modal>();
+  return modal && modal->enabled() ? &o : nullptr;
+}
+
+bool IsWithin(const SceneObject* o, const SceneObject& root) {
+  for (; o; o = o->parent()) {
+    if (o == &root) return true;
+  }
+  return false;
+}
+
+// The dialog's own handlers first, then the managers that serve it.
+bool KeyInModal(SceneObject& modal, Key key, KeyMods mods) {
+  auto keep = modal.shared_from_this();
+  if (KeyIn(modal, key, mods)) return true;
+  const Modal* m = modal.GetComponent<Modal>();
+  if (!m) return false;
+  for (const Ref<Behaviour>& ref : std::vector(m->keys)) {
+    Behaviour* b = ref.get();
+    auto* h = dynamic_cast<KeyHandler*>(b);
+    if (h && b->isActiveAndEnabled() && h->OnKey(key, mods)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+SceneObject* EventSystem::TopModal() const {
+  std::vector<Scene*> scenes = m_Engine.scenes().loadedScenes();  // drawing order
+  for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
+    const auto& roots = (*s)->roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if (SceneObject* m = ModalIn(**it)) return m;
+    }
+  }
+  return nullptr;
+}
+
 SceneObject* EventSystem::HitTest(Vec2 p) const {
+  if (SceneObject* modal = TopModal()) return HitIn(*modal, p);
   std::vector<Scene*> scenes = m_Engine.scenes().loadedScenes();  // drawing order
   for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
     const auto& roots = (*s)->roots();
@@ -174,9 +220,9 @@ void EventSystem::ProcessQueued() {
     } else if (auto* u = std::get_if<Up>(&e)) {
       OnUp(u->p, u->id);
     } else if (auto* t = std::get_if<Text>(&e)) {
-      if (InputField* f = focused()) f->TypeText(t->text);
+      if (InputField* f = FocusedUnderModal()) f->TypeText(t->text);
     } else if (auto* c = std::get_if<Editing>(&e)) {
-      if (InputField* f = focused()) f->SetComposition(c->text);
+      if (InputField* f = FocusedUnderModal()) f->SetComposition(c->text);
     } else if (auto* k = std::get_if<KeyEv>(&e)) {
       OnKey(k->key, k->mods);
     } else if (auto* w = std::get_if<WheelEv>(&e)) {
@@ -194,10 +240,11 @@ void EventSystem::OnDown(Vec2 p, int id) {
   m_Press.pressPosition = m_Press.last = p;
   m_Press.hit = hit;
   PointerEvent ev{id, p, p, {0, 0}, hit};
-  SceneObject* downTarget = HandlerObject(hit, kDown);
+  const SceneObject* modal = TopModal();
+  SceneObject* downTarget = HandlerObject(hit, kDown, modal);
   Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerDown(ev); });
-  m_Press.clickTarget = HandlerObject(hit, kClick);
-  m_Press.dragTarget = HandlerObject(hit, kDrag);
+  m_Press.clickTarget = HandlerObject(hit, kClick, modal);
+  m_Press.dragTarget = HandlerObject(hit, kDrag, modal);
   SetHover(m_Press.clickTarget.get());
   TellPointerState(m_Press.clickTarget.get());
   // A press outside the focused field ends its editing.
@@ -206,7 +253,7 @@ void EventSystem::OnDown(Vec2 p, int id) {
 }
 
 void EventSystem::OnMove(Vec2 p, int id) {
-  if (!m_Press.down || id == m_Press.id) SetHover(HandlerObject(HitTest(p), kClick));
+  if (!m_Press.down || id == m_Press.id) SetHover(HandlerObject(HitTest(p), kClick, TopModal()));
   if (!m_Press.down || id != m_Press.id) return;
   PointerEvent ev{id, p, m_Press.pressPosition, p - m_Press.last, m_Press.hit.get()};
   m_Press.last = p;
@@ -228,7 +275,8 @@ void EventSystem::OnUp(Vec2 p, int id) {
   TellPointerState(press.clickTarget.get());
   if (id != 0) SetHover(nullptr);  // a lifted finger hovers nothing
   PointerEvent ev{id, p, press.pressPosition, p - press.last, press.hit.get()};
-  SceneObject* downTarget = HandlerObject(press.hit.get(), kDown);
+  const SceneObject* modal = TopModal();
+  SceneObject* downTarget = HandlerObject(press.hit.get(), kDown, modal);
   Deliver(downTarget, kDown, [&](PointerHandler& h) { h.OnPointerUp(ev); });
   if (press.dragging) {
     Deliver(press.dragTarget.get(), kDrag, [&](PointerHandler& h) { h.OnEndDrag(ev); });
@@ -236,13 +284,24 @@ void EventSystem::OnUp(Vec2 p, int id) {
   }
   // A click needs the release over the same control that was pressed.
   SceneObject* clickTarget = press.clickTarget.get();
-  if (clickTarget && HandlerObject(HitTest(p), kClick) == clickTarget) {
+  if (clickTarget && HandlerObject(HitTest(p), kClick, modal) == clickTarget) {
     Deliver(clickTarget, kClick, [&](PointerHandler& h) { h.OnPointerClick(ev); });
   }
 }
 
+InputField* EventSystem::FocusedUnderModal() {
+  SceneObject* modal = TopModal();
+  if (modal && focused() && !IsWithin(&focused()->object(), *modal)) SetFocus(nullptr);
+  return focused();
+}
+
 void EventSystem::OnKey(Key key, KeyMods mods) {
-  if (InputField* f = focused(); f && f->PressKey(key, mods)) return;
+  if (InputField* f = FocusedUnderModal(); f && f->PressKey(key, mods)) return;
+  SceneObject* modal = TopModal();
+  if (modal) {
+    if (!KeyInModal(*modal, key, mods) && (key == Key::Enter || key == Key::Escape)) SetFocus(nullptr);
+    return;
+  }
   std::vector<Scene*> scenes = m_Engine.scenes().loadedScenes();  // drawing order
   for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
     const auto roots = (*s)->roots();
@@ -271,7 +330,7 @@ void EventSystem::TellPointerState(SceneObject* object) {
 
 void EventSystem::OnWheel(Vec2 p, float steps) {
   SceneObject* hit = HitTest(p);
-  SceneObject* target = HandlerObject(hit, kScroll);
+  SceneObject* target = HandlerObject(hit, kScroll, TopModal());
   PointerEvent ev{0, p, p, {0, 0}, hit};
   Deliver(target, kScroll, [&](PointerHandler& h) { h.OnScroll(ev, steps); });
 }

@@ -3,7 +3,9 @@
 // frame they are hit-tested against the loaded scenes and delivered to the components that
 // handle them: down, up, click, drag begin, drag and drag end, and the mouse wheel. Keyboard text
 // goes to the focused input field; a key press goes to the focused field first and, when the
-// field does not use it, to the key handlers of the shown objects, top-most first. Controls are
+// field does not use it, to the key handlers of the shown objects, top-most first. While a
+// dialog marked Modal is shown, the top-most one is the whole world for input: hit tests,
+// keys and the wheel stay inside it, and a field outside it loses the focus. Controls are
 // told when the pointer is over them (the mouse moving without a press) and when they are held.
 
 #include <deque>
@@ -92,8 +94,11 @@ class EventSystem {
   // A press and release at the middle of the object, through hit testing like a real tap.
   void Tap(const SceneObject& object);
 
-  // The top-most object under the point that stops the pointer, or nullptr.
+  // The top-most object under the point that stops the pointer, or nullptr; inside the
+  // top-most modal while one is shown.
   SceneObject* HitTest(Vec2 canvas) const;
+  // The top-most shown object with an enabled Modal, or nullptr.
+  SceneObject* TopModal() const;
 
   InputField* focused() const { return m_Focused.get(); }
   void SetFocus(InputField* field);
@@ -116,6 +121,8 @@ class EventSystem {
   void OnMove(Vec2 p, int id);
   void OnUp(Vec2 p, int id);
   void OnKey(Key key, KeyMods mods);
+  // The focused field, unless a modal shown since has taken the input from it (then none).
+  InputField* FocusedUnderModal();
   void OnWheel(Vec2 p, float steps);
   // The control under the pointer (a click handler's object), told it is hovered.
   void SetHover(SceneObject* target);

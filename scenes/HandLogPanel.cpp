@@ -252,6 +252,7 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
   panel.m_CardMgr = &cards;
 
   SceneObject& window = Dialog(holder, "HandLogPanel", "Гарын түүх", L::kWindowAt, L::kWindow);
+  DialogServedBy(window, panel);
   panel.m_Panel = window.parent();
   panel.m_Title = window.Find("Title")->GetComponent<engine::Text>();
   panel.m_ListView = &ScrolledView(window, "List", panel.m_List);

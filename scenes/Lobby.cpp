@@ -187,6 +187,7 @@ engine::Toggle& ClassToggle(SceneObject& window, engine::ToggleGroup& group, std
 
 void BuildCreateDialog(SceneObject& canvas, LobbyHoldem& lobby) {
   SceneObject& window = Dialog(canvas, "CreateRoomPanel", "Өрөө үүсгэх", L::kCreateDialog.center, L::kCreateDialog.size);
+  DialogServedBy(window, lobby);
   engine::ToggleGroup& group = window.AddComponent<engine::ToggleGroup>();
   group.allowSwitchOff = true;  // none on: a room without a class
   Label(window, "Caption", "Бооцоо сонгох", {0, L::kToggleTop + 110}, {800, 56}, {38, false, kSoft});
@@ -304,6 +305,7 @@ void BuildLobby(engine::Scene& scene) {
   Label(exit, "Text", "Тоглоомоос гарах уу?", {0, 20}, {780, 200}, {42, false, kCream});
   Wire(GoldButton(exit, "ExitGame", "Гарах", {-200, -210}, {360, 130}, 50), lobby, &LobbyHoldem::OnClick_ExitGame);
   Wire(PillButton(exit, "ExitPanelClose", "Болих", {200, -210}, {360, 130}), lobby, &LobbyHoldem::OnClick_ExitPanelClose);
+  DialogServedBy(exit, lobby);
   lobby.m_ExitPanel = exit.parent();
 
   // The money: a small dialog of the bank, gift and charge buttons, and the dialogs they open.
@@ -317,9 +319,9 @@ void BuildLobby(engine::Scene& scene) {
   };
   // Each button takes the player on to its own dialog.
   for (const auto& tile : row.children()) tile->GetComponent<engine::Button>()->onClick.AddListener(showMoney(false));
-  PillButton(money, "MoneyPanelClose", "Хаах", L::kMoneyClose.center, L::kMoneyClose.size)
-      .AddComponent<engine::Button>()
-      .onClick.AddListener(showMoney(false));
+  SceneObject& moneyClose = PillButton(money, "MoneyPanelClose", "Хаах", L::kMoneyClose.center, L::kMoneyClose.size);
+  moneyClose.AddComponent<engine::Button>().onClick.AddListener(showMoney(false));
+  DialogKeys(money, nullptr, &moneyClose);
   moneyButton.AddComponent<engine::Button>().onClick.AddListener(showMoney(true));
   extra.m_OnOneSecondWork = [panels] { panels.OneSecondWork(); };
   lobby.m_LoadingPanel = &BuildLoadingPanel(canvas);

@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/components/Layout.h"
+#include "engine/components/Modal.h"
 #include "engine/components/PanelKeys.h"
 
 namespace scenes::menu {
@@ -113,6 +114,7 @@ SceneObject& Dialog(SceneObject& canvas, std::string name, std::string title, Ve
   SceneObject& panel = AddStretched(canvas, std::move(name));
   panel.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.64f};
   panel.AddComponent<engine::CanvasGroup>();
+  panel.AddComponent<engine::Modal>();
   AddSliced(panel, "Shadow", art::names::kShadow, center + Vec2{0, -20}, {size.x + 80, size.y + 80}, Color::Black());
   SceneObject& window = AddSliced(panel, "Window", art::names::kPanel, center, size).object();
   Label(window, "Title", std::move(title), {0, size.y / 2 - 90}, {size.x - 120, 80}, {55, true, kGold});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
 
@@ -62,6 +63,12 @@ ButtonPairObjects ButtonPair(engine::SceneObject& window, std::string okName, st
 // The dialog's keys: Enter presses `ok`, Escape presses `cancel` (either may be null), Tab moves
 // through its fields. Call after the buttons are wired.
 void DialogKeys(engine::SceneObject& window, engine::SceneObject* ok, engine::SceneObject* cancel);
+// A dialog made by Dialog() takes every key while it is the top-most one shown; a manager
+// outside it that reads its keys (a keypad, a shortcut) is named here.
+template <class Handler>
+void DialogServedBy(engine::SceneObject& window, Handler& handler) {
+  window.parent()->GetComponent<engine::Modal>()->AddKeys(handler);
+}
 
 // Hands a kit button's hover, pressed and disabled looks to its Button (Wire does this).
 void ApplyLooks(engine::SceneObject& button);

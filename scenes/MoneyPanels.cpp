@@ -8,6 +8,7 @@
 #include "art/Art.h"
 #include "core/GameClient.h"
 #include "engine/components/Layout.h"
+#include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
 #include "scenes/Menu.h"
@@ -127,6 +128,7 @@ money::BankPanel& BuildBank(SceneObject& canvas, SceneObject& scripts, UserInfoS
   bank.m_EmptyValueOnOpen = host == MoneyHost::LobbyHoldem;
   const Vec2 size = layout::kBankWindow;
   SceneObject& window = Dialog(canvas, "BankPanel", "Банк", {0, 0}, size);
+  DialogServedBy(window, bank);
   bank.m_BankPanelRoot = window.parent();
 
   const float tabY = 510;
@@ -167,6 +169,7 @@ money::GiftPanel& BuildGift(SceneObject& canvas, SceneObject& scripts, UserInfoS
   gift.m_RefreshAfterReply = host == MoneyHost::LobbyHoldem;
   const Vec2 size = layout::kGiftWindow;
   SceneObject& window = Dialog(canvas, "SendGiftPanel", "Бэлэг илгээх", {0, 0}, size);
+  DialogServedBy(window, gift);
   gift.m_SendGiftPanel = window.parent();
 
   InputField& nick = NameField(window, "GiftNickName", "Хүлээн авагчийн хоч нэр", 500);
@@ -243,8 +246,9 @@ money::ChargePanel& BuildCharge(SceneObject& canvas, SceneObject& scripts, UserI
   SceneObject& send = GoldButton(window, "DepositBtn", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
   Wire(send, charge, &money::ChargePanel::OnClick_DepositRequestConfirm);
   charge.m_DepositBtn = Dimmed(send);
-  Wire(PillButton(window, "Close", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), charge,
-       &money::ChargePanel::OnClick_DepositRequestClose);
+  SceneObject& close = PillButton(window, "Close", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel);
+  Wire(close, charge, &money::ChargePanel::OnClick_DepositRequestClose);
+  DialogKeys(window, nullptr, &close);
   return charge;
 }
 
@@ -346,8 +350,9 @@ money::LobbyDepositRequest& BuildLobbyCharge(SceneObject& canvas, SceneObject& s
   charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", -30);
   Wire(GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50), charge,
        &money::LobbyDepositRequest::OnClick_DepositRequestOk);
-  Wire(PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), charge,
-       &money::LobbyDepositRequest::OnClick_DepositRequestCancel);
+  SceneObject& cancel = PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel);
+  Wire(cancel, charge, &money::LobbyDepositRequest::OnClick_DepositRequestCancel);
+  DialogKeys(window, nullptr, &cancel);
   return charge;
 }
 
@@ -389,8 +394,13 @@ money::MoneyPanels BuildMoneyPanels(SceneObject& canvas, SceneObject& scripts, U
 
 SceneObject& BuildMoneyMenu(SceneObject& parent, const money::MoneyPanels& panels, Vec2 center) {
   SceneObject& row = AddObject(parent, "MoneyMenu", center, {4 * layout::kTileStep, layout::kTile.y});
-  // Under the dialogs it opens.
-  if (SceneObject* first = parent.Find("BankPanel")) row.SetSiblingIndex(first->GetSiblingIndex());
+  // Under every dialog of the screen, not only those it opens: a pop-up covers the row.
+  for (const auto& child : parent.children()) {
+    if (child->GetComponent<engine::Modal>()) {
+      row.SetSiblingIndex(child->GetSiblingIndex());
+      break;
+    }
+  }
   std::vector<SceneObject*> tiles;
   if (money::BankPanel* bank = panels.bank.get()) {
     tiles.push_back(&Wire(Tile(row, "Bank", art::names::kBankIcon, "Банк"), *bank, &money::BankPanel::OnClick_Bank));

@@ -577,7 +577,10 @@ void BuildOptions(SceneObject& canvas, TableOptions& options) {
   SceneObject& window = Dialog(canvas, "OptionsPanel", "Тохиргоо", {0, 60}, kOptionsWindow);
   options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, 110}, {660, 90});
   options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, -10}, {660, 90});
-  Wire(GoldButton(window, "OptionsClose", "Хаах", {0, -180}, {360, 110}, 46), options, &TableOptions::OnClick_Close);
+  SceneObject& close = GoldButton(window, "OptionsClose", "Хаах", {0, -180}, {360, 110}, 46);
+  Wire(close, options, &TableOptions::OnClick_Close);
+  DialogKeys(window, nullptr, &close);
+  DialogServedBy(window, options);  // M still turns the sound while the options are open
   options.m_Panel = window.parent();
 }
 

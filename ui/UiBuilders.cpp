@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/Modal.h"
 #include "engine/components/PanelKeys.h"
 #include "engine/components/Selectable.h"
 
@@ -114,6 +115,7 @@ AlertPanel& BuildAlertPanel(engine::SceneObject& canvas) {
   engine::SceneObject& panel = Stretched(holder, "AlertPanel");
   panel.SetActive(false);
   panel.AddComponent<engine::Image>().color = kBackdrop;
+  panel.AddComponent<engine::Modal>();
 
   if (engine::Engine::Current().sprites().Has("ui/shadow")) {
     AddImage(Place(panel, "Shadow", {0.5f, 0.5f}, {0, 24}, {1000, 720}), "ui/shadow", Color::Black());

@@ -5,6 +5,7 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Layout.h"
+#include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 
 using namespace engine;
@@ -233,3 +234,74 @@ TEST_F(InputTest, TogglesInAGroupAreExclusive) {
 }
 
 }  // namespace
+
+// Stacked dialogs: only the top-most shown one takes keys, presses and the wheel; a manager it
+// names hears its keys after the dialog's own handlers; a field behind it stops taking text.
+TEST_F(InputTest, OnlyTheTopMostModalDialogTakesInput) {
+  int underClicks = 0, firstClicks = 0;
+  // Below the screen's own handler, as a manager that takes its dialog's keys is.
+  auto& manager = scene->CreateRoot("Manager").AddComponent<KeyProbe>();
+  auto& screen = scene->CreateRoot("Screen").AddComponent<KeyProbe>();
+  MakeButton("Under", {540, 960}, underClicks);
+  auto& list = scene->CreateRoot("List");
+  list.SetLocalPosition({540, 400, 0});
+  list.SetSizeDelta({200, 200});
+  auto& wheel = list.AddComponent<WheelProbe>();
+  auto& fieldObject = scene->CreateRoot("Field");
+  fieldObject.SetLocalPosition({540, 1700, 0});
+  fieldObject.SetSizeDelta({400, 100});
+  auto& field = fieldObject.AddComponent<InputField>();
+
+  auto& first = scene->CreateRoot("First");
+  first.AddComponent<Modal>().AddKeys(manager);
+  auto& own = first.AddComponent<KeyProbe>();
+  own.take = false;
+  MakeButton("FirstOk", {300, 1500}, firstClicks).object().SetParent(&first, true);
+  auto& second = scene->CreateRoot("Second");
+  second.AddComponent<Modal>();
+  auto& top = second.AddComponent<KeyProbe>();
+  first.SetActive(false);
+  second.SetActive(false);
+  engine.Step(0.016);
+
+  auto press = [&](Key k) {
+    engine.input().KeyPress(k);
+    engine.Step(0.016);
+  };
+  press(Key::A);
+  Tap({540, 960});
+  EXPECT_EQ(screen.seen.size(), 1u);
+  EXPECT_EQ(underClicks, 1);
+
+  engine.input().SetFocus(&field);
+  first.SetActive(true);
+  engine.input().TextInput("x");
+  press(Key::Enter);
+  Tap({540, 960});
+  engine.input().Wheel({540, 400}, 3);
+  Tap({300, 1500});
+  engine.Step(0.016);
+  EXPECT_EQ(field.text(), "") << "typing behind a dialog";
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(own.seen, (std::vector<std::string>{"Enter"}));
+  EXPECT_EQ(manager.seen, (std::vector<std::string>{"Enter"}));
+  EXPECT_EQ(screen.seen.size(), 1u);
+  EXPECT_EQ(underClicks, 1);
+  EXPECT_EQ(wheel.steps, 0);
+  EXPECT_EQ(firstClicks, 1);
+
+  second.SetActive(true);
+  press(Key::Escape);
+  Tap({300, 1500});
+  EXPECT_EQ(top.seen, (std::vector<std::string>{"Escape"}));
+  EXPECT_EQ(own.seen.size(), 1u);
+  EXPECT_EQ(manager.seen.size(), 1u);
+  EXPECT_EQ(firstClicks, 1);
+
+  second.SetActive(false);
+  press(Key::B);
+  EXPECT_EQ(manager.seen.back(), "B");
+  first.SetActive(false);
+  press(Key::C);
+  EXPECT_EQ(screen.seen.back(), "C");
+}
