@@ -102,11 +102,12 @@ class Window {
     m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
-    // A third of the canvas: below that the smallest texts stop being legible.
-    SDL_SetWindowMinimumSize(m_Window, 360, 640);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+    // A third of the canvas: below that the smallest texts stop being legible. Set after the
+    // renderer: a GL renderer may make the X11 window again, which loses the size hints.
+    SDL_SetWindowMinimumSize(m_Window, 360, 640);
     // Letterboxed portrait canvas; mouse coordinates come in canvas units too.
     SDL_RenderSetLogicalSize(m_Renderer, static_cast<int>(engine::kCanvasWidth),
                              static_cast<int>(engine::kCanvasHeight));
