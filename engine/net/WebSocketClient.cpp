@@ -344,8 +344,8 @@ class SessionImpl final : public Session {
     m_State = State::Open;
     m_Impl.open = true;
     m_Impl.Raise(m_Impl.onOpen);
-    // Close() may have been called from the open handler or raced it from another thread.
-    if (m_Impl.closeRequested) Close();
+    // A Close() asked for since then is already posted behind the sends made before it, so it
+    // is not done here: that would close ahead of those sends and lose them.
     ReadNext();
   }
 
