@@ -7,7 +7,7 @@ namespace {
 
 // By AlertType value. NoMoney and BankGiftFail_NotEnoughMoney share their text.
 constexpr std::array<std::string_view, 24> kAlertTexts = {
-    "Хэрэглэгчийн нэракаунтыг бид хайж олсонгүй\nтаны оруулсан нууц үг. Хэрэглэгчийн нэрээ шалгана уу",  // LoginFail
+    "Хэрэглэгчийн нэр эсвэл нууц үг буруу байна.\nНэр, нууц үгээ шалгаад дахин оролдоно уу",  // LoginFail
     "Давхардсан нэвтрэх",  // LoginDuplication
     "Энэ ID хорисон байна",  // LoginBanned
     "Бүртгүүлэх амжилт",  // SignUpSucc
