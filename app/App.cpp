@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AppIcon.h"
 #include "app/Automation.h"
 #include "app/Config.h"
 #include "app/Fonts.h"
@@ -30,10 +31,7 @@
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "table/HandLogFile.h"
-
-#ifndef TAMBLOR_VERSION
-#define TAMBLOR_VERSION "0.0.0"
-#endif
+#include "tamblor/Version.h"
 
 namespace app {
 
@@ -86,6 +84,9 @@ class Window {
   }
 
   std::string Open(FontCache& fonts) {
+    // The desktop matches the window to its menu entry by this class (X11) or app id (Wayland).
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", tamblor::kAppId);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", tamblor::kAppId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       return std::string("cannot open a window (") + SDL_GetError() + "); use --headless where there is no display";
     }
@@ -102,6 +103,7 @@ class Window {
     m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
+    if (SurfacePtr icon = ToSurface(DrawAppIcon(128))) SDL_SetWindowIcon(m_Window, icon.get());
     // A third of the canvas: below that the smallest texts stop being legible.
     SDL_SetWindowMinimumSize(m_Window, 360, 640);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -190,7 +192,7 @@ int Run(const Options& options) {
 
   const std::string logFile = options.logFile ? *options.logFile : dataDir + "/tamblor.log";
   if (!engine::Log::OpenFile(logFile)) engine::Log::Error("Cannot open the log file " + logFile);
-  engine::Log::Debug(std::string("Tamblor ") + TAMBLOR_VERSION + " starting; data in " + dataDir);
+  engine::Log::Debug(std::string("Tamblor ") + tamblor::kVersion + " starting; data in " + dataDir);
 
   std::optional<ParsedScript> script;
   if (options.script) {
@@ -218,7 +220,7 @@ int Run(const Options& options) {
   FontCache fonts(*fontFiles);
 
   bool quitRequested = false;
-  auto platform = std::make_unique<engine::DesktopPlatform>(TAMBLOR_VERSION);
+  auto platform = std::make_unique<engine::DesktopPlatform>(tamblor::kVersion);
   platform->onQuit = [&quitRequested] { quitRequested = true; };
   platform->onKeepAwake = [](bool keepAwake) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
