@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -84,9 +85,6 @@ class Window {
   }
 
   std::string Open(FontCache& fonts) {
-    // The desktop matches the window to its menu entry by this class (X11) or app id (Wayland).
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", tamblor::kAppId);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", tamblor::kAppId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       return std::string("cannot open a window (") + SDL_GetError() + "); use --headless where there is no display";
     }
@@ -185,6 +183,11 @@ Pumped PumpEvents(engine::Engine& engine, const Window& window) {
 }  // namespace
 
 int Run(const Options& options) {
+  // The desktop matches the window to its menu entry by this class (X11) or app id (Wayland).
+  // SDL reads it from the environment when video starts; set here, before any thread runs, and
+  // left alone when the user set it.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", tamblor::kAppId, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", tamblor::kAppId, 0);
   const std::string dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
   if (dataDir.empty()) return Fail("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::error_code ec;

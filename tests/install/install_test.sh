@@ -2,7 +2,7 @@
 # The programs as an installed copy or the Debian package gives them, run from there with no
 # build tree on the path.
 #
-#   install_test.sh stage|run|desktop|manuals|deb BUILD_DIR STAGE_DIR
+#   install_test.sh stage|run|window|desktop|manuals|deb BUILD_DIR STAGE_DIR
 #
 # `stage` installs the build into STAGE_DIR (a DESTDIR inside the build folder, so that two
 # presets never share one); the other checks read that copy. The environment names what the
@@ -28,9 +28,13 @@ fail() {
 installed() {
   local bin=$1
   shift
-  env -i PATH="$bin:/usr/bin:/bin" HOME="$work/home" \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} "$@"
+  env -i PATH="$bin:/usr/bin:/bin" HOME="$work/home" "${passed_on[@]}" "$@"
 }
+# What the sanitizers and the display need from the test's environment.
+passed_on=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS DISPLAY XAUTHORITY; do
+  [ -z "${!name:-}" ] || passed_on+=("$name=${!name}")
+done
 
 expect_output() {  # expected, command...
   local expected=$1 out
@@ -58,8 +62,7 @@ run_devserver() {  # bin, example devserver.json
   local bin=$1 example=$2 data="$work/server" line="" pid
   mkdir -p "$data"
   cp "$example" "$data/devserver.json"
-  (cd "$work" && exec env -i PATH="$bin:/usr/bin:/bin" HOME="$work/home" \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+  (cd "$work" && exec env -i PATH="$bin:/usr/bin:/bin" HOME="$work/home" "${passed_on[@]}" \
     tamblor-devserver --data-dir "$data" --port 0 --http-port 0 >"$work/server.out" 2>&1) &
   pid=$!
   for _ in $(seq 1 600); do
@@ -107,6 +110,26 @@ case $check in
     run_devserver "$root/bin" "$root/share/doc/tamblor/devserver.json"
     changed=$(find "$stage" -newer "$work/before")
     [ -z "$changed" ] || fail "written into the install tree at run time: $changed"
+    ;;
+
+  window)
+    # The installed client in a window (under with-display.sh): the class the desktop groups it
+    # by, and its icon.
+    command -v xprop >/dev/null || { echo "skipped: no xprop (x11-utils)"; exit 77; }
+    (cd "$work" && exec env -i PATH="$root/bin:/usr/bin:/bin" HOME="$work/home" "${passed_on[@]}" \
+      tamblor --frames 3600 --data-dir "$work/client" >"$work/client.out" 2>&1) &
+    pid=$!
+    class=""
+    for _ in $(seq 1 300); do
+      class=$(xprop -name Tamblor WM_CLASS 2>/dev/null) && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    icon=$(xprop -name Tamblor _NET_WM_ICON 2>/dev/null | head -c 200 || true)
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" || { cat "$work/client.out" >&2; fail "the client in a window did not end cleanly"; }
+    [ "$class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] || fail "window class: '$class'"
+    [[ "$icon" == *"Icon (128 x 128)"* ]] || fail "window icon: '$icon'"
     ;;
 
   desktop)
