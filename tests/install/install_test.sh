@@ -2,10 +2,10 @@
 # The programs as an installed copy or the Debian package gives them, run from there with no
 # build tree on the path.
 #
-#   install_test.sh stage|run|window|desktop|manuals|deb BUILD_DIR STAGE_DIR
+#   install_test.sh stage|run|window|desktop|manuals|unstage|deb BUILD_DIR STAGE_DIR
 #
 # `stage` installs the build into STAGE_DIR (a DESTDIR inside the build folder, so that two
-# presets never share one); the other checks read that copy. The environment names what the
+# presets never share one); the other checks read that copy and `unstage` removes it. The environment names what the
 # build set: TAMBLOR_PREFIX, TAMBLOR_VERSION, TAMBLOR_APP_ID, TAMBLOR_ICON_SIZES.
 # `deb` builds the package, installs it with dpkg, runs it and purges it again; it only runs as
 # root with TAMBLOR_PACKAGE_TESTS=1 (CI) and exits 77 (skipped) otherwise.
@@ -94,7 +94,8 @@ page_options() { zcat "$1" | sed 's/\\-/-/g' | grep -oE -- '--[a-z][a-z-]*' | so
 case $check in
   stage)
     rm -rf "$stage"
-    DESTDIR="$stage" cmake --install "$build" >/dev/null
+    # Stripped, as the package has them: a tenth of the size.
+    DESTDIR="$stage" cmake --install "$build" --strip >/dev/null
     DESTDIR="$stage" cmake --install "$build" --component fonts >/dev/null
     [ -f "$root/share/tamblor/fonts/DejaVuSans.ttf" ] || fail "the fonts component installed no fonts"
     ;;
@@ -110,6 +111,10 @@ case $check in
     run_devserver "$root/bin" "$root/share/doc/tamblor/devserver.json"
     changed=$(find "$stage" -newer "$work/before")
     [ -z "$changed" ] || fail "written into the install tree at run time: $changed"
+    ;;
+
+  unstage)
+    rm -rf "$stage"
     ;;
 
   window)
@@ -185,6 +190,9 @@ case $check in
     run_client /usr/bin /usr/share/fonts/truetype/dejavu
     desktop-file-validate "/usr/share/applications/$app_id.desktop" || fail "the installed desktop entry"
     [ "$(man -w tamblor-devserver)" = /usr/share/man/man1/tamblor-devserver.1.gz ] || fail "man -w tamblor-devserver"
+    if command -v systemd-analyze >/dev/null; then
+      systemd-analyze verify /usr/lib/systemd/system/tamblor-devserver.service || fail "the dev server's systemd unit"
+    fi
     dpkg -P tamblor >/dev/null || fail "dpkg -P tamblor"
     if [ -e /usr/bin/tamblor ] || dpkg-query -W -f='${Status}' tamblor 2>/dev/null | grep -q ' installed'; then
       fail "tamblor is still installed"
