@@ -37,7 +37,10 @@ std::string FcMatch(const char* pattern) {
 
 // fc-match always answers with something; only a DejaVu Sans file will do.
 std::string FindOne(const char* file, const char* pattern) {
-  if (std::string p = (InstalledDataDir() / "fonts" / file).string(); IsFile(p)) return p;
+  // An unknown binary location gives no folder, never one relative to the working directory.
+  if (const std::filesystem::path dir = InstalledDataDir(); !dir.empty()) {
+    if (std::string p = (dir / "fonts" / file).string(); IsFile(p)) return p;
+  }
   if (std::string p = std::string(kDebianDir) + file; IsFile(p)) return p;
   std::string p = FcMatch(pattern);
   if (IsFile(p) && std::filesystem::path(p).filename() == file) return p;
