@@ -124,13 +124,15 @@ case $check in
     (cd "$work" && exec env -i PATH="$root/bin:/usr/bin:/bin" HOME="$work/home" "${passed_on[@]}" \
       tamblor --frames 3600 --data-dir "$work/client" >"$work/client.out" 2>&1) &
     pid=$!
-    class=""
+    # The class comes with the window, the icon just after it: wait for the icon.
+    icon=""
     for _ in $(seq 1 300); do
-      class=$(xprop -name Tamblor WM_CLASS 2>/dev/null) && break
+      icon=$(xprop -name Tamblor _NET_WM_ICON 2>/dev/null | head -c 200 || true)
+      [[ "$icon" == *"Icon ("* ]] && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    icon=$(xprop -name Tamblor _NET_WM_ICON 2>/dev/null | head -c 200 || true)
+    class=$(xprop -name Tamblor WM_CLASS 2>/dev/null || true)
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" || { cat "$work/client.out" >&2; fail "the client in a window did not end cleanly"; }
     [ "$class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] || fail "window class: '$class'"
