@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AppIcon.h"
 #include "app/Automation.h"
 #include "app/Config.h"
 #include "app/Fonts.h"
@@ -30,10 +32,7 @@
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "table/HandLogFile.h"
-
-#ifndef TAMBLOR_VERSION
-#define TAMBLOR_VERSION "0.0.0"
-#endif
+#include "tamblor/Version.h"
 
 namespace app {
 
@@ -102,6 +101,7 @@ class Window {
     m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
+    if (SurfacePtr icon = ToSurface(DrawAppIcon(128))) SDL_SetWindowIcon(m_Window, icon.get());
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
@@ -184,6 +184,11 @@ Pumped PumpEvents(engine::Engine& engine, const Window& window) {
 }  // namespace
 
 int Run(const Options& options) {
+  // The desktop matches the window to its menu entry by this class (X11) or app id (Wayland).
+  // SDL reads it from the environment when video starts; set here, before any thread runs, and
+  // left alone when the user set it.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", tamblor::kAppId, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", tamblor::kAppId, 0);
   const std::string dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
   if (dataDir.empty()) return Fail("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::error_code ec;
@@ -191,7 +196,7 @@ int Run(const Options& options) {
 
   const std::string logFile = options.logFile ? *options.logFile : dataDir + "/tamblor.log";
   if (!engine::Log::OpenFile(logFile)) engine::Log::Error("Cannot open the log file " + logFile);
-  engine::Log::Debug(std::string("Tamblor ") + TAMBLOR_VERSION + " starting; data in " + dataDir);
+  engine::Log::Debug(std::string("Tamblor ") + tamblor::kVersion + " starting; data in " + dataDir);
 
   std::optional<ParsedScript> script;
   if (options.script) {
@@ -219,7 +224,7 @@ int Run(const Options& options) {
   FontCache fonts(*fontFiles);
 
   bool quitRequested = false;
-  auto platform = std::make_unique<engine::DesktopPlatform>(TAMBLOR_VERSION);
+  auto platform = std::make_unique<engine::DesktopPlatform>(tamblor::kVersion);
   platform->onQuit = [&quitRequested] { quitRequested = true; };
   platform->onKeepAwake = [](bool keepAwake) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;

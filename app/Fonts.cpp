@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "tamblor/Version.h"
 
 namespace app {
 
@@ -36,6 +37,10 @@ std::string FcMatch(const char* pattern) {
 
 // fc-match always answers with something; only a DejaVu Sans file will do.
 std::string FindOne(const char* file, const char* pattern) {
+  // An unknown binary location gives no folder, never one relative to the working directory.
+  if (const std::filesystem::path dir = InstalledDataDir(); !dir.empty()) {
+    if (std::string p = (dir / "fonts" / file).string(); IsFile(p)) return p;
+  }
   if (std::string p = std::string(kDebianDir) + file; IsFile(p)) return p;
   std::string p = FcMatch(pattern);
   if (IsFile(p) && std::filesystem::path(p).filename() == file) return p;
@@ -43,6 +48,13 @@ std::string FindOne(const char* file, const char* pattern) {
 }
 
 }  // namespace
+
+std::filesystem::path InstalledDataDir() {
+  std::error_code ec;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (binary.parent_path() / tamblor::kDataDirFromBinary).lexically_normal();
+}
 
 std::optional<FontFiles> FindFonts(std::string& error) {
   FontFiles files{FindOne("DejaVuSans.ttf", "DejaVu Sans:style=Book"),
@@ -52,6 +64,7 @@ std::optional<FontFiles> FindFonts(std::string& error) {
             "install them, for example with 'apt-get install fonts-dejavu-core'";
     return std::nullopt;
   }
+  engine::Log::Debug("Fonts: " + files.regular + ", " + files.bold);
   return files;
 }
 

@@ -2,6 +2,7 @@
 // DejaVu Sans, which covers the Cyrillic of the Mongolian texts, opened with SDL_ttf at the sizes
 // the screens ask for.
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,9 +20,14 @@ struct FontFiles {
   std::string bold;
 };
 
-// Debian's fonts-dejavu-core location first, then fontconfig (fc-match). On failure `error` says
-// what is missing and how to get it.
+// The copies installed beside the program (<data dir>/fonts, when the install has them) first, then
+// Debian's fonts-dejavu-core location, then fontconfig (fc-match). On failure `error` says what is
+// missing and how to get it.
 std::optional<FontFiles> FindFonts(std::string& error);
+
+// The installed programs' own files: kDataDirFromBinary from the folder of the running binary.
+// From the build tree that folder does not exist and the system's files are used.
+std::filesystem::path InstalledDataDir();
 
 class FontCache {
  public:

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "tamblor/Version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.version) {
-    std::cout << "tamblor " << TAMBLOR_VERSION << "\n";
+    std::cout << "tamblor " << tamblor::kVersion << "\n";
     return 0;
   }
   return app::Run(parsed.options);

@@ -9,6 +9,7 @@
 #include "core/TagParser.h"
 #include "engine/Log.h"
 #include "engine/net/Deflate.h"
+#include "tamblor/Version.h"
 
 namespace devserver {
 
@@ -71,7 +72,7 @@ std::uint16_t DevServer::HttpPort() const { return m_Http->Port(); }
 
 std::string DevServer::StartLine() const {
   return std::string("tamblor-devserver ") + (m_Ws->Secure() ? "wss=" : "ws=") + m_Settings.host + ":" + std::to_string(Port()) + " http=http://" + m_Settings.host +
-         ":" + std::to_string(HttpPort());
+         ":" + std::to_string(HttpPort()) + " version=" + tamblor::kVersion;
 }
 
 void DevServer::OnPayload(engine::net::ConnectionId conn, std::vector<std::uint8_t> payload) {

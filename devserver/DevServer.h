@@ -50,7 +50,8 @@ class DevServer {
 
   std::uint16_t Port() const;
   std::uint16_t HttpPort() const;
-  // "tamblor-devserver ws=127.0.0.1:PORT http=http://127.0.0.1:PORT" (wss= with TLS)
+  // "tamblor-devserver ws=127.0.0.1:PORT http=http://127.0.0.1:PORT version=X.Y.Z" (wss= with TLS);
+  // scripts read the addresses from it, so new fields go at the end.
   std::string StartLine() const;
 
   // Runs `work` on the game thread and waits for it (tests look at the service this way).

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tamblor/Version.h"
+
 namespace devserver {
 
 namespace {
@@ -38,7 +40,9 @@ std::string UsageText() {
          "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n"
          "  --tls-cert PEM      serve the game link as wss with this certificate chain\n"
          "  --tls-key PEM       ... and this private key (both or neither)\n"
-         "  --print-account ID  print the stored wallet, bank and cash of login ID and exit\n";
+         "  --print-account ID  print the stored wallet, bank and cash of login ID and exit\n"
+         "  --version           print the version and exit\n"
+         "  --help, -h          print this help and exit\n";
 }
 
 std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std::string& error) {
@@ -47,6 +51,10 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
     const std::string_view flag = args[i];
     if (flag == "--help" || flag == "-h") {
       options.help = true;
+      continue;
+    }
+    if (flag == "--version") {
+      options.version = true;
       continue;
     }
     // Every other option takes a value. The value is read before the flag is known, so that an
@@ -126,7 +134,7 @@ ServerConfig DefaultServerConfig() {
   pay.paypalKey = "devserver-fake-paypal-secret";
   pay.stripeAccount = "devserver-fake-stripe-public-key";
   pay.stripeKey = "devserver-fake-stripe-secret-key";
-  config.pages.version = "0.1.0";
+  config.pages.version = tamblor::kVersion;  // the client built beside it is up to date
   config.pages.notice = "Tamblor development server: play money only, bots at every table.";
   return config;
 }

@@ -32,6 +32,7 @@ struct ServerOptions {
   std::string tlsCert;
   std::string tlsKey;
   bool help = false;
+  bool version = false;
   // Prints the stored balances of one account and exits without serving (end-to-end tests read
   // the ledger this way after stopping the server, which saves every balance).
   std::optional<std::string> printAccount;

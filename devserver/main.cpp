@@ -12,6 +12,7 @@
 #include "devserver/store/Store.h"
 #include "engine/Log.h"
 #include "engine/services/PrivateFiles.h"
+#include "tamblor/Version.h"
 
 namespace devserver {
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     std::cout << devserver::UsageText();
     return 0;
   }
+  if (options->version) {
+    std::cout << "tamblor-devserver " << tamblor::kVersion << "\n";
+    return 0;
+  }
 
   const std::string dataDir = devserver::DataDirectory(*options);
   std::error_code ec;
@@ -54,6 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Log::OpenFile(dataDir + "/devserver.log");
+  engine::Log::Debug(std::string("tamblor-devserver ") + tamblor::kVersion + " starting");
   if (options->printAccount) return devserver::PrintAccount(dataDir, *options->printAccount);
 
   devserver::ServerConfig config = devserver::DefaultServerConfig();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tamblor/Version.h"
 #include "tools/Command.h"
 
 namespace tools {
@@ -16,7 +17,7 @@ std::vector<Command>& Command::All() {
 namespace {
 
 int Usage(std::FILE* out) {
-  std::fprintf(out, "usage: tamblor-tool COMMAND [ARGS...]\n\ncommands:\n");
+  std::fprintf(out, "usage: tamblor-tool COMMAND [ARGS...]\n       tamblor-tool --help | --version\n\ncommands:\n");
   auto commands = tools::Command::All();
   std::sort(commands.begin(), commands.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage(stderr);
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") return Usage(stdout);
+  if (name == "--version") {
+    std::printf("tamblor-tool %s\n", tamblor::kVersion);
+    return 0;
+  }
   for (const auto& c : tools::Command::All()) {
     if (c.name == name) {
       std::vector<std::string> args(argv + 2, argv + argc);

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "devserver/store/Store.h"
+#include "tamblor/Version.h"
 
 extern char** environ;
 
@@ -76,7 +77,8 @@ TEST(Executable, PrintsItsAddressesServesAndStopsCleanlyOnSigterm) {
   }
   std::smatch match;
   const bool started =
-      std::regex_match(line, match, std::regex(R"(tamblor-devserver ws=127\.0\.0\.1:(\d+) http=http://127\.0\.0\.1:(\d+)\n)"));
+      std::regex_match(line, match, std::regex(R"(tamblor-devserver ws=127\.0\.0\.1:(\d+) http=http://127\.0\.0\.1:(\d+) version=)" +
+                                                 std::string(tamblor::kVersion) + "\n"));
   EXPECT_TRUE(started) << line;
   if (started) {
     EXPECT_EQ(HttpBody(std::stoi(match[2]), "/servers.txt"), "127.0.0.1:" + match[1].str());

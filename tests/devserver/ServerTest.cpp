@@ -19,6 +19,7 @@
 #include "devserver/DevServer.h"
 #include "engine/net/Deflate.h"
 #include "engine/net/WebSocketClient.h"
+#include "tamblor/Version.h"
 #include "tests/devserver/NetPeer.h"
 #include "tests/devserver/ProtocolHarness.h"
 
@@ -82,7 +83,8 @@ class ServerTest : public ::testing::Test {
 
 TEST_F(ServerTest, RegisterLoginPlayBankAndMailOverTheNetwork) {
   EXPECT_EQ(server->StartLine(), "tamblor-devserver ws=127.0.0.1:" + std::to_string(server->Port()) +
-                                     " http=http://127.0.0.1:" + std::to_string(server->HttpPort()));
+                                     " http=http://127.0.0.1:" + std::to_string(server->HttpPort()) +
+                                     " version=" + tamblor::kVersion);
   NetPeer alice(server->Port());
   NetPeer bob(server->Port());
   ASSERT_TRUE(alice.IsOpen() && bob.IsOpen());
@@ -150,7 +152,7 @@ TEST_F(ServerTest, RegisterLoginPlayBankAndMailOverTheNetwork) {
 TEST_F(ServerTest, ThePagesAreServedOverHttp) {
   EXPECT_EQ(HttpGet(server->HttpPort(), "/servers.txt"),
             std::make_pair(200, "127.0.0.1:" + std::to_string(server->Port())));
-  EXPECT_EQ(HttpGet(server->HttpPort(), "/version.txt"), std::make_pair(200, std::string("0.1.0")));
+  EXPECT_EQ(HttpGet(server->HttpPort(), "/version.txt"), std::make_pair(200, std::string(tamblor::kVersion)));
   EXPECT_EQ(HttpGet(server->HttpPort(), "/api/v7/convert?q=MNT_usd&compact=ultra&apiKey=test"),
             std::make_pair(200, std::string(R"({"MNT_USD":0.000351})")));
   EXPECT_EQ(HttpGet(server->HttpPort(), "/stripe").first, 200);
