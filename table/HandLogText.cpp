@@ -62,6 +62,7 @@ TextLine EventLine(const HandRecord& hand, const HandEvent& e, MoneyStyle style)
     case Kind::Missing:
       line.Add(e.count > 0 ? "… " + std::to_string(e.count) + " үйлдэл харагдаагүй" : "… өмнөх үйлдлүүд харагдаагүй");
       break;
+    case Kind::Returned: line.Add(who + ": дагаагүй " + Money(e.money, style) + " буцав"); break;
     case Kind::Show: line.Add(who + " харуулав: ").Cards(e.cards).Add(WithHand(e.text)); break;
     case Kind::Win: line.Add(who + " хожив " + Money(e.money, style) + WithHand(e.text)); break;
   }
@@ -98,7 +99,7 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand) {
   std::vector<TextLine> lines;
   std::string head = Clock(hand.startTime, "%H:%M") + " · хаалт " + Money(hand.smallBlind, MoneyStyle::Grouped) +
                      "/" + Money(hand.bigBlind, MoneyStyle::Grouped);
-  if (hand.finished) head += " · пот " + Money(hand.pot, MoneyStyle::Grouped);
+  if (hand.finished) head += " · пот " + Money(hand.TotalPot(), MoneyStyle::Grouped);
   lines.push_back(Line().Add(std::move(head)).Done());
 
   Line cards;
@@ -142,7 +143,7 @@ std::vector<TextLine> CourseLines(const HandRecord& hand, MoneyStyle style) {
   for (const HandEvent& e : hand.events) lines.push_back(EventLine(hand, e, style));
   if (hand.finished) {
     Line end;
-    end.Add("Пот " + Money(hand.pot, style));
+    end.Add("Пот " + Money(hand.TotalPot(), style));
     if (const auto net = hand.MyNet()) end.Add(" · та " + Signed(*net, style));
     lines.push_back(end.Done());
   } else if (hand.abandoned) {
