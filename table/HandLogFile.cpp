@@ -77,6 +77,7 @@ bool ParseHeader(std::string_view text, HandFileEntry& entry) {
   if (!room || !number || !Whole<std::uint64_t>(*number)) return false;
   const auto roomIdx = Whole<std::int32_t>(*room);
   if (!roomIdx) return false;
+  entry.number = *Whole<std::uint64_t>(*number);
   entry.time = std::string(parts[0]);
   entry.room = *roomIdx;
   return true;
@@ -196,6 +197,7 @@ std::vector<HandFileEntry> ReadHandFile(std::istream& in, const std::function<vo
     if (closing) torn();
     if (line.starts_with(kCourse)) {
       if (!open) warn(number, "line outside a hand, skipped");
+      else open->course.emplace_back(line.substr(kCourse.size()));
     } else if (const auto result = After(line, kResult)) {
       if (!open) {
         warn(number, "result line outside a hand, skipped");

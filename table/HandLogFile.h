@@ -40,6 +40,8 @@ struct HandFileEntry {
   std::uint64_t pot = 0;
   std::optional<std::int64_t> net;  // none: the player was not dealt in
   bool won = false;
+  std::uint64_t number = 0;         // the hand's number in its header
+  std::vector<std::string> course;  // the course lines, without their indent
 };
 
 // Reads every hand of a file. A line that does not belong (damaged, cut short, not a hand

@@ -131,6 +131,7 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand) {
 std::vector<TextLine> CourseLines(const HandRecord& hand, MoneyStyle style) {
   std::vector<TextLine> lines;
   lines.push_back(Line().Add("Хаалт " + Money(hand.smallBlind, style) + "/" + Money(hand.bigBlind, style)).Done());
+  if (hand.FindSeat(hand.buttonIdx)) lines.push_back(Line().Add("Дилер: " + hand.Name(hand.buttonIdx)).Done());
   for (const HandSeat& seat : hand.seats) {
     Line line;
     line.Add("Суудал: " + hand.Name(seat.userIdx) + (seat.userIdx == hand.myIdx ? " (та)" : "") + " " +

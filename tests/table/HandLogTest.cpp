@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "table/HandLog.h"
+#include "table/HandLogExport.h"
+#include "table/HandLogFile.h"
 #include "table/HandLogText.h"
 #include "table/HistoryMgr.h"
 #include "tests/table/TableTestSupport.h"
@@ -112,11 +115,8 @@ void Opening(ScriptedTable& t, Feed& feed) {
   feed.Take(t.Add("call/9/0").snap);
 }
 
-}  // namespace
-
-TEST(HandLog, AHandToTheShowdownReadsAsItWasPlayed) {
-  ScriptedTable t;
-  Feed feed;
+// A hand played to the showdown: a bet on each street but the turn, the river bet called.
+void PlayToTheShowdown(ScriptedTable& t, Feed& feed) {
   Opening(t, feed);
   t.snap.Set("oncard", "HK/D7/C2");
   feed.Take(t.Add("flob/0/0").snap);
@@ -146,6 +146,14 @@ TEST(HandLog, AHandToTheShowdownReadsAsItWasPlayed) {
   feed.Take(t.Add("result/9/1400").snap);
   // Snapshots after the result change nothing.
   feed.Take(t.snap);
+}
+
+}  // namespace
+
+TEST(HandLog, AHandToTheShowdownReadsAsItWasPlayed) {
+  ScriptedTable t;
+  Feed feed;
+  PlayToTheShowdown(t, feed);
 
   ASSERT_EQ(feed.log.Hands().size(), 1u);
   const HandRecord& hand = feed.Hand();
@@ -474,4 +482,53 @@ TEST(HandLogSettle, AnUncalledRaiseGivenBackBeforeTheResultIsNotBookedAsLost) {
   const auto course = Course(hand);
   EXPECT_NE(std::find(course.begin(), course.end(), "Toroo: дагаагүй 7,000 буцав"), course.end());
   EXPECT_EQ(course.back(), "Пот 4,000 · та +2,000");
+}
+
+// The hand file read back gives the same hand, and the export writes it in the trackers' format.
+TEST(HandLogExport, AHandFileBlockReadsBackAndExportsAsPlayed) {
+  ScriptedTable t;
+  t.snap.Set("button", std::to_string(kBold));  // heads-up the button posts the small blind
+  Feed feed;
+  PlayToTheShowdown(t, feed);
+  const HandRecord& played = feed.Hand();
+
+  std::istringstream file(table::HandBlock(played));
+  const auto entries = table::ReadHandFile(file, [](int, const std::string& why) { FAIL() << why; });
+  ASSERT_EQ(entries.size(), 1u);
+  std::string why;
+  const auto read = table::RecordOfEntry(entries[0], why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(Course(*read), Course(played));
+  EXPECT_EQ(read->MyNet(), played.MyNet());
+  EXPECT_EQ(table::NotExportable(*read), std::nullopt);
+
+  const std::string time = table::LocalTimeText(played.startTime);
+  EXPECT_EQ(table::ExportHand(*read, 42), "Ignition Hand #42 TBL#3 HOLDEM No Limit - " + time + "\n" + R"(Seat 1: Big Blind [ME] (10000 in chips)
+Seat 2: Dealer (10000 in chips)
+Dealer : Set dealer [2]
+Dealer : Small Blind 50
+Big Blind [ME] : Big blind 100
+*** HOLE CARDS ***
+Big Blind [ME] : Card dealt to a spot [As Ks]
+Dealer : Card dealt to a spot [Qh Jd]
+Dealer : Calls 50
+Big Blind [ME] : Checks
+*** FLOP *** [Kh 7d 2c]
+Dealer : Bets 200
+Big Blind [ME] : Calls 200
+*** TURN *** [Kh 7d 2c] [9s]
+Dealer : Checks
+Big Blind [ME] : Checks
+*** RIVER *** [Kh 7d 2c 9s] [3h]
+Big Blind [ME] : Bets 400
+Dealer : Calls 400
+Big Blind [ME] : Showdown [As Ks] (One pair)
+Dealer : Showdown [Qh Jd] (High Card)
+Big Blind [ME] : Hand Result 1400
+*** SUMMARY ***
+Total Pot(1400)
+Board [Kh 7d 2c 9s 3h]
+Seat+1: Big Blind 1400 with One pair [As Ks]
+Seat+2: Dealer lose with High Card [Qh Jd]
+)");
 }
