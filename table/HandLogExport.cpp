@@ -7,7 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include "cards/CardData.h"
+#include "engine/Log.h"
+#include "engine/services/Settings.h"
 #include "table/HandLogText.h"
 
 namespace table {
@@ -453,6 +458,21 @@ int ExportHandFile(std::istream& in, std::ostream& out, const std::function<void
     ++written;
   }
   return written;
+}
+
+std::optional<DayExport> ExportDay(const HandLogFiles& files, std::int64_t now) {
+  const std::string day = HandLogFiles::FileName(now);
+  std::ifstream in(files.directory() + "/" + day, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  DayExport done;
+  done.hands = ExportHandFile(in, out, [](int, const std::string&) {});
+  done.path = files.directory() + "/" + day.substr(0, day.size() - 4) + "-export.txt";
+  if (!engine::WriteFileAtomically(done.path, out.str())) {
+    engine::Log::Error("Hand log: cannot write " + done.path);
+    return std::nullopt;
+  }
+  return done;
 }
 
 }  // namespace table
