@@ -20,6 +20,7 @@ inline constexpr Vec2 kView{930, 1230};
 inline constexpr Vec2 kGraphBtnAt{-240, 640};
 inline constexpr Vec2 kExportBtnAt{240, 640};
 inline constexpr Vec2 kToolButton{420, 76};
+inline constexpr Vec2 kReplayBtnAt{0, 640};  // in the course, in their place
 inline constexpr Vec2 kStatusAt{0, 572};
 inline constexpr Vec2 kStatus{930, 46};
 

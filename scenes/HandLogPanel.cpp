@@ -17,6 +17,7 @@
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
 #include "scenes/HandLogLayout.h"
+#include "scenes/HandReplay.h"
 #include "scenes/Menu.h"
 #include "table/HandLogExport.h"
 #include "table/HandLogFile.h"
@@ -197,6 +198,21 @@ void HandLogPanel::OnClick_Export() {
   else status->SetText("Экспорт: " + done->path + " (" + std::to_string(done->hands) + " гар)");
 }
 
+const table::HandRecord* HandLogPanel::ShownRecord() const {
+  if (m_Picked) return &*m_Picked;
+  const THLogic* logic = m_Logic.get();
+  if (!logic || !m_ShownHand) return nullptr;
+  for (const table::HandRecord& h : logic->m_HandLog.Hands()) {
+    if (h.id == *m_ShownHand) return &h;
+  }
+  return nullptr;
+}
+
+void HandLogPanel::OnClick_Replay() {
+  const table::HandRecord* hand = ShownRecord();
+  if (HandReplay* replay = m_Replay.get(); replay && hand) replay->Play(*hand);
+}
+
 void HandLogPanel::ShowRecord(table::HandRecord hand) {
   m_ShownHand = hand.id;
   m_Picked = std::move(hand);
@@ -220,6 +236,12 @@ bool HandLogPanel::OnKey(engine::Key key, engine::KeyMods mods) {
   if (!IsOpen()) {
     if (key != engine::Key::H) return false;
     OnClick_Open();
+    return true;
+  }
+  if (HandReplay* replay = m_Replay.get(); replay && replay->IsOpen()) {
+    if (key == engine::Key::Escape) replay->OnClick_Close();
+    if (key == engine::Key::Space) replay->OnClick_Pause();
+    if (key == engine::Key::Right) replay->OnClick_Next();
     return true;
   }
   if (key == engine::Key::H || key == engine::Key::Escape) OnClick_Close();
@@ -246,6 +268,9 @@ void HandLogPanel::Redraw() {
   if (m_CourseView) m_CourseView->object().SetActive(m_View == View::Course);
   if (m_Graph) m_Graph->SetActive(m_View == View::Graph);
   if (m_Back) m_Back->SetActive(m_View != View::List);
+  if (m_GraphBtn) m_GraphBtn->SetActive(m_View != View::Course);
+  if (m_ExportBtn) m_ExportBtn->SetActive(m_View != View::Course);
+  if (m_ReplayBtn) m_ReplayBtn->SetActive(m_View == View::Course);
   if (m_View == View::Course) DrawCourse();
   else if (m_View == View::Graph) DrawGraph();
   else DrawList();
@@ -400,6 +425,10 @@ void HandLogPanel::RemapReferences(const engine::CloneMap& map) {
   m_Empty = map.Map(m_Empty);
   m_Graph = map.Map(m_Graph);
   m_Status = map.Map(m_Status);
+  m_Replay = map.Map(m_Replay);
+  m_GraphBtn = map.Map(m_GraphBtn);
+  m_ExportBtn = map.Map(m_ExportBtn);
+  m_ReplayBtn = map.Map(m_ReplayBtn);
 }
 
 namespace {
@@ -432,9 +461,13 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
                        &HandLogPanel::OnClick_Back);
   panel.m_Back->SetActive(false);
   Wire(GoldButton(window, "HandLogClose", "Хаах", L::kCloseAt, L::kFooterButton, 48), panel, &HandLogPanel::OnClick_Close);
-  Wire(PillButton(window, "HandLogGraph", "График", L::kGraphBtnAt, L::kToolButton, 36), panel, &HandLogPanel::OnClick_Graph);
-  Wire(PillButton(window, "HandLogExport", "Экспорт", L::kExportBtnAt, L::kToolButton, 36), panel,
-       &HandLogPanel::OnClick_Export);
+  panel.m_GraphBtn = &Wire(PillButton(window, "HandLogGraph", "График", L::kGraphBtnAt, L::kToolButton, 36), panel,
+                            &HandLogPanel::OnClick_Graph);
+  panel.m_ExportBtn = &Wire(PillButton(window, "HandLogExport", "Экспорт", L::kExportBtnAt, L::kToolButton, 36), panel,
+                             &HandLogPanel::OnClick_Export);
+  panel.m_ReplayBtn = &Wire(GoldButton(window, "HandLogReplay", "▶ Давтах", L::kReplayBtnAt, L::kToolButton, 38), panel,
+                             &HandLogPanel::OnClick_Replay);
+  panel.m_ReplayBtn->SetActive(false);
   engine::Text& status = Label(window, "HandLogStatus", "", L::kStatusAt, L::kStatus, {28, false, kSoft});
   panel.m_Status = &status;
 
@@ -450,6 +483,7 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
   plot.type = engine::Image::Type::Sliced;
 
   Wire(PillButton(top, "HandLogBtn", "Түүх (H)", L::kButtonAt, L::kButton, 30), panel, &HandLogPanel::OnClick_Open);
+  panel.m_Replay = &BuildHandReplay(holder, cards);
   return panel;
 }
 

@@ -30,6 +30,8 @@ class THLogic;
 
 namespace scenes {
 
+class HandReplay;
+
 class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, public engine::KeyHandler {
  public:
   engine::Ref<THLogic> m_Logic;      // holds the record
@@ -43,6 +45,8 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   engine::Ref<engine::SceneObject> m_Graph;      // the results graph's area
   engine::Ref<engine::Text> m_Status;            // what the export wrote
   std::string m_HandsDir;                        // the day files; empty: the graph shows this table's hands
+  engine::Ref<HandReplay> m_Replay;              // plays the shown hand again
+  engine::Ref<engine::SceneObject> m_GraphBtn, m_ExportBtn, m_ReplayBtn;
 
   void OnClick_Open();
   void OnClick_Close();
@@ -51,6 +55,7 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   void OnClick_Graph();
   void OnClick_GraphToday();
   void OnClick_GraphAllDays();
+  void OnClick_Replay();
   bool GraphShown() const { return m_View == View::Graph; }
   // Shows the whole course of the hand with that id, if the log still holds it.
   void ShowHand(std::uint64_t id);
@@ -71,6 +76,7 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   void DrawCourse();
   void DrawGraph();
   bool FourColour() const;
+  const table::HandRecord* ShownRecord() const;
 
   View m_View = View::List;
   bool m_GraphAllDays = false;

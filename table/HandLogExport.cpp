@@ -12,6 +12,7 @@
 
 #include "cards/CardData.h"
 #include "engine/Log.h"
+#include "engine/services/PrivateFiles.h"
 #include "engine/services/Settings.h"
 #include "table/HandLogText.h"
 
@@ -467,8 +468,10 @@ std::optional<DayExport> ExportDay(const HandLogFiles& files, std::int64_t now) 
   std::ostringstream out;
   DayExport done;
   done.hands = ExportHandFile(in, out, [](int, const std::string&) {});
-  done.path = files.directory() + "/" + day.substr(0, day.size() - 4) + "-export.txt";
-  if (!engine::WriteFileAtomically(done.path, out.str())) {
+  const std::string folder = files.directory() + "/export";
+  std::error_code ec;
+  done.path = folder + "/" + day;
+  if (!engine::CreatePrivateDirectories(folder, ec) || !engine::WriteFileAtomically(done.path, out.str())) {
     engine::Log::Error("Hand log: cannot write " + done.path);
     return std::nullopt;
   }

@@ -34,8 +34,8 @@ std::optional<std::string> NotExportable(const HandRecord& hand);
 // and reported through `warn` with the line it begins on. The number of hands written.
 int ExportHandFile(std::istream& in, std::ostream& out, const std::function<void(int line, const std::string& why)>& warn);
 
-// Writes the export of the day of `now` next to the day files ("2026-12-24-export.txt", replaced
-// whole) and returns its path and the hands in it; none, with a log line, when the day has no
+// Writes the export of the day of `now` into a folder beside the day files
+// ("export/2026-12-24.txt", replaced whole, a folder for a tracker to watch) and returns its path and the hands in it; none, with a log line, when the day has no
 // file or the export cannot be written.
 struct DayExport {
   std::string path;

@@ -79,6 +79,10 @@ std::string Clock(std::int64_t seconds, const char* format) {
 
 }  // namespace
 
+TextLine EventText(const HandRecord& hand, const HandEvent& event, MoneyStyle style) {
+  return EventLine(hand, event, style);
+}
+
 std::string CardText(std::uint8_t code) {
   static constexpr const char* kSuits[] = {"♣", "♦", "♥", "♠"};
   const int suit = code >> 4;

@@ -158,7 +158,7 @@ TEST_F(HandLogPanelScene, TheExportIsWrittenBesideTheDayFilesAndNamedOnScreen) {
   ASSERT_TRUE(files.Append(Hand(2, now, 200, 0)));
   Tap(panel + "/HandLogExport");
   const std::string day = table::HandLogFiles::FileName(now);
-  const std::string path = dir + "/" + day.substr(0, 10) + "-export.txt";
+  const std::string path = dir + "/export/" + day;
   EXPECT_EQ(TextOf(panel + "/HandLogStatus"), "Экспорт: " + path + " (2 гар)");
   std::ifstream in(path);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -176,4 +176,50 @@ TEST_F(HandLogPanelScene, OldDaysGoOnlyWhenThePlayerChoseHowManyToKeep) {
   engine.reset();
   Open("365");
   EXPECT_FALSE(fs::exists(dir + "/2001-01-01.txt"));
+}
+
+// A hand replayed from its course: one step every 1.2 s on the engine clock, its chips moving
+// and its pot growing; paused it waits, a step shows one more, Escape closes only the replay.
+TEST_F(HandLogPanelScene, AHandIsReplayedStepByStepWithPauseAndStep) {
+  const std::int64_t now = std::time(nullptr);
+  ASSERT_TRUE(table::HandLogFiles(dir).Append(Hand(1, now, 500, 1000)));
+  Open();
+  engine->input().KeyPress(engine::Key::H);
+  engine->Step(0.05);
+  Tap(panel + "/HandLogGraph");
+  Tap(panel + "/Graph/Plot/Hand0");
+  ASSERT_TRUE(Shown(panel + "/HandLogReplay"));
+  EXPECT_FALSE(Shown(panel + "/HandLogExport"));
+  Tap(panel + "/HandLogReplay");
+
+  const std::string replay = "Canvas/HandLog/Replay";
+  ASSERT_TRUE(Shown(replay));
+  EXPECT_EQ(TextOf(replay + "/Table/Seat0/Plate/Name"), "Toroo");  // the player at the bottom
+  EXPECT_EQ(TextOf(replay + "/Table/Seat1/Plate/Name"), "Bold (D)");
+  EXPECT_EQ(TextOf(replay + "/Table/Seat0/Plate/Chips"), "10,000");
+  EXPECT_FALSE(Shown(replay + "/Table/Bet1"));
+  for (int i = 0; i < 26; ++i) engine->Step(0.05);  // 1.3 s: the small blind
+  EXPECT_EQ(TextOf(replay + "/Step"), "Bold бага блайнд 50");
+  EXPECT_TRUE(Shown(replay + "/Table/Bet1"));
+  EXPECT_EQ(TextOf(replay + "/Table/Bet1/Amount"), "50");
+  EXPECT_EQ(TextOf(replay + "/Table/Seat1/Plate/Chips"), "9,950");
+
+  Tap(replay + "/ReplayPause");
+  EXPECT_EQ(TextOf(replay + "/ReplayPause/Text"), "Үргэлжлүүлэх");
+  for (int i = 0; i < 100; ++i) engine->Step(0.05);
+  EXPECT_EQ(TextOf(replay + "/Step"), "Bold бага блайнд 50");
+  Tap(replay + "/ReplayNext");
+  EXPECT_EQ(TextOf(replay + "/Step"), "Toroo их блайнд 100");
+  EXPECT_EQ(TextOf(replay + "/Table/Seat0/Plate/Chips"), "9,900");
+  // Through to the end: the winner collects the pot.
+  for (int i = 0; i < 10; ++i) Tap(replay + "/ReplayNext");
+  EXPECT_EQ(TextOf(replay + "/Step"), "Toroo хожив 1,000");
+  EXPECT_EQ(TextOf(replay + "/Table/Seat0/Plate/Chips"), "10,500");
+  EXPECT_EQ(TextOf(replay + "/Table/Pot"), "Пот 0");
+  EXPECT_EQ(TextOf(replay + "/ReplayPause/Text"), "Дахин");
+
+  engine->input().KeyPress(engine::Key::Escape);
+  engine->Step(0.05);
+  EXPECT_FALSE(Shown(replay));
+  EXPECT_TRUE(Shown(panel + "/Course"));
 }
