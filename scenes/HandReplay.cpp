@@ -38,6 +38,11 @@ engine::Text* TextAt(SceneObject* root, const std::string& path) {
   return o ? o->GetComponent<engine::Text>() : nullptr;
 }
 
+// Seat i of n: spread round the table from the bottom, as evenly as the places allow.
+const L::SeatPlace& Place(std::size_t i, std::size_t n) {
+  return L::kSeats[n == 0 ? 0 : (i * L::kSeats.size() + n / 2) / n % L::kSeats.size()];
+}
+
 }  // namespace
 
 bool HandReplay::IsOpen() const { return m_View && m_View->activeSelf(); }
@@ -142,7 +147,7 @@ void HandReplay::Apply(const table::HandEvent& e) {
   auto collect = [&] {
     for (std::size_t k = 0; k < m_Bets.size(); ++k) {
       if (m_Bets[k] == 0) continue;
-      Fly(L::kSeats[k].bet, L::kPotAt);
+      Fly(Place(k, m_Hand.seats.size()).bet, L::kPotAt);
       m_Pot += m_Bets[k];
       m_Bets[k] = 0;
       SetSeat(k);
@@ -157,7 +162,7 @@ void HandReplay::Apply(const table::HandEvent& e) {
       if (!seated) break;
       m_Chips[i] -= std::min(m_Chips[i], e.money);
       m_Bets[i] += e.money;
-      Fly(L::kSeats[i].at, L::kSeats[i].bet);
+      Fly(Place(i, m_Hand.seats.size()).at, Place(i, m_Hand.seats.size()).bet);
       SetSeat(i);
       break;
     case Kind::Fold:
@@ -176,7 +181,7 @@ void HandReplay::Apply(const table::HandEvent& e) {
       if (!seated) break;
       m_Bets[i] -= std::min(m_Bets[i], e.money);
       m_Chips[i] += e.money;
-      Fly(L::kSeats[i].bet, L::kSeats[i].at);
+      Fly(Place(i, m_Hand.seats.size()).bet, Place(i, m_Hand.seats.size()).at);
       SetSeat(i);
       break;
     case Kind::Show:
@@ -190,7 +195,7 @@ void HandReplay::Apply(const table::HandEvent& e) {
       if (!seated) break;
       m_Pot -= std::min(m_Pot, e.money);
       m_Chips[i] += e.money;
-      Fly(L::kPotAt, L::kSeats[i].at);
+      Fly(L::kPotAt, Place(i, m_Hand.seats.size()).at);
       SetSeat(i);
       break;
     default: break;
@@ -240,7 +245,7 @@ void HandReplay::Build() {
   m_Flights.clear();
   for (std::size_t i = 0; i < m_Hand.seats.size(); ++i) {
     const table::HandSeat& seat = m_Hand.seats[i];
-    const L::SeatPlace& place = L::kSeats[i];
+    const L::SeatPlace& place = Place(i, m_Hand.seats.size());
     SceneObject& holder = AddObject(*table, "Seat" + std::to_string(i), place.at, L::kPlate);
     for (int c = 0; c < 2; ++c) {
       const float x = (static_cast<float>(c) - 0.5f) * L::kCard.x * L::kCardGap;

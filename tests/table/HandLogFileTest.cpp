@@ -68,6 +68,14 @@ HandRecord Hand(std::uint64_t id, std::int64_t start, std::uint64_t pot, std::ui
   return hand;
 }
 
+// The hands of a file's text and the reader's warnings, "LINE: why".
+std::vector<table::HandFileEntry> ReadText(const std::string& text, std::vector<std::string>& warnings) {
+  std::istringstream in(text);
+  return table::ReadHandFile(in, [&](int line, const std::string& why) {
+    warnings.push_back(std::to_string(line) + ": " + why);
+  });
+}
+
 class HandFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,11 +161,8 @@ TEST_F(HandFiles, DamagedLinesAreSkippedWithTheirNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(c.text);
     std::vector<std::string> warnings;
-    const auto hands = table::ReadHandFile(in, [&](int line, const std::string& why) {
-      warnings.push_back(std::to_string(line) + ": " + why);
-    });
+    const auto hands = ReadText(c.text, warnings);
     EXPECT_EQ(warnings, c.warnings);
     EXPECT_EQ(hands.size(), c.hands);
   }
@@ -275,11 +280,8 @@ TEST_F(HandFiles, AHandGluedToATornLineIsStillRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(c.text);
     std::vector<std::string> warnings;
-    const auto hands = table::ReadHandFile(in, [&](int line, const std::string& why) {
-      warnings.push_back(std::to_string(line) + ": " + why);
-    });
+    const auto hands = ReadText(c.text, warnings);
     EXPECT_EQ(warnings, c.warnings);
     ASSERT_EQ(hands.size(), c.hands);
     EXPECT_EQ(hands.back().net, 200);
