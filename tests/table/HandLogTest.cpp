@@ -532,3 +532,52 @@ Seat+1: Big Blind 1400 with One pair [As Ks]
 Seat+2: Dealer lose with High Card [Qh Jd]
 )");
 }
+
+// Raises are written "to" the round's total, a whole stack as all-in, the uncalled part as
+// returned, folds in the summary by the street they came on.
+TEST(HandLogExport, RaisesAllInsReturnsAndFoldsAreWrittenAsTrackersReadThem) {
+  HandRecord hand;
+  hand.id = 7;
+  hand.roomIdx = 2;
+  hand.smallBlind = 50;
+  hand.bigBlind = 100;
+  hand.myIdx = 1;
+  hand.buttonIdx = 3;
+  for (int idx = 1; idx <= 3; ++idx) {
+    table::HandSeat seat;
+    seat.userIdx = idx;
+    seat.nick = "p" + std::to_string(idx);
+    seat.startChips = idx == 2 ? 600 : 5000;
+    hand.seats.push_back(seat);
+  }
+  hand.seats[0].holeCards = {0x4e, 0x4d};
+  hand.seats[1].holeCards = {0x22, 0x33};
+  hand.events = {{Kind::Start},          {Kind::SmallBlind, 1, 50}, {Kind::BigBlind, 2, 100},
+                 {Kind::Raise, 3, 300},  {Kind::Raise, 1, 950},     {Kind::Call, 2, 500},
+                 {Kind::Fold, 3},        {Kind::Flop, -1, 0, {0x3d, 0x17, 0x12}}, {Kind::Turn, -1, 0, {0x49}},
+                 {Kind::River, -1, 0, {0x24}}};
+  hand.seats[0].won = 1500;  // 600 + 600 + 300
+  hand.pot = 1500;
+  table::SettleHand(hand);
+  hand.events.push_back({Kind::Returned, 1, hand.seats[0].returned});
+  hand.events.push_back({Kind::Win, 1, hand.seats[0].collected});
+  hand.finished = true;
+  ASSERT_EQ(hand.seats[0].returned, 400u);
+
+  const std::string text = table::ExportHand(hand, 9);
+  for (const char* line : {
+           "Seat 1: Small Blind [ME] (5000 in chips)\n",
+           "Seat 3: Dealer (5000 in chips)\nDealer : Set dealer [3]\n",
+           "Dealer : Raises 300 to 300\n",
+           "Small Blind [ME] : Raises 950 to 1000\n",
+           "Big Blind : All-in 500\n",
+           "*** RIVER *** [Kh 7c 2c 9s] [4d]\n",
+           "Small Blind [ME] : Return uncalled portion of bet 400\n",
+           "Big Blind : Showdown [2d 3h] (One pair)\n",
+           "Small Blind [ME] : Hand Result 1500\n",
+           "Total Pot(1500)\n",
+           "Seat+3: Dealer Folded before the FLOP\n",
+       }) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+  }
+}
