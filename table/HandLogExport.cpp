@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <vector>
-
-#include <fstream>
-#include <sstream>
 
 #include "cards/CardData.h"
 #include "engine/Log.h"

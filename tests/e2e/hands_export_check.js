@@ -25,7 +25,7 @@ const failures = [];
 const fail = (why) => failures.push(why);
 
 (async () => {
-  let read = 0, eventHands = 0, checkedStacks = 0;
+  let read = 0, eventHands = 0, checkedStacks = 0, watched = 0;
   let previous = null;  // the hero's stack and net of the hand before, with its place in the file
   for (const [i, text] of texts.entries()) {
     const time = text.split('\n')[0].match(/ - (.*)$/)[1];
@@ -38,7 +38,6 @@ const fail = (why) => failures.push(why);
     }
     ++read;
     const hero = hand.players.find((p) => p.isHero);
-    if (!hero) { fail(`hand ${i + 1}: no hero`); continue; }
     // The reader names the small blind's post "Small Blind" even when the button posts it.
     const names = new Set(hand.players.map((p) => p.name));
     const who = (name) => (names.has(name) ? name : 'Dealer');
@@ -62,6 +61,8 @@ const fail = (why) => failures.push(why);
     // A money event pays the winner more than the pot; the house adds the difference.
     if (paid > inPot) ++eventHands;
     else if (paid !== inPot) fail(`hand ${i + 1} (${time}): ${inPot} in the pot, ${paid} paid out`);
+    // A hand the player only watched (he sat out) has no hero and no result of his.
+    if (!hero) { ++watched; previous = null; continue; }
     const net = (got.get(hero.name) || 0n) - (put.get(hero.name) || 0n);
 
     const at = fileHands.findIndex((h) => h.time === time && h.net !== null);
@@ -82,7 +83,7 @@ const fail = (why) => failures.push(why);
   if (fileNet !== ledger) fail(`the hand file's nets add up to ${fileNet}, the ledger moved ${ledger}`);
   for (const f of failures) console.log('FAIL: ' + f);
   console.log(`${failures.length ? 'summary' : 'ok'}: ${texts.length} hands exported, ${read} read, ` +
-    `${fileHands.filter((h) => h.net !== null).length} played in the hand file, ${checkedStacks} stacks carried ` +
+    `${fileHands.filter((h) => h.net !== null).length} played in the hand file, ${watched} watched, ${checkedStacks} stacks carried ` +
     `from the hand before, ${eventHands} money-event hands, ledger ${ledger}, disagreements ${failures.length}`);
   process.exit(failures.length ? 1 : 0);
 })();
