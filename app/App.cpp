@@ -5,7 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -31,7 +30,6 @@
 #include "engine/Log.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
-#include "table/HandLogFile.h"
 #include "tamblor/Version.h"
 
 namespace app {
@@ -209,10 +207,6 @@ int Run(const Options& options) {
   }
   // 0: no limit. Listing the objects alone looks at the first frame.
   const long frameLimit = options.frames ? *options.frames : (options.listObjects && !script) ? 1 : 0;
-
-  // Hand files are kept for a month.
-  if (const int removed = table::HandLogFiles(dataDir + "/hands").RemoveOld(std::time(nullptr)); removed > 0)
-    engine::Log::Debug("Hand log: " + std::to_string(removed) + " old day files removed");
 
   Config config = LoadConfig(dataDir + "/config.json");
   ApplyOverrides(config, options.config);

@@ -13,9 +13,31 @@ inline constexpr Vec2 kButton{200, 80};
 
 inline constexpr Vec2 kWindowAt{0, 10};
 inline constexpr Vec2 kWindow{1010, 1700};
-// The scrolled list or course, under the title.
-inline constexpr Vec2 kViewAt{0, -15};
-inline constexpr Vec2 kView{930, 1370};
+// The scrolled list or course (or the graph), under the title and the tool row.
+inline constexpr Vec2 kViewAt{0, -85};
+inline constexpr Vec2 kView{930, 1230};
+// The tool row under the title: the graph and export buttons, the export's line below them.
+inline constexpr Vec2 kGraphBtnAt{-240, 640};
+inline constexpr Vec2 kExportBtnAt{240, 640};
+inline constexpr Vec2 kToolButton{420, 76};
+inline constexpr Vec2 kReplayBtnAt{0, 640};  // in the course, in their place
+inline constexpr Vec2 kStatusAt{0, 572};
+inline constexpr Vec2 kStatus{930, 46};
+
+// The results graph inside the view: a summary line, the range buttons, the plot.
+inline constexpr Vec2 kGraphSummaryAt{-120, 570};
+inline constexpr Vec2 kGraphSummary{680, 60};
+inline constexpr Vec2 kRangeTodayAt{250, 570};
+inline constexpr Vec2 kRangeAllAt{250, 490};
+inline constexpr Vec2 kRangeButton{400, 68};
+inline constexpr Vec2 kPlotAt{70, -90};
+inline constexpr Vec2 kPlot{790, 1000};
+inline constexpr float kPlotPad = 30;      // inside the plot, around the line
+inline constexpr float kLineWidth = 5;
+inline constexpr float kPoint = 14;        // the dot of one hand
+inline constexpr float kPointHit = 34;     // what a tap on it may miss by
+inline constexpr int kAxisFont = 26;
+inline constexpr Vec2 kAxisLabel{150, 36};
 inline constexpr Vec2 kCloseAt{230, -770};
 inline constexpr Vec2 kBackAt{-230, -770};
 inline constexpr Vec2 kFooterButton{380, 104};

@@ -1,19 +1,28 @@
 #include "scenes/HandLogPanel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
 #include <string>
 
 #include "art/Art.h"
 #include "cards/CardMgr.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
 #include "scenes/HandLogLayout.h"
+#include "scenes/HandReplay.h"
 #include "scenes/Menu.h"
+#include "table/HandLogExport.h"
+#include "table/HandLogFile.h"
 #include "table/THLogic.h"
+#include "ui/TransformMoney.h"
 
 namespace scenes {
 
@@ -93,11 +102,57 @@ void Clear(SceneObject& content) {
   for (const auto& child : content.children()) engine::Destroy(*child);
 }
 
+std::string Signed(std::int64_t amount) {
+  return (amount > 0 ? "+" : "") + TransformMoney::GroupedNumber(amount);
+}
+
+// One played hand on the graph: its result and where to find it again.
+struct GraphPoint {
+  std::int64_t net = 0;
+  std::optional<std::uint64_t> id;          // a hand of the running table's log
+  std::optional<table::HandFileEntry> entry;  // a hand of the day files
+};
+
+std::vector<GraphPoint> PointsOfFiles(const std::vector<std::string>& files) {
+  std::vector<GraphPoint> points;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    for (table::HandFileEntry& entry : table::ReadHandFile(in, [](int, const std::string&) {})) {
+      if (!entry.net) continue;
+      GraphPoint point;
+      point.net = *entry.net;
+      point.entry = std::move(entry);
+      points.push_back(std::move(point));
+    }
+  }
+  return points;
+}
+
+std::vector<GraphPoint> PointsOfLog(const table::HandLog& log) {
+  std::vector<GraphPoint> points;
+  for (auto hand = log.Hands().rbegin(); hand != log.Hands().rend(); ++hand) {
+    if (const auto net = hand->MyNet()) points.push_back({*net, hand->id, std::nullopt});
+  }
+  return points;
+}
+
+// A straight piece of line from a to b, a thin image turned to the slope.
+void Segment(SceneObject& parent, const std::string& name, Vec2 a, Vec2 b, const Color& colour) {
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  engine::Image& line = AddImage(parent, name, art::names::kRounded, {(a.x + b.x) / 2, (a.y + b.y) / 2},
+                                 {length + L::kLineWidth, L::kLineWidth}, colour);
+  line.raycastTarget = false;
+  line.object().SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265f);
+}
+
 }  // namespace
 
 void HandLogPanel::OnClick_Open() {
   if (SceneObject* panel = m_Panel.get()) panel->SetActive(true);
   m_ShownHand.reset();
+  m_Picked.reset();
+  m_View = View::List;
   m_Dirty = true;
   if (engine::ScrollView* view = m_ListView.get()) view->SetVerticalNormalizedPosition(1);
 }
@@ -107,12 +162,69 @@ void HandLogPanel::OnClick_Close() {
 }
 
 void HandLogPanel::OnClick_Back() {
+  // From a hand picked on the graph, back to the graph; from the graph or a course, the list.
+  m_View = m_View == View::Course && m_Picked ? View::Graph : View::List;
   m_ShownHand.reset();
+  m_Picked.reset();
   m_Dirty = true;
+}
+
+void HandLogPanel::OnClick_Graph() {
+  m_View = View::Graph;
+  m_ShownHand.reset();
+  m_Picked.reset();
+  m_Dirty = true;
+}
+
+void HandLogPanel::OnClick_GraphToday() {
+  m_GraphAllDays = false;
+  m_Dirty = true;
+}
+
+void HandLogPanel::OnClick_GraphAllDays() {
+  m_GraphAllDays = true;
+  m_Dirty = true;
+}
+
+void HandLogPanel::OnClick_Export() {
+  engine::Text* status = m_Status.get();
+  if (m_HandsDir.empty()) {
+    if (status) status->SetText("Гарын файл хадгалагддаггүй тул экспорт хийх боломжгүй.");
+    return;
+  }
+  const auto done = table::ExportDay(table::HandLogFiles(m_HandsDir), std::time(nullptr));
+  if (!status) return;
+  if (!done) status->SetText("Өнөөдөр хадгалсан гар алга.");
+  else status->SetText("Экспорт: " + done->path + " (" + std::to_string(done->hands) + " гар)");
+}
+
+const table::HandRecord* HandLogPanel::ShownRecord() const {
+  if (m_Picked) return &*m_Picked;
+  const THLogic* logic = m_Logic.get();
+  if (!logic || !m_ShownHand) return nullptr;
+  for (const table::HandRecord& h : logic->m_HandLog.Hands()) {
+    if (h.id == *m_ShownHand) return &h;
+  }
+  return nullptr;
+}
+
+void HandLogPanel::OnClick_Replay() {
+  const table::HandRecord* hand = ShownRecord();
+  if (HandReplay* replay = m_Replay.get(); replay && hand) replay->Play(*hand);
+}
+
+void HandLogPanel::ShowRecord(table::HandRecord hand) {
+  m_ShownHand = hand.id;
+  m_Picked = std::move(hand);
+  m_View = View::Course;
+  m_Dirty = true;
+  if (engine::ScrollView* view = m_CourseView.get()) view->SetVerticalNormalizedPosition(1);
 }
 
 void HandLogPanel::ShowHand(std::uint64_t id) {
   m_ShownHand = id;
+  m_Picked.reset();
+  m_View = View::Course;
   m_Dirty = true;
   if (engine::ScrollView* view = m_CourseView.get()) view->SetVerticalNormalizedPosition(1);
 }
@@ -124,6 +236,12 @@ bool HandLogPanel::OnKey(engine::Key key, engine::KeyMods mods) {
   if (!IsOpen()) {
     if (key != engine::Key::H) return false;
     OnClick_Open();
+    return true;
+  }
+  if (HandReplay* replay = m_Replay.get(); replay && replay->IsOpen()) {
+    if (key == engine::Key::Escape) replay->OnClick_Close();
+    if (key == engine::Key::Space) replay->OnClick_Pause();
+    if (key == engine::Key::Right) replay->OnClick_Next();
     return true;
   }
   if (key == engine::Key::H || key == engine::Key::Escape) OnClick_Close();
@@ -145,12 +263,86 @@ void HandLogPanel::LateUpdate() {
 }
 
 void HandLogPanel::Redraw() {
-  const bool course = m_ShownHand.has_value();
-  if (m_ListView) m_ListView->object().SetActive(!course);
-  if (m_CourseView) m_CourseView->object().SetActive(course);
-  if (m_Back) m_Back->SetActive(course);
-  if (course) DrawCourse();
+  if (m_View == View::Course && !m_ShownHand) m_View = View::List;
+  if (m_ListView) m_ListView->object().SetActive(m_View == View::List);
+  if (m_CourseView) m_CourseView->object().SetActive(m_View == View::Course);
+  if (m_Graph) m_Graph->SetActive(m_View == View::Graph);
+  if (m_Back) m_Back->SetActive(m_View != View::List);
+  if (m_GraphBtn) m_GraphBtn->SetActive(m_View != View::Course);
+  if (m_ExportBtn) m_ExportBtn->SetActive(m_View != View::Course);
+  if (m_ReplayBtn) m_ReplayBtn->SetActive(m_View == View::Course);
+  if (m_View == View::Course) DrawCourse();
+  else if (m_View == View::Graph) DrawGraph();
   else DrawList();
+}
+
+void HandLogPanel::DrawGraph() {
+  SceneObject* graph = m_Graph.get();
+  const THLogic* logic = m_Logic.get();
+  if (!graph || !logic) return;
+  if (m_Title) m_Title->SetText(m_GraphAllDays ? "Үр дүн · бүх өдөр" : "Үр дүн · өнөөдөр");
+  if (m_Empty) m_Empty->object().SetActive(false);
+  SceneObject* plot = graph->Find("Plot");
+  if (!plot) return;
+  Clear(*plot);
+
+  std::vector<GraphPoint> points;
+  if (m_HandsDir.empty()) {
+    points = PointsOfLog(logic->m_HandLog);
+  } else {
+    const table::HandLogFiles files(m_HandsDir);
+    points = PointsOfFiles(m_GraphAllDays ? files.DayFiles()
+                                          : std::vector<std::string>{m_HandsDir + "/" +
+                                                                     table::HandLogFiles::FileName(std::time(nullptr))});
+  }
+  // The running result, starting from 0 before the first hand.
+  std::vector<std::int64_t> running = {0};
+  for (const GraphPoint& p : points) running.push_back(running.back() + p.net);
+  const std::int64_t low = *std::min_element(running.begin(), running.end());
+  const std::int64_t high = std::max<std::int64_t>(*std::max_element(running.begin(), running.end()), low + 1);
+  if (engine::Text* summary = graph->Find("Summary") ? graph->Find("Summary")->GetComponent<engine::Text>() : nullptr) {
+    summary->SetText(points.empty() ? "Тоглосон гар алга."
+                                    : std::to_string(points.size()) + " гар · дүн " + Signed(running.back()));
+  }
+  const Vec2 size = plot->size();
+  const float w = size.x - 2 * L::kPlotPad, h = size.y - 2 * L::kPlotPad;
+  auto at = [&](std::size_t i, std::int64_t value) {
+    const float x = running.size() > 1 ? static_cast<float>(i) / static_cast<float>(running.size() - 1) : 0.5f;
+    const float y = static_cast<float>(static_cast<double>(value - low) / static_cast<double>(high - low));
+    return Vec2{-w / 2 + x * w, -h / 2 + y * h};
+  };
+  // The zero line and the figures at the top and the bottom.
+  AddImage(*plot, "Zero", "", {0, at(0, 0).y}, {w, 2}, Color::Hex(0xdcefe3, 0.35f)).raycastTarget = false;
+  const float left = -size.x / 2 - L::kAxisLabel.x / 2 - 6;
+  Label(*plot, "High", Signed(high), {left, h / 2}, L::kAxisLabel, {L::kAxisFont, false, kSoft, engine::TextAnchor::MiddleRight});
+  Label(*plot, "Low", Signed(low), {left, -h / 2}, L::kAxisLabel, {L::kAxisFont, false, kSoft, engine::TextAnchor::MiddleRight});
+  if (low < 0 && high > 0)
+    Label(*plot, "ZeroLabel", "0", {left, at(0, 0).y}, L::kAxisLabel, {L::kAxisFont, false, kSoft, engine::TextAnchor::MiddleRight});
+
+  const Color up = Color::Hex(0x7fe0a0), down = Color::Hex(0xff8a7a);
+  for (std::size_t i = 1; i < running.size(); ++i) {
+    Segment(*plot, "Line" + std::to_string(i), at(i - 1, running[i - 1]), at(i, running[i]),
+            running[i] >= running[i - 1] ? up : down);
+  }
+  // One dot per hand, a tap on it opens the hand.
+  for (std::size_t i = 1; i < running.size(); ++i) {
+    SceneObject& hit = AddObject(*plot, "Hand" + std::to_string(i - 1), at(i, running[i]), {L::kPointHit, L::kPointHit});
+    engine::Image& target = hit.AddComponent<engine::Image>();
+    target.color = Color::Hex(0x000000, 0.0f);
+    engine::Image& dot = AddImage(hit, "Dot", art::names::kRounded, {0, 0}, {L::kPoint, L::kPoint}, kGold);
+    dot.raycastTarget = false;
+    GraphPoint point = points[i - 1];
+    hit.AddComponent<engine::Button>().onClick.AddListener([self = engine::Ref<HandLogPanel>(this), point] {
+      HandLogPanel* panel = self.get();
+      if (!panel) return;
+      if (point.id) {
+        panel->ShowHand(*point.id);
+      } else if (point.entry) {
+        std::string why;
+        if (auto hand = table::RecordOfEntry(*point.entry, why)) panel->ShowRecord(std::move(*hand));
+      }
+    });
+  }
 }
 
 void HandLogPanel::DrawList() {
@@ -196,12 +388,13 @@ void HandLogPanel::DrawCourse() {
   const THLogic* logic = m_Logic.get();
   if (!course || !logic) return;
   Clear(*course);
-  const table::HandRecord* hand = nullptr;
+  const table::HandRecord* hand = m_Picked ? &*m_Picked : nullptr;
   for (const table::HandRecord& h : logic->m_HandLog.Hands()) {
-    if (h.id == *m_ShownHand) hand = &h;
+    if (!hand && h.id == *m_ShownHand) hand = &h;
   }
   if (!hand) {  // scrolled out of the log meanwhile
     m_ShownHand.reset();
+    m_View = View::List;
     Redraw();
     return;
   }
@@ -230,6 +423,12 @@ void HandLogPanel::RemapReferences(const engine::CloneMap& map) {
   m_Course = map.Map(m_Course);
   m_Back = map.Map(m_Back);
   m_Empty = map.Map(m_Empty);
+  m_Graph = map.Map(m_Graph);
+  m_Status = map.Map(m_Status);
+  m_Replay = map.Map(m_Replay);
+  m_GraphBtn = map.Map(m_GraphBtn);
+  m_ExportBtn = map.Map(m_ExportBtn);
+  m_ReplayBtn = map.Map(m_ReplayBtn);
 }
 
 namespace {
@@ -263,9 +462,42 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
                        &HandLogPanel::OnClick_Back);
   panel.m_Back->SetActive(false);
   Wire(GoldButton(window, "HandLogClose", "Хаах", L::kCloseAt, L::kFooterButton, 48), panel, &HandLogPanel::OnClick_Close);
+  panel.m_GraphBtn = &Wire(PillButton(window, "HandLogGraph", "График", L::kGraphBtnAt, L::kToolButton, 36), panel,
+                            &HandLogPanel::OnClick_Graph);
+  panel.m_ExportBtn = &Wire(PillButton(window, "HandLogExport", "Экспорт", L::kExportBtnAt, L::kToolButton, 36), panel,
+                             &HandLogPanel::OnClick_Export);
+  panel.m_ReplayBtn = &Wire(GoldButton(window, "HandLogReplay", "▶ Давтах", L::kReplayBtnAt, L::kToolButton, 38), panel,
+                             &HandLogPanel::OnClick_Replay);
+  panel.m_ReplayBtn->SetActive(false);
+  engine::Text& status = Label(window, "HandLogStatus", "", L::kStatusAt, L::kStatus, {28, false, kSoft});
+  panel.m_Status = &status;
+
+  SceneObject& graph = AddObject(window, "Graph", L::kViewAt, L::kView);
+  graph.SetActive(false);
+  panel.m_Graph = &graph;
+  Label(graph, "Summary", "", L::kGraphSummaryAt, L::kGraphSummary, {36, true, kGold, engine::TextAnchor::MiddleLeft});
+  Wire(PillButton(graph, "GraphToday", "Өнөөдөр", L::kRangeTodayAt, L::kRangeButton, 32), panel,
+       &HandLogPanel::OnClick_GraphToday);
+  Wire(PillButton(graph, "GraphAllDays", "Бүх өдөр", L::kRangeAllAt, L::kRangeButton, 32), panel,
+       &HandLogPanel::OnClick_GraphAllDays);
+  engine::Image& plot = AddImage(graph, "Plot", art::names::kRounded, L::kPlotAt, L::kPlot, kPlate);
+  plot.type = engine::Image::Type::Sliced;
 
   Wire(PillButton(top, "HandLogBtn", "Түүх (H)", L::kButtonAt, L::kButton, 30), panel, &HandLogPanel::OnClick_Open);
+  panel.m_Replay = &BuildHandReplay(holder, cards);
+  // Over the log while it plays: the replay's controls take the pointer, the log's keys drive it.
+  panel.m_Replay->object().AddComponent<engine::Modal>().AddKeys(panel);
   return panel;
+}
+
+void AttachHandFiles(engine::Scene& scene, const std::string& handsDir) {
+  SceneObject* holder = scene.Find("Canvas/HandLog");
+  HandLogPanel* panel = holder ? holder->GetComponent<HandLogPanel>() : nullptr;
+  if (!panel || handsDir.empty()) return;
+  panel->m_HandsDir = handsDir;
+  const table::HandLogFiles files(handsDir, table::HandLogFiles::KeepDays(engine::Engine::Current().settings()));
+  if (const int removed = files.RemoveOld(std::time(nullptr)); removed > 0)
+    engine::Log::Debug("Hand log: " + std::to_string(removed) + " day files past the days to keep removed");
 }
 
 }  // namespace scenes

@@ -4,9 +4,14 @@
 // setting applies). Tapping a hand shows its whole course; "Буцах" goes back to the list. The
 // button in the top bar and H open it; H, Escape and "Хаах" close it. While it is open it keeps
 // the table's other keys, so reading cannot fold a hand by accident.
+//
+// With the hand files' folder known, "График" shows the running result over the day's hands (or
+// over every kept day) drawn from the files; a point picked opens that hand's course. "Экспорт"
+// writes the day's hands in the trackers' text format next to the day files and names the file.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,6 +20,7 @@
 #include "table/HandLogText.h"
 
 namespace engine {
+class Scene;
 class SceneObject;
 class ScrollView;
 class Text;
@@ -23,6 +29,8 @@ class CardMgr;
 class THLogic;
 
 namespace scenes {
+
+class HandReplay;
 
 class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, public engine::KeyHandler {
  public:
@@ -34,27 +42,46 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   engine::Ref<engine::SceneObject> m_List, m_Course;  // the views' contents
   engine::Ref<engine::SceneObject> m_Back;
   engine::Ref<engine::Text> m_Empty;
+  engine::Ref<engine::SceneObject> m_Graph;      // the results graph's area
+  engine::Ref<engine::Text> m_Status;            // what the export wrote
+  std::string m_HandsDir;                        // the day files; empty: the graph shows this table's hands
+  engine::Ref<HandReplay> m_Replay;              // plays the shown hand again
+  engine::Ref<engine::SceneObject> m_GraphBtn, m_ExportBtn, m_ReplayBtn;
 
   void OnClick_Open();
   void OnClick_Close();
   void OnClick_Back();
+  void OnClick_Export();
+  void OnClick_Graph();
+  void OnClick_GraphToday();
+  void OnClick_GraphAllDays();
+  void OnClick_Replay();
+  bool GraphShown() const { return m_View == View::Graph; }
   // Shows the whole course of the hand with that id, if the log still holds it.
   void ShowHand(std::uint64_t id);
   bool IsOpen() const;
   // The hand whose course is shown; none while the list is.
   std::optional<std::uint64_t> ShownHand() const { return m_ShownHand; }
+  // A hand read from the files (picked on the graph), shown as a course.
+  void ShowRecord(table::HandRecord hand);
 
   bool OnKey(engine::Key key, engine::KeyMods mods) override;
   void LateUpdate() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
+  enum class View { List, Course, Graph };
   void Redraw();
   void DrawList();
   void DrawCourse();
+  void DrawGraph();
   bool FourColour() const;
+  const table::HandRecord* ShownRecord() const;
 
+  View m_View = View::List;
+  bool m_GraphAllDays = false;
   std::optional<std::uint64_t> m_ShownHand;
+  std::optional<table::HandRecord> m_Picked;  // from the files, when the course shows one
   std::uint64_t m_DrawnRevision = 0;
   bool m_DrawnFourColour = false;
   bool m_Dirty = true;
@@ -62,5 +89,9 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
 
 // Builds the panel on the canvas (over what is already there) and its button in the top bar.
 HandLogPanel& BuildHandLog(engine::SceneObject& canvas, engine::SceneObject& top, THLogic& logic, CardMgr& cards);
+
+// Tells the table scene's hand log where the day files are (after BuildTable) and, when the
+// player set how many days to keep, removes older day files.
+void AttachHandFiles(engine::Scene& scene, const std::string& handsDir);
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/HandLogPanel.h"
 #include "scenes/Table.h"
 
 namespace scenes {
@@ -12,7 +13,10 @@ void RegisterAll(engine::SceneManager& manager, const WebSockClient::Config& con
   manager.Register(kShopScene, BuildShop);
   manager.Register(kTitleWmScene, BuildTitle);
   const std::string handsDir = dataDir.empty() ? std::string() : dataDir + "/hands";
-  manager.Register(kTableScene, [handsDir](engine::Scene& scene) { BuildTable(scene, handsDir); });
+  manager.Register(kTableScene, [handsDir](engine::Scene& scene) {
+    BuildTable(scene, handsDir);
+    AttachHandFiles(scene, handsDir);
+  });
 }
 
 }  // namespace scenes

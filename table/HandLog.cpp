@@ -69,12 +69,83 @@ std::string HandRecord::Name(std::int32_t userIdx) const {
 std::optional<std::int64_t> HandRecord::MyNet() const {
   const HandSeat* me = MySeat();
   if (!me || !finished) return std::nullopt;
-  return static_cast<std::int64_t>(me->won) - static_cast<std::int64_t>(me->totalBet);
+  return me->Net();
 }
 
 bool HandRecord::IWon() const {
   const HandSeat* me = MySeat();
-  return me && finished && me->won > 0;
+  return me && finished && me->collected > 0;
+}
+
+std::uint64_t HandRecord::MatchedPot() const {
+  std::uint64_t total = 0;
+  for (const HandPot& pot : pots) total += pot.amount;
+  return total;
+}
+
+void SettleHand(HandRecord& hand) {
+  // What each seat put in: the most its bets showed, or the actions seen, whichever is more
+  // (the server may give an uncalled bet back before any snapshot showed it whole).
+  for (HandSeat& seat : hand.seats) {
+    std::uint64_t acted = 0;
+    for (const HandEvent& e : hand.events) {
+      if (e.userIdx != seat.userIdx) continue;
+      if (e.kind == Kind::Fold) seat.folded = true;
+      if (e.kind == Kind::SmallBlind || e.kind == Kind::BigBlind || e.kind == Kind::Call || e.kind == Kind::Bet ||
+          e.kind == Kind::Raise)
+        acted += e.money;
+    }
+    seat.totalBet = std::max(seat.totalBet, acted);
+    seat.contribution = seat.totalBet;
+    seat.returned = 0;
+  }
+
+  // Nobody matched the top bet beyond the second highest: the rest goes back.
+  HandSeat* top = nullptr;
+  std::uint64_t second = 0;
+  for (HandSeat& seat : hand.seats) {
+    if (!top || seat.totalBet > top->totalBet) {
+      if (top) second = std::max(second, top->totalBet);
+      top = &seat;
+    } else {
+      second = std::max(second, seat.totalBet);
+    }
+  }
+  if (top && top->totalBet > second) {
+    top->returned = top->totalBet - second;
+    top->contribution = second;
+  }
+
+  // Pots layered by the contributions of the seats still in; chips above the top layer (from
+  // seats that folded after putting in more) join the last pot.
+  std::vector<std::uint64_t> levels;
+  for (const HandSeat& seat : hand.seats) {
+    if (!seat.folded && seat.contribution > 0) levels.push_back(seat.contribution);
+  }
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  if (levels.empty()) levels.push_back(0);
+  hand.pots.clear();
+  std::uint64_t below = 0;
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const bool last = k + 1 == levels.size();
+    HandPot pot;
+    for (const HandSeat& seat : hand.seats) {
+      const std::uint64_t above = seat.contribution > below ? seat.contribution - below : 0;
+      pot.amount += last ? above : std::min(above, levels[k] - below);
+      if (!seat.folded && seat.contribution >= levels[k] && seat.contribution > 0) pot.eligible.push_back(seat.userIdx);
+    }
+    if (pot.amount > 0) hand.pots.push_back(std::move(pot));
+    below = levels[k];
+  }
+
+  // A server pot above the matched chips holds the uncalled bet, paid back inside the win.
+  const std::uint64_t matched = hand.MatchedPot();
+  const std::uint64_t inPot = top && hand.pot > matched ? std::min(hand.pot - matched, top->returned) : 0;
+  for (HandSeat& seat : hand.seats) {
+    seat.collected = seat.won;
+    if (&seat == top) seat.collected -= std::min(seat.collected, inPot);
+  }
 }
 
 void HandLog::Take(const GameData& data, const Entries& fresh, std::int64_t now, std::int32_t myIdx) {
@@ -119,6 +190,8 @@ HandRecord& HandLog::Begin(const GameData& data, std::int64_t now, std::int32_t 
   record.smallBlind = Amount(data.SmallBlindMoney);
   record.bigBlind = Amount(data.BigBlindMoney);
   record.myIdx = myIdx;
+  if (const auto button = Number(data.ButtonIdx); button && *button >= INT32_MIN && *button <= INT32_MAX)
+    record.buttonIdx = static_cast<std::int32_t>(*button);
   m_Hands.push_front(std::move(record));
   while (m_Hands.size() > kKeptHands + 1) m_Hands.pop_back();
   m_Entries.clear();
@@ -187,8 +260,8 @@ void HandLog::Apply(const GameData::GameHistoryData& entry, const GameData& data
 
 void HandLog::Push(HandEvent event) {
   std::vector<HandEvent>& events = m_Hands.front().events;
-  // The result's lines come after the limit too: at most two per seat.
-  if (events.size() < kMaxEvents || event.kind == Kind::Show || event.kind == Kind::Win) {
+  // The result's lines come after the limit too: at most two per seat and one return.
+  if (events.size() < kMaxEvents || event.kind == Kind::Show || event.kind == Kind::Win || event.kind == Kind::Returned) {
     events.push_back(std::move(event));
   } else if (events.back().kind == Kind::Missing && events.back().count > 0) {
     ++events.back().count;
@@ -201,6 +274,7 @@ void HandLog::Push(HandEvent event) {
 void HandLog::Observe(const GameData& data) {
   if (!Open()) return;
   HandRecord& hand = m_Hands.front();
+  if (data.EventStage && data.EventValue > 0) hand.eventPercent = data.EventValue;
   for (const GameData::SeatData& seat : data.Seat) {
     const auto idx = Number(seat.UserIdx);
     if (!idx || *idx < INT32_MIN || *idx > INT32_MAX) continue;
@@ -220,6 +294,7 @@ void HandLog::Observe(const GameData& data) {
       ++m_Revision;
     }
     known->totalBet = std::max(known->totalBet, Amount(seat.TotalBettingMoney));
+    if (seat.State == "Fold") known->folded = true;
     const std::vector<std::uint8_t> hole = Cards(seat.HandCard, 2);
     if (AllKnown(hole) && (known->holeCards[0] != hole[0] || known->holeCards[1] != hole[1])) {
       known->holeCards = {hole[0], hole[1]};
@@ -247,11 +322,20 @@ void HandLog::Finish(const GameData::GameHistoryData& entry, const GameData& dat
     if (!known) continue;
     if (const auto rank = Number(seat.Rank); rank && *rank >= 0 && *rank <= INT32_MAX) known->rank = static_cast<std::int32_t>(*rank);
     known->won = Amount(seat.WinMoney);  // "-1": nothing
+    known->jackpot = 0;
+    for (const GameData::JackpotList& winner : data.JackpotUser) {
+      if (winner.UserIdx && Number(winner.UserIdx) == *idx) known->jackpot += Amount(winner.Money);
+    }
     std::vector<std::uint8_t> result = Cards(seat.ResultCard, 5);
     if (AllKnown(result)) {
       std::vector<std::uint8_t> used = result;
       known->handName = CardData::GetResultScoreString(result, used);
     }
+  }
+  hand.pot = data.PotMoney && Number(data.PotMoney) ? Amount(data.PotMoney) : Amount(entry.Money);
+  SettleHand(hand);
+  for (const HandSeat& seat : hand.seats) {
+    if (seat.returned > 0) Push({Kind::Returned, seat.userIdx, seat.returned});
   }
   for (const HandSeat& seat : hand.seats) {
     if (seat.userIdx == hand.myIdx || seat.holeCards[0] == 0) continue;
@@ -261,12 +345,11 @@ void HandLog::Finish(const GameData::GameHistoryData& entry, const GameData& dat
     Push(std::move(show));
   }
   for (const HandSeat& seat : hand.seats) {
-    if (seat.won == 0) continue;
-    HandEvent win{Kind::Win, seat.userIdx, seat.won};
+    if (seat.collected == 0) continue;
+    HandEvent win{Kind::Win, seat.userIdx, seat.collected};
     win.text = seat.handName;
     Push(std::move(win));
   }
-  hand.pot = data.PotMoney && Number(data.PotMoney) ? Amount(data.PotMoney) : Amount(entry.Money);
   hand.finished = true;
   if (m_OnFinished) m_OnFinished(hand);
 }

@@ -25,10 +25,28 @@ struct HandSeat {
   std::string nick;
   std::uint64_t startChips = 0;              // chips before the hand's first bet
   std::array<std::uint8_t, 2> holeCards{};   // 0: not seen
-  std::uint64_t totalBet = 0;                // everything put in during the hand
+  std::uint64_t totalBet = 0;                // everything put in during the hand, uncalled chips included
+  bool folded = false;
   std::optional<std::int32_t> rank;          // at the result; 0 is a winner
-  std::uint64_t won = 0;
+  std::uint64_t won = 0;                     // the server's amount won, as sent
+  std::uint64_t jackpot = 0;                 // paid from the jackpot at the result
   std::string handName;                      // of the result cards, when there are five
+  // Worked out at the result as a dealer does (SettleHand):
+  std::uint64_t contribution = 0;  // what stayed in the pot: totalBet less the uncalled part
+  std::uint64_t returned = 0;      // the uncalled part of the seat's bet, given back
+  std::uint64_t collected = 0;     // taken from the pots (a money event's bonus included)
+
+  // The seat's result: what it took home less what it left in the pot.
+  std::int64_t Net() const {
+    return static_cast<std::int64_t>(collected + jackpot) - static_cast<std::int64_t>(contribution);
+  }
+};
+
+// One pot of a finished hand: the main pot first, then the side pots.
+struct HandPot {
+  std::uint64_t amount = 0;
+  std::vector<std::int32_t> eligible;  // user indexes still in the hand who put in this far
+  bool operator==(const HandPot&) const = default;
 };
 
 struct HandEvent {
@@ -38,8 +56,9 @@ struct HandEvent {
     Check, Call, Bet, Raise, Fold,  // user, money (the chips put in by this action)
     Flop, Turn, River,     // cards: the street's new cards
     Missing,               // count entries not seen; 0: those before the record began
+    Returned,              // user, money: the uncalled part of a bet, given back
     Show,                  // user, cards, text (hand name): hole cards seen at the showdown
-    Win,                   // user, money, text (hand name)
+    Win,                   // user, money, text (hand name): collected from the pots
   };
   Kind kind = Kind::Start;
   std::int32_t userIdx = -1;
@@ -60,7 +79,10 @@ struct HandRecord {
   std::vector<HandSeat> seats;   // in the table's order
   std::vector<HandEvent> events;
   std::vector<std::uint8_t> board;  // the community cards as far as opened
-  std::uint64_t pot = 0;
+  std::uint64_t pot = 0;         // the server's pot at the result
+  std::vector<HandPot> pots;     // the same chips as a dealer splits them, returned bets left out
+  std::int32_t eventPercent = 0;  // a money event's percentage; 0 without one
+  std::int32_t buttonIdx = -1;   // user index of the button
   bool finished = false;         // the result was seen
   bool abandoned = false;        // a new hand began before this one's result was seen
 
@@ -68,10 +90,19 @@ struct HandRecord {
   const HandSeat* MySeat() const { return FindSeat(myIdx); }
   // The nick of a user, or "#idx" for one who never sat in the snapshots seen.
   std::string Name(std::int32_t userIdx) const;
-  // The local player's winnings minus stake; none when he was not dealt in or no result was seen.
+  // The local player's result (Net of his seat); none when he was not dealt in or no result was seen.
   std::optional<std::int64_t> MyNet() const;
+  std::uint64_t MatchedPot() const;  // the pots' total
+  // The pot as the player reads it: the pots' total once settled, the server's pot before.
+  std::uint64_t TotalPot() const { return pots.empty() ? pot : MatchedPot(); }
   bool IWon() const;
 };
+
+// Works out, from what each seat put in, who folded and what the server paid, each seat's
+// contribution, the bet returned uncalled, the main and side pots and what each seat collected.
+// The server may pay an uncalled bet back as part of its win (when everyone else folded) or
+// before the result; its pot tells which, and the return is never counted as won.
+void SettleHand(HandRecord& hand);
 
 class HandLog {
  public:

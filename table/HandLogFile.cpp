@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/services/Settings.h"
 #include "engine/services/PrivateFiles.h"
 #include "table/HandLogText.h"
 
@@ -31,11 +33,13 @@ constexpr std::string_view kPot = "пот ";
 constexpr std::string_view kMine = "та ";
 constexpr std::string_view kWon = "хожив";
 
-// A nick is the server's text: nothing in it may start a line of its own.
+// A nick is the server's text: nothing in it may start a line of its own, nor pass for the
+// header of a hand glued to a torn line.
 std::string OneLine(std::string text) {
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   }
+  for (std::size_t at; (at = text.find("==")) != std::string::npos;) text.replace(at, 2, "= =");
   return text;
 }
 
@@ -64,6 +68,8 @@ std::optional<std::string_view> After(std::string_view text, std::string_view pr
 }
 
 bool ParseHeader(std::string_view text, HandFileEntry& entry) {
+  if (!text.starts_with(kHeader)) return false;
+  text.remove_prefix(kHeader.size());
   const auto parts = Split(text, kDot);
   if (parts.size() != 3 || parts[0].size() != 19) return false;
   const auto room = After(parts[1], kRoom);
@@ -71,6 +77,7 @@ bool ParseHeader(std::string_view text, HandFileEntry& entry) {
   if (!room || !number || !Whole<std::uint64_t>(*number)) return false;
   const auto roomIdx = Whole<std::int32_t>(*room);
   if (!roomIdx) return false;
+  entry.number = *Whole<std::uint64_t>(*number);
   entry.time = std::string(parts[0]);
   entry.room = *roomIdx;
   return true;
@@ -124,7 +131,7 @@ std::string HandBlock(const HandRecord& hand) {
   block.append(kDot).append(kRoom).append(std::to_string(hand.roomIdx));
   block.append(kDot).append(kHand).append(std::to_string(hand.id)).append("\n");
   for (const TextLine& line : CourseLines(hand, MoneyStyle::Digits)) block.append(kCourse).append(OneLine(Plain(line))).append("\n");
-  block.append(kResult).append(kPot).append(std::to_string(hand.pot));
+  block.append(kResult).append(kPot).append(std::to_string(hand.TotalPot()));
   if (const auto net = hand.MyNet()) {
     block.append(kDot).append(kMine).append(*net > 0 ? "+" : "").append(std::to_string(*net));
     if (hand.IWon()) block.append(kDot).append(kWon);
@@ -136,29 +143,68 @@ std::string HandBlock(const HandRecord& hand) {
 std::vector<HandFileEntry> ReadHandFile(std::istream& in, const std::function<void(int, const std::string&)>& warn) {
   std::vector<HandFileEntry> hands;
   std::optional<HandFileEntry> open;
+  // A result line counts once the line after it is blank (or the file ends after it): a block cut
+  // inside its result line may still read as one, with a shorter number.
+  std::optional<HandFileEntry> closing;
   auto unfinished = [&] {
     if (open) warn(open->line, "hand without its result line, skipped");
     open.reset();
   };
+  auto torn = [&] {
+    if (closing) warn(closing->line, "hand cut short, skipped");
+    closing.reset();
+  };
+  auto header = [&](std::string_view line, int number) {
+    torn();
+    unfinished();
+    HandFileEntry entry;
+    entry.line = number;
+    if (ParseHeader(line, entry)) open = std::move(entry);
+    else warn(number, "damaged hand header, hand skipped");
+  };
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
+    const bool ended = !in.eof();  // the line had its line break
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::string_view line(text);
-    if (line.empty()) continue;
-    if (const auto header = After(line, kHeader)) {
-      unfinished();
-      HandFileEntry entry;
-      entry.line = number;
-      if (ParseHeader(*header, entry)) open = std::move(entry);
-      else warn(number, "damaged hand header, hand skipped");
-    } else if (line.starts_with(kCourse)) {
+    std::string_view line(text);
+    if (line.empty()) {
+      if (closing) hands.push_back(std::move(*closing));
+      closing.reset();
+      continue;
+    }
+    // A torn line with the next hand glued to it (older versions wrote so after a crash): the
+    // torn part ends its hand, and the next hand is read from where its header begins.
+    std::optional<std::string_view> glued;
+    for (std::size_t at = line.find(kHeader, 1); at != std::string_view::npos; at = line.find(kHeader, at + 1)) {
+      HandFileEntry probe;
+      if (ParseHeader(line.substr(at), probe)) {
+        glued = line.substr(at);
+        break;
+      }
+    }
+    if (glued) {
+      const int from = closing ? closing->line : open ? open->line : number;
+      warn(from, closing || open || line.starts_with(kHeader) ? "hand cut short, skipped" : "line outside a hand, skipped");
+      closing.reset();
+      open.reset();
+      header(*glued, number);
+      continue;
+    }
+    if (line.starts_with(kHeader)) {
+      header(line, number);
+      continue;
+    }
+    if (closing) torn();
+    if (line.starts_with(kCourse)) {
       if (!open) warn(number, "line outside a hand, skipped");
+      else open->course.emplace_back(line.substr(kCourse.size()));
     } else if (const auto result = After(line, kResult)) {
       if (!open) {
         warn(number, "result line outside a hand, skipped");
       } else if (ParseResult(*result, *open)) {
-        hands.push_back(std::move(*open));
+        closing = std::move(open);
         open.reset();
+        if (!ended) torn();
       } else {
         warn(number, "damaged result line, hand skipped");
         open.reset();
@@ -167,6 +213,7 @@ std::vector<HandFileEntry> ReadHandFile(std::istream& in, const std::function<vo
       warn(number, "not a hand log line, skipped");
     }
   }
+  if (closing) hands.push_back(std::move(*closing));
   unfinished();
   return hands;
 }
@@ -186,12 +233,20 @@ bool HandLogFiles::Append(const HandRecord& hand) const {
     return false;
   }
   const std::string path = m_Directory + "/" + FileName(hand.startTime);
-  const int fd = engine::OpenPrivateFile(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+  const int fd = engine::OpenPrivateFile(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC);
   if (fd < 0) {
     engine::Log::Error("Hand log: cannot open " + path + ": " + std::strerror(errno));
     return false;
   }
-  const std::string block = HandBlock(hand);
+  std::string block = HandBlock(hand);
+  // A block cut short by a crash ends here, so that this one starts on a line of its own. A line
+  // cut short gets only its line break: a result line followed at once by a header reads as torn.
+  char tail[2] = {'\n', '\n'};
+  if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0) {
+    const off_t from = size >= 2 ? size - 2 : 0;
+    const ssize_t got = ::pread(fd, tail + 2 - (size - from), static_cast<std::size_t>(size - from), from);
+    if (got == size - from && (tail[0] != '\n' || tail[1] != '\n')) block.insert(0, "\n");
+  }
   std::string_view rest(block);
   bool ok = true;
   while (!rest.empty()) {
@@ -209,13 +264,36 @@ bool HandLogFiles::Append(const HandRecord& hand) const {
   return ok;
 }
 
+std::optional<int> HandLogFiles::KeepDays(const engine::Settings& settings) {
+  const auto text = settings.GetString(kKeepDaysKey);
+  if (!text) return std::nullopt;
+  const auto days = Whole<int>(*text);
+  if (!days || *days < 0) {
+    engine::Log::Error("Hand log: " + kKeepDaysKey + " is not a number of days, all hand files are kept");
+    return std::nullopt;
+  }
+  if (*days == 0) return std::nullopt;
+  return days;
+}
+
+std::vector<std::string> HandLogFiles::DayFiles() const {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(m_Directory, ec)) {
+    if (DayOfName(item.path().filename().string()) && item.is_regular_file(ec)) files.push_back(item.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int HandLogFiles::RemoveOld(std::int64_t now) const {
+  if (!m_KeepDays) return 0;
   const std::chrono::sys_days today = LocalDay(now);
   int removed = 0;
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(m_Directory, ec)) {
     const auto day = DayOfName(item.path().filename().string());
-    if (!day || (today - *day).count() <= kKeepDays || !item.is_regular_file(ec)) continue;
+    if (!day || (today - *day).count() <= *m_KeepDays || !item.is_regular_file(ec)) continue;
     if (std::filesystem::remove(item.path(), ec)) ++removed;
     else engine::Log::Error("Hand log: cannot remove " + item.path().string());
   }

@@ -8,9 +8,11 @@
 //     ...                        (the hand's course, two blanks in)
 //   дүн: пот 350000 · та +250000 · хожив
 //
-// The result line closes the block; "та" is left out when the player was not dealt in, "хожив"
-// when he did not win. Each block is written with one call and synced, so a crash loses at most
-// the hand in progress. The files hold nicks, cards and amounts, nothing of the account.
+// The result line and a blank line close the block; "та" is left out when the player was not
+// dealt in, "хожив" when he did not win. Each block is written with one call and synced, so a
+// crash loses at most the hand in progress; a block cut short by one is ended before the next is
+// added, so the next hand starts on a line of its own. The files hold nicks, cards and amounts,
+// nothing of the account. Nothing is removed unless the player chose how many days to keep.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,10 @@
 #include <vector>
 
 #include "table/HandLog.h"
+
+namespace engine {
+class Settings;
+}
 
 namespace table {
 
@@ -34,25 +40,35 @@ struct HandFileEntry {
   std::uint64_t pot = 0;
   std::optional<std::int64_t> net;  // none: the player was not dealt in
   bool won = false;
+  std::uint64_t number = 0;         // the hand's number in its header
+  std::vector<std::string> course;  // the course lines, without their indent
 };
 
 // Reads every hand of a file. A line that does not belong (damaged, cut short, not a hand
 // file's) is skipped and reported through `warn` with its number; so is a hand whose result line
-// never came.
+// never came or was cut short. A hand glued to the end of a torn line (as older versions wrote
+// after a crash) is still read.
 std::vector<HandFileEntry> ReadHandFile(std::istream& in, const std::function<void(int line, const std::string& why)>& warn);
 
 class HandLogFiles {
  public:
-  static constexpr int kKeepDays = 30;
+  // The setting that holds how many days of hand files to keep; absent or 0: all of them.
+  static inline const std::string kKeepDaysKey = "HandFilesKeepDays";
+  // The days to keep as the player set them; none when he did not (or set something unusable).
+  static std::optional<int> KeepDays(const engine::Settings& settings);
 
-  explicit HandLogFiles(std::string directory) : m_Directory(std::move(directory)) {}
+  explicit HandLogFiles(std::string directory, std::optional<int> keepDays = std::nullopt)
+      : m_Directory(std::move(directory)), m_KeepDays(keepDays) {}
 
-  // Appends the hand to the file of the (local) day it began. False, with a log line, when it
-  // cannot be written.
+  // Appends the hand to the file of the (local) day it began, first ending a last line that a
+  // crash cut short. False, with a log line, when it cannot be written.
   bool Append(const HandRecord& hand) const;
-  // Removes the day files more than kKeepDays days before the day of `now` (seconds since 1970);
-  // other files are left alone. The number removed.
+  // With days to keep, removes the day files more than that many days before the day of `now`
+  // (seconds since 1970); other files are left alone, and without days to keep, every file. The
+  // number removed.
   int RemoveOld(std::int64_t now) const;
+  // The day files, oldest first.
+  std::vector<std::string> DayFiles() const;
 
   // "2026-12-24.txt" for a moment of that local day.
   static std::string FileName(std::int64_t seconds);
@@ -60,6 +76,7 @@ class HandLogFiles {
 
  private:
   std::string m_Directory;
+  std::optional<int> m_KeepDays;
 };
 
 }  // namespace table

@@ -62,6 +62,7 @@ TextLine EventLine(const HandRecord& hand, const HandEvent& e, MoneyStyle style)
     case Kind::Missing:
       line.Add(e.count > 0 ? "… " + std::to_string(e.count) + " үйлдэл харагдаагүй" : "… өмнөх үйлдлүүд харагдаагүй");
       break;
+    case Kind::Returned: line.Add(who + ": дагаагүй " + Money(e.money, style) + " буцав"); break;
     case Kind::Show: line.Add(who + " харуулав: ").Cards(e.cards).Add(WithHand(e.text)); break;
     case Kind::Win: line.Add(who + " хожив " + Money(e.money, style) + WithHand(e.text)); break;
   }
@@ -77,6 +78,10 @@ std::string Clock(std::int64_t seconds, const char* format) {
 }
 
 }  // namespace
+
+TextLine EventText(const HandRecord& hand, const HandEvent& event, MoneyStyle style) {
+  return EventLine(hand, event, style);
+}
 
 std::string CardText(std::uint8_t code) {
   static constexpr const char* kSuits[] = {"♣", "♦", "♥", "♠"};
@@ -98,7 +103,7 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand) {
   std::vector<TextLine> lines;
   std::string head = Clock(hand.startTime, "%H:%M") + " · хаалт " + Money(hand.smallBlind, MoneyStyle::Grouped) +
                      "/" + Money(hand.bigBlind, MoneyStyle::Grouped);
-  if (hand.finished) head += " · пот " + Money(hand.pot, MoneyStyle::Grouped);
+  if (hand.finished) head += " · пот " + Money(hand.TotalPot(), MoneyStyle::Grouped);
   lines.push_back(Line().Add(std::move(head)).Done());
 
   Line cards;
@@ -130,6 +135,7 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand) {
 std::vector<TextLine> CourseLines(const HandRecord& hand, MoneyStyle style) {
   std::vector<TextLine> lines;
   lines.push_back(Line().Add("Хаалт " + Money(hand.smallBlind, style) + "/" + Money(hand.bigBlind, style)).Done());
+  if (hand.FindSeat(hand.buttonIdx)) lines.push_back(Line().Add("Дилер: " + hand.Name(hand.buttonIdx)).Done());
   for (const HandSeat& seat : hand.seats) {
     Line line;
     line.Add("Суудал: " + hand.Name(seat.userIdx) + (seat.userIdx == hand.myIdx ? " (та)" : "") + " " +
@@ -142,7 +148,7 @@ std::vector<TextLine> CourseLines(const HandRecord& hand, MoneyStyle style) {
   for (const HandEvent& e : hand.events) lines.push_back(EventLine(hand, e, style));
   if (hand.finished) {
     Line end;
-    end.Add("Пот " + Money(hand.pot, style));
+    end.Add("Пот " + Money(hand.TotalPot(), style));
     if (const auto net = hand.MyNet()) end.Add(" · та " + Signed(*net, style));
     lines.push_back(end.Done());
   } else if (hand.abandoned) {

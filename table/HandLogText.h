@@ -30,6 +30,9 @@ std::vector<TextLine> SummaryLines(const HandRecord& hand);
 // Every step in order, starting with who sat with how many chips.
 std::vector<TextLine> CourseLines(const HandRecord& hand, MoneyStyle style = MoneyStyle::Grouped);
 
+// One step of the course in words ("Bold дагав 200").
+TextLine EventText(const HandRecord& hand, const HandEvent& event, MoneyStyle style = MoneyStyle::Grouped);
+
 // Local time of a record's start, "2026-12-24 19:30:05".
 std::string LocalTimeText(std::int64_t seconds);
 

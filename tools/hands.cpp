@@ -1,11 +1,13 @@
 // tamblor-tool hands: what a day's hand file says: hands played and won, the net result, the
 // biggest pot, and one line per hand. Damaged lines are skipped with a warning naming them.
+// With --export, the hands of the files in the text format tracking software imports instead.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "table/HandLogExport.h"
 #include "table/HandLogFile.h"
 #include "tools/Command.h"
 
@@ -13,9 +15,27 @@ namespace {
 
 std::string Signed(std::int64_t amount) { return (amount > 0 ? "+" : "") + std::to_string(amount); }
 
+int Export(std::span<const std::string> files) {
+  int written = 0;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tamblor-tool hands: cannot open %s\n", file.c_str());
+      return 1;
+    }
+    if (written > 0) std::cout << '\n';
+    written += table::ExportHandFile(in, std::cout, [&](int line, const std::string& why) {
+      std::cerr << "warning: " << file << ":" << line << ": " << why << '\n';
+    });
+  }
+  std::cerr << "exported: " << written << " hands\n";
+  return 0;
+}
+
 int Hands(std::span<const std::string> args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: tamblor-tool hands FILE\n");
+  if (!args.empty() && args[0] == "--export" && args.size() > 1) return Export(args.subspan(1));
+  if (args.size() != 1 || args[0] == "--export") {
+    std::fprintf(stderr, "usage: tamblor-tool hands FILE | hands --export FILE...\n");
     return 2;
   }
   std::ifstream in(args[0], std::ios::binary);
@@ -53,7 +73,8 @@ int Hands(std::span<const std::string> args) {
 const tools::Command::Add kHands(
     "hands",
     "FILE  summary of a hand log file (hands played, won, net, biggest pot) and one line per hand; "
-    "damaged lines are skipped with a warning on stderr",
+    "damaged lines are skipped with a warning on stderr. --export FILE...  the files' hands in the text "
+    "hand history format that tracking software imports, on stdout",
     Hands);
 
 }  // namespace
