@@ -7,6 +7,8 @@
 
 #include "account/Intro.h"
 #include "account/OfflineNotice.h"
+#include "account/StoredLogin.h"
+#include "account/TitleFlags.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -50,8 +52,9 @@ struct IntroTest : AccountFixture {
 
   void StoreLogin() {
     settings->SetString("LoginID", "bat01");
-    credentials->Store("LoginPass", "pw123");
+    credentials->Store(account::PassEntry("pages.test", "bat01"), "pw123");
   }
+  std::optional<std::string> StoredPass() { return credentials->Lookup(account::PassEntry("pages.test", "bat01")); }
 
   // Runs the intro until the scene's client connected; the engine time it did.
   double ConnectThroughIntro() {
@@ -157,7 +160,7 @@ TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
     }
     EXPECT_FALSE(log.Contains("로그인성공"));
     EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
-    EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+    EXPECT_EQ(StoredPass(), "pw123");
   }
 }
 
@@ -312,7 +315,7 @@ TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
   EXPECT_GE(engine->time() - sent, 15.0);
   EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
   EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
-  EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+  EXPECT_EQ(StoredPass(), "pw123");
 }
 
 // The link that was up drops: the banner shows until a connection is back, and when the drop
