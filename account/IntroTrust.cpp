@@ -1,5 +1,8 @@
 #include "account/IntroTrust.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <array>
 
@@ -51,7 +54,11 @@ LinkTrust LinkTrust::FromConfig(const WebSockClient::Config& config) {
 bool LinkTrust::IsThisMachine(std::string_view host) const {
   if (Contains(m_RemoteForTest, host)) return false;
   const std::string h = Lower(host);
-  return h == "localhost" || h == "::1" || h.starts_with("127.");
+  in_addr v4{};
+  in6_addr v6{};
+  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+  return h == "localhost";
 }
 
 LinkTrust::Verdict LinkTrust::Check(const engine::net::WebSocketUrl& url) const {
