@@ -15,7 +15,7 @@ namespace app {
 namespace {
 
 // The start screen's line for a config.json that could not be used.
-const std::string kConfigUnusableText = "config.json уншигдсангүй: үндсэн хаягуудыг ашиглаж байна";
+const std::string kConfigUnusableText = "config.json уншигдсангүй, үндсэн хаягийг ашиглав";
 
 const std::array<ConfigField, 9> kFields{{
     {"addressPage", "--address-page", "URL", "page listing the game servers (host:port lines)",

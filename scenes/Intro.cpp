@@ -23,7 +23,7 @@
 namespace scenes {
 
 namespace {
-const std::string kSettingsSetAsideText = "Тохиргооны файл гэмтсэн тул хадгалаад шинээр эхэллээ: ";
+const std::string kSettingsSetAsideText = "Гэмтсэн тохиргоог хадгалав: ";
 }  // namespace
 
 using engine::Color;
@@ -66,7 +66,8 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
     fileNotice += kSettingsSetAsideText + std::filesystem::path(*aside).filename().string();
   }
   if (!fileNotice.empty()) {
-    AddText(canvas, "FileNotice", fileNotice, {0, -860}, {1000, 120}, {32, false, Color::Hex(0xffd27a)});
+    // At the top, clear of the reconnecting banner and of the offline notice at the bottom.
+    AddText(canvas, "FileNotice", fileNotice, {0, 910}, {1040, 80}, {28, false, Color::Hex(0xffd27a)});
   }
 
   engine::SceneObject& reconnecting =

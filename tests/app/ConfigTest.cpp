@@ -60,7 +60,7 @@ TEST_F(ConfigFile, MalformedFileIsOneErrorLineAndTheDefaults) {
     const std::string path = Write(text);
     engine::LogCapture log;
     Config unusable;
-    unusable.problem = "config.json уншигдсангүй: үндсэн хаягуудыг ашиглаж байна";
+    unusable.problem = "config.json уншигдсангүй, үндсэн хаягийг ашиглав";
     EXPECT_EQ(LoadConfig(path), unusable);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
