@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# No password in the clear, end to end. A player signs up and logs in over wss (a throw-away CA
+# No password in the clear, end to end. Without the test CA the server's certificate is refused
+# and the start screen says why. Then a player signs up and logs in over wss (a throw-away CA
 # given with config.json's "caFile"); then the client is started against forged address pages
 # (served by the link proxy, on loopback) that name a bare host:port, which means plain ws:
 #   1. the server it reached over wss (127.0.0.1): refused as a downgrade;
@@ -32,18 +33,25 @@ openssl x509 -req -in "$pki/server.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca-key.pe
 start_server --speed 20 --tls-cert "$pki/server.pem" --tls-key "$pki/server-key.pem"
 data="$work/client"
 mkdir -p "$data"
-config() {  # ADDRESS_PAGE
+config() {  # ADDRESS_PAGE [CA_FILE]
   cat >"$data/config.json" <<JSON
 { "addressPage": "$1", "versionPage": "$http/version.txt", "noticePage": "$http/notice.txt",
-  "caFile": "$pki/ca.pem" }
+  "caFile": "${2-$pki/ca.pem}" }
 JSON
 }
-config "$http/servers.txt"
 
 user=d$(date +%s%N | tail -c 9)
 password="Pw${RANDOM}x${RANDOM}Clear"
 step() { script "$1" "$1" -- "USER=$user" "NICK=${user^}" "PASSWORD=$password" "${@:2}"; }
 
+# 0. Without the CA the certificate is refused, and the screen says why.
+config "$http/servers.txt" ""
+shown="Серверийн гэрчилгээг хүлээн авсангүй: unable to get local issuer certificate"
+run_client run0 "$data" "$(step refused_cert.txt "SHOWN=$shown")" ||
+  fail "certificate: $(grep -m1 '^script line' "$work/run0.err")"
+echo "ok: a certificate of an unknown CA is refused and the start screen names the reason"
+
+config "$http/servers.txt"
 run_client run1 "$data" "$(step signup_login.txt)" || fail "sign-up and login over wss: $(grep -m1 '^script line' "$work/run1.err")"
 grep -q '"SecureLink/127.0.0.1": "t"' "$data/settings.json" || fail "the wss server was not remembered: $(cat "$data/settings.json")"
 echo "ok: signed up as $user and logged in over wss; the server is remembered as a wss one"
