@@ -141,14 +141,17 @@ TEST_F(IntroTest, AcceptedLoginSendsLoginUserinfoDpaccAndOpensTheChannelASecondA
   ExpectNotLogged("pw123");
 }
 
-TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
+TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleSaysWhyAndKeepsTheStoredLogin) {
+  // The title is told why (with no way back due, an "overlap" is not waited out).
   const struct {
     const char* reply;
     const char* logged;
+    const std::string& note;
   } cases[] = {
-      {"<protocol>login</protocol><result>overlap</result>", "login result=overlap"},
-      {"<protocol>login</protocol>", "login result=Login Error"},
-      {"<protocol>login</protocol><result>success</result><useridx>7x</useridx>", nullptr},
+      {"<protocol>login</protocol><result>overlap</result>", "login result=overlap", TitleFlags::AutoLoginOverlapText},
+      {"<protocol>login</protocol>", "login result=Login Error", TitleFlags::AutoLoginRefusedText},
+      {"<protocol>login</protocol><result>success</result><useridx>7x</useridx>", nullptr,
+       TitleFlags::AutoLoginRefusedText},
   };
   http->SetPage(kPage, 200, PeerAddress());
   StoreLogin();
@@ -169,7 +172,9 @@ TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
     EXPECT_FALSE(log.Contains("로그인성공"));
     EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
     EXPECT_EQ(StoredPass(), "pw123");
+    EXPECT_EQ(TitleFlags::m_sAutoLoginNote, c.note);
   }
+  TitleFlags::m_sAutoLoginNote.clear();
 }
 
 TEST_F(IntroTest, LostConnectionWhileWaitingForTheLoginStartsTheStartSceneOver) {
@@ -312,7 +317,7 @@ namespace {
 
 // Keep-alives hold the link open, so only the time-out can end a wait for a login reply that never
 // comes: the title opens as for a refusal and the stored login is kept.
-TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
+TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSecondsAndSaysTheServerDidNotAnswer) {
   http->SetPage(kPage, 200, PeerAddress());
   StoreLogin();
   Open();
@@ -324,6 +329,9 @@ TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
   EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
   EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
   EXPECT_EQ(StoredPass(), "pw123");
+  // Not a refusal: the title says the server did not answer.
+  EXPECT_EQ(TitleFlags::m_sAutoLoginNote, TitleFlags::AutoLoginNoAnswerText);
+  TitleFlags::m_sAutoLoginNote.clear();
 }
 
 // The link that was up drops: the banner shows until a connection is back, and when the drop
@@ -522,34 +530,6 @@ TEST_F(OverlapTest, WhenItNeverDoesTheTitleOpensOnceTheSeatHoldIsOverAndSaysWhy)
   EXPECT_GE(engine->time() - first, Intro::SeatHoldSeconds - Intro::OverlapRetrySeconds - 0.5);
   EXPECT_EQ(TitleFlags::m_sAutoLoginNote, TitleFlags::AutoLoginOverlapText);
   EXPECT_FALSE(driver->m_WayBack.IsDue());
-  TitleFlags::m_sAutoLoginNote.clear();
-}
-
-// Why an automatic login gave up is said on the title; a time-out is not a refusal.
-TEST_F(IntroTest, TheTitleIsToldWhyTheAutomaticLoginGaveUp) {
-  const struct {
-    const char* name;
-    std::optional<std::string> reply;
-    std::string note;
-  } cases[] = {
-      {"no answer", std::nullopt, TitleFlags::AutoLoginNoAnswerText},
-      {"refused", "<protocol>login</protocol><result>wrong</result>", TitleFlags::AutoLoginRefusedText},
-      {"overlap, no way back", "<protocol>login</protocol><result>overlap</result>", TitleFlags::AutoLoginOverlapText},
-  };
-  http->SetPage(kPage, 200, PeerAddress());
-  StoreLogin();
-  Open();
-  ConnectThroughIntro();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TitleFlags::m_sAutoLoginNote.clear();
-    engine->scenes().LoadSceneNow("0_Intro");
-    ASSERT_TRUE(AdvanceUntil([&] { return log.Count("로그인 시도중") > 0; }));
-    log.Clear();
-    if (c.reply) Reply(*c.reply);
-    ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }, 0.05, 16));
-    EXPECT_EQ(TitleFlags::m_sAutoLoginNote, c.note);
-  }
   TitleFlags::m_sAutoLoginNote.clear();
 }
 
