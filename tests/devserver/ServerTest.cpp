@@ -190,13 +190,31 @@ class VanishedClient {
     std::vector<std::uint8_t> frame{0x82, static_cast<std::uint8_t>(0x80 | payload.size()), 1, 2, 3, 4};
     for (size_t i = 0; i < payload.size(); ++i) frame.push_back(payload[i] ^ frame[2 + i % 4]);
     (void)::send(m_Fd, frame.data(), frame.size(), 0);
+    // Its answer is read, so the login is known to be in; after that nothing is read any more.
+    std::uint8_t header[4] = {};
+    m_Answered = ReadAll(header, 2) && (header[1] & 0x7f) != 127 &&
+                 ((header[1] & 0x7f) < 126 || ReadAll(header + 2, 2));
+    if (m_Answered) {
+      const size_t size = (header[1] & 0x7f) < 126 ? (header[1] & 0x7f) : (size_t{header[2]} << 8 | header[3]);
+      std::vector<std::uint8_t> body(size);
+      m_Answered = ReadAll(body.data(), size);
+    }
   }
   ~VanishedClient() { ::close(m_Fd); }
-  bool open() const { return m_Open; }
+  bool open() const { return m_Open && m_Answered; }
 
  private:
+  bool ReadAll(std::uint8_t* to, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = ::recv(m_Fd, to + got, n - got, 0);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  }
   int m_Fd = -1;
   bool m_Open = false;
+  bool m_Answered = false;
 };
 
 TEST(DeadLink, ASilentLinkIsEndedAndFreesTheAccountForTheNextLogin) {
@@ -205,20 +223,15 @@ TEST(DeadLink, ASilentLinkIsEndedAndFreesTheAccountForTheNextLogin) {
   settings.databasePath = db.Path();
   settings.config = DefaultServerConfig();
   settings.config.service.hashCost = HashCost::Minimum;
-  settings.config.deadLinkAfter = 1s;
+  settings.config.deadLinkAfter = 3s;  // room for the first login on a loaded machine
   DevServer server(std::move(settings));
   NetPeer peer(server.Port());
   ASSERT_EQ(peer.Result("userregister2", {{"id", "alice1"}, {"pass", "pw-alice"}, {"nick", "Alice"}}), "success");
 
   VanishedClient gone(server.Port(), "<protocol>login</protocol><id>alice1</id><pass>pw-alice</pass>");
   ASSERT_TRUE(gone.open());
-  // Held while the link is not known to be dead (the hash takes a moment: ask until it is in).
-  std::string first;
-  for (int i = 0; i < 50 && first != "overlap"; ++i) {
-    first = peer.Result("login", {{"id", "alice1"}, {"pass", "pw-alice"}});
-    if (first != "overlap") std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_EQ(first, "overlap");
+  // Held while the link is not known to be dead.
+  EXPECT_EQ(peer.Result("login", {{"id", "alice1"}, {"pass", "pw-alice"}}), "overlap");
   // Then the ping goes unanswered and the link ends: the same login now succeeds.
   std::string later;
   const auto deadline = std::chrono::steady_clock::now() + 20s;
