@@ -7,6 +7,7 @@
 
 #include "account/AfterLogin.h"
 #include "account/StoredLogin.h"
+#include "account/TitleFlags.h"
 #include "core/ClientObject.h"
 #include "core/GameClient.h"
 #include "core/PlayerInfo.h"
@@ -32,6 +33,7 @@ constexpr double kChannelDelay = 1.0;
 // What the status line says; short, as it sits under the logo.
 const std::string kConnectingText = "Сервертэй холбогдож байна…";
 const std::string kLoggingInText = "Нэвтэрч байна…";
+const std::string CertificateRefusedText = "Серверийн гэрчилгээг хүлээн авсангүй: ";
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void Intro::Start() { StartRoutine(StartRoutineWork(), "StartRoutine"); }
 
 void Intro::Update() {
   if (engine::SceneObject* banner = m_ReconnectBanner.get()) {
-    const bool lost = m_Driver && m_Driver->LinkLost();
+    const bool lost = m_HoldingBanner || (m_Driver && m_Driver->LinkLost());
     if (banner->activeSelf() != lost) banner->SetActive(lost);
   }
 }
@@ -60,6 +62,13 @@ engine::Routine Intro::StartRoutineWork() {
   m_Client = m_Driver && m_Driver->m_Client ? m_Driver->m_Client : &GameClient::Instance();
   m_Client->Init();
   m_Client->ClearRecvData();
+  account::SetLoginServer(m_GetURL);
+  engine::net::WebSocketClientOptions socket;
+  socket.caFile = m_CaFile;
+  // A link that went silent (no FIN, no RST) is given up after twice this: soon enough to be
+  // back at the table within the seat hold.
+  socket.pingInterval = std::chrono::seconds(10);
+  m_Client->SetSocketOptions(socket);
   co_await engine::WaitSeconds(Paced(kStartDelay));
 
   while (!m_Client->IsConnect()) {
@@ -84,11 +93,13 @@ engine::Routine Intro::ConnectionWork() {
     if (m_IPPort.empty()) continue;  // no usable address this time: the next attempt fetches again
 
     engine::Log::Debug("Connect");
+    const std::string address = ServerAddress(m_IPPort);
     try {
-      co_await m_Client->Connect(ServerAddress(m_IPPort));
+      co_await m_Client->Connect(address);
     } catch (const std::exception& ex) {
       engine::Log::Debug(std::string("Connect failed: ") + ex.what());
     }
+    AfterAttempt(address);
     engine::Log::Debug("connect e");
   }
 }
@@ -116,11 +127,36 @@ void Intro::ChooseIPPort(const engine::HttpRequest& page) {
     return;
   }
   const size_t index = std::uniform_int_distribution<size_t>(0, lines.size() - 1)(m_Random);
-  if (ServerAddress(lines[index]).empty()) {
+  const std::string address = ServerAddress(lines[index]);
+  if (address.empty()) {
     engine::Log::Debug(where + ": line " + std::to_string(index + 1) + " is not host:port or wss://host:port");
     return;
   }
+  const auto url = engine::net::WebSocketUrl::Parse(address);
+  if (const account::LinkTrust::Verdict verdict = m_Trust.Check(*url); verdict != account::LinkTrust::Verdict::Allowed) {
+    engine::Log::Error(where + ": " + account::LinkTrust::LogText(verdict, lines[index]));
+    ShowStatus(account::LinkTrust::ScreenText(verdict, url->host));
+    return;
+  }
   m_IPPort = lines[index];
+}
+
+void Intro::AfterAttempt(const std::string& address) {
+  const auto url = engine::net::WebSocketUrl::Parse(address);
+  if (!url) return;
+  if (m_Client->IsConnect()) {
+    if (url->secure) account::RememberSecure(url->host);
+    return;
+  }
+  const auto sock = m_Client->Sock();
+  const std::optional<std::string> error = sock ? sock->error() : std::nullopt;
+  if (!error || error->find("TLS handshake") == std::string::npos) return;
+  // The socket's text ends with OpenSSL's reason in brackets: the part a person can act on.
+  std::string reason = *error;
+  if (const size_t open = reason.rfind(" ("); open != std::string::npos && reason.back() == ')') {
+    reason = reason.substr(open + 2, reason.size() - open - 3);
+  }
+  ShowStatus(CertificateRefusedText + reason);
 }
 
 engine::Routine Intro::LoginRoutine() {
@@ -130,39 +166,53 @@ engine::Routine Intro::LoginRoutine() {
 
   const account::StoredLogin login = account::ReadStoredLogin();
   if (login.id.empty() || login.pass.empty()) {
-    LoadTitleScene();
+    LoadTitleScene(login.id.empty() ? std::string() : TitleFlags::NoStoredPasswordText);
     co_return;
   }
 
-  ShowStatus(kLoggingInText);
-  engine::Log::Debug("로그인 시도중");
-  if (!GameClient::Send_Login(login.id, login.pass)) {
-    // A stored value the request refuses can never log in: let the player type a new one.
-    LoadTitleScene();
-    co_return;
-  }
-  std::optional<GameClient::RecvNode> reply;
-  WebSockClient::WaitResult waited;
   std::function<bool()> stillOn = [this] { return CheckConnect(); };
-  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login, reply, waited, stillOn);
-  if (waited == WebSockClient::WaitResult::Stopped) co_return;
-  if (waited == WebSockClient::WaitResult::TimedOut) {
-    // As for a refusal: the stored login is kept and the title lets the player try again.
-    LoadTitleScene();
-    co_return;
-  }
-
   GameClient::DefRecvData result;
-  try {
-    result = GameClient::sOnLogin(*reply->data);
-  } catch (const std::exception& ex) {
-    result = {false, std::string("unreadable reply: ") + ex.what()};
-  }
-  if (!result.success || !PlayerInfo::Player) {
-    // The stored login is kept: a refusal may be passing (already logged in elsewhere).
-    LoadTitleScene();
+  double overlapSince = -1;  // engine time of the first "overlap" answer on this way back
+  while (true) {
+    ShowStatus(kLoggingInText);
+    engine::Log::Debug("로그인 시도중");
+    if (!GameClient::Send_Login(login.id, login.pass)) {
+      // A stored value the request refuses can never log in: let the player type a new one.
+      LoadTitleScene(TitleFlags::AutoLoginRefusedText);
+      co_return;
+    }
+    std::optional<GameClient::RecvNode> reply;
+    WebSockClient::WaitResult waited;
+    co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login, reply, waited, stillOn);
+    if (waited == WebSockClient::WaitResult::Stopped) co_return;
+    if (waited == WebSockClient::WaitResult::TimedOut) {
+      // Not a refusal: the stored login is kept and the title says the server did not answer.
+      LoadTitleScene(TitleFlags::AutoLoginNoAnswerText);
+      co_return;
+    }
+    try {
+      result = GameClient::sOnLogin(*reply->data);
+    } catch (const std::exception& ex) {
+      result = {false, std::string("unreadable reply: ") + ex.what()};
+    }
+    if (result.success && PlayerInfo::Player) break;
+    const double now = object().engine().time();
+    if (result.result == "overlap" && overlapSince < 0) overlapSince = now;
+    // The server still holds the link that died under the player: it lets go of it before the
+    // seat hold ends, so the way back keeps asking until then.
+    const bool retry = result.result == "overlap" && m_Driver && m_Driver->m_WayBack.IsDue() &&
+                       now + OverlapRetrySeconds < overlapSince + SeatHoldSeconds;
     engine::Log::Debug("login result=" + result.result.value_or(""));
-    co_return;
+    if (!retry) {
+      // The stored login is kept: a refusal may be passing (already logged in elsewhere).
+      LoadTitleScene(result.result == "overlap" ? TitleFlags::AutoLoginOverlapText : TitleFlags::AutoLoginRefusedText);
+      co_return;
+    }
+    m_HoldingBanner = true;
+    ShowStatus(OverlapWaitText);
+    co_await engine::WaitSeconds(OverlapRetrySeconds);
+    m_HoldingBanner = false;
+    if (!CheckConnect()) co_return;
   }
   engine::Log::Debug("로그인성공");
   const std::int32_t userIdx = PlayerInfo::Player->UserIdx;
@@ -183,9 +233,10 @@ double Intro::Paced(double seconds) const {
   return m_Driver && m_Driver->m_WayBack.IsDue() ? 0.0 : seconds;
 }
 
-void Intro::LoadTitleScene() {
+void Intro::LoadTitleScene(const std::string& why) {
   // A login by hand may be another player's: no way back to the table from there.
   if (m_Driver) m_Driver->m_WayBack.Clear();
+  TitleFlags::m_sAutoLoginNote = why;
   object().engine().scenes().LoadSceneAsync(TitleScene);
 }
 

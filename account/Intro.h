@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "account/IntroTrust.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -35,11 +36,19 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   static inline const std::string LobbyScene{"3_LobbyHoldem"};
   static inline const std::string ReconnectingText{"Холболт тасарлаа. Дахин холбогдож байна…"};
   static inline const std::string LoginRoutineName{"LoginRoutine"};
+  // While a way back is due, an "overlap" answer (the server still holds the dead link) is
+  // retried this often until the seat hold would have ended.
+  static constexpr double OverlapRetrySeconds = 3.0;
+  static constexpr double SeatHoldSeconds = 60.0;
+  static inline const std::string OverlapWaitText{"Өмнөх холболт хаагдахыг хүлээж байна…"};
 
   // The line chosen from the address page (host:port, or wss://host:port for an encrypted link);
   // empty until one is chosen.
   std::string m_IPPort;
   std::string m_GetURL;  // the address page (a setting)
+  // Which addresses may carry the login (plain ws only to this machine and config.json's hosts).
+  account::LinkTrust m_Trust;
+  std::string m_CaFile;  // extra trusted CAs for wss; empty: the system's only
   // Optional: the scene's status line, told what the start scene is doing.
   engine::Ref<engine::Text> m_StatusText;
   // Optional: the banner shown while a link that was up is down (ReconnectingText).
@@ -56,7 +65,8 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   // page cannot be fetched, is empty, or the chosen line is not a server address.
   engine::Routine GetIPPort();
   engine::Routine LoginRoutine();
-  void LoadTitleScene();
+  // `why`: a line for the title when an automatic login gave up (empty: nothing to say).
+  void LoadTitleScene(const std::string& why = {});
   // True while connected. Otherwise starts the start scene over and stops the login routine;
   // the caller then ends at once.
   bool CheckConnect();
@@ -75,9 +85,12 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   engine::Routine StartRoutineWork();
   void ChooseIPPort(const engine::HttpRequest& page);
   void ShowStatus(const std::string& text);
+  // After an attempt: remembers a wss server, or says why the link was refused.
+  void AfterAttempt(const std::string& address);
   // `seconds`, or none at all while the way back to a table is due.
   double Paced(double seconds) const;
 
   WebSockClient::ClientObject* m_Driver = nullptr;
+  bool m_HoldingBanner = false;  // the way back waits out an "overlap"
   WebSockClient::GameClient* m_Client = nullptr;
 };

@@ -24,6 +24,11 @@ void PlayClick() {
 void TamblorTitle::Start() {
   TitleFlags::m_sFirstNoticeView = false;
   object().engine().platform().SetKeepAwake(true);
+  if (engine::Text* note = m_AutoLoginNote.get()) {
+    note->SetText(TitleFlags::m_sAutoLoginNote);
+    note->object().SetActive(!TitleFlags::m_sAutoLoginNote.empty());
+  }
+  TitleFlags::m_sAutoLoginNote.clear();  // said once; a later visit has its own reason or none
 }
 
 void TamblorTitle::OnClick_ExitGame() { object().engine().platform().Quit(); }
@@ -105,4 +110,5 @@ void TamblorTitle::RemapReferences(const engine::CloneMap& map) {
   m_SignUpPanel = map.Map(m_SignUpPanel);
   m_LoginProc = map.Map(m_LoginProc);
   m_SignUpProc = map.Map(m_SignUpProc);
+  m_AutoLoginNote = map.Map(m_AutoLoginNote);
 }

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/components/Graphic.h"
 
 class LoginProcBase;
 class SignUpProc;
@@ -19,6 +20,8 @@ class TamblorTitle : public engine::Cloneable<TamblorTitle, WebSockClient::UtilH
   engine::Ref<LoginProcBase> m_LoginProc;  // LoginProc or LoginProc_Web; optional
   engine::Ref<SignUpProc> m_SignUpProc;    // optional
   bool m_IsPopupAni = false;               // true while a panel's opening animation runs
+  // Optional: shows why the automatic login gave up (TitleFlags::m_sAutoLoginNote), once.
+  engine::Ref<engine::Text> m_AutoLoginNote;
 
   void OnClick_ExitGame();
   void OnClick_Login();

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "app/AppIcon.h"
 #include "app/Automation.h"
 #include "app/Config.h"
+#include "app/DataDirLock.h"
 #include "app/Fonts.h"
 #include "app/FrameSignature.h"
 #include "app/Input.h"
@@ -49,6 +52,21 @@ void InstallStopSignals() {
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Tests only: loopback addresses the link check is to treat as another machine, so the refusal
+// of plain ws can be shown without sending anything off this machine.
+std::vector<std::string> TestRemoteHosts() {
+  std::vector<std::string> hosts;
+  const char* env = std::getenv("TAMBLOR_TEST_REMOTE_HOSTS");
+  std::string_view rest = env ? env : "";
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    if (std::string_view host = rest.substr(0, comma); !host.empty()) hosts.emplace_back(host);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return hosts;
 }
 
 int Fail(const std::string& message) {
@@ -191,10 +209,24 @@ int Run(const Options& options) {
   if (dataDir.empty()) return Fail("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::error_code ec;
   if (!engine::CreatePrivateDirectories(dataDir, ec)) return Fail("Cannot make the data directory " + dataDir);
+  const bool tightened = TightenDataDir(dataDir);
+
+  // Before anything is opened or written: a second client on this directory touches nothing.
+  std::string lockError;
+  const std::optional<DataDirLock> lock = DataDirLock::Acquire(dataDir, lockError);
+  if (!lock) {
+    std::cerr << "tamblor: " << lockError << std::endl;
+    if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tamblor", DataDirLock::InUseText(dataDir).c_str(), nullptr);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return 1;
+  }
 
   const std::string logFile = options.logFile ? *options.logFile : dataDir + "/tamblor.log";
   if (!engine::Log::OpenFile(logFile)) engine::Log::Error("Cannot open the log file " + logFile);
   engine::Log::Debug(std::string("Tamblor ") + tamblor::kVersion + " starting; data in " + dataDir);
+  if (tightened) engine::Log::Debug("Data directory " + dataDir + " narrowed to owner-only (0700)");
 
   std::optional<ParsedScript> script;
   if (options.script) {
@@ -210,6 +242,7 @@ int Run(const Options& options) {
 
   Config config = LoadConfig(dataDir + "/config.json");
   ApplyOverrides(config, options.config);
+  config.remoteForTest = TestRemoteHosts();
   LogConfig(config);
 
   std::string fontError;

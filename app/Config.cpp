@@ -14,7 +14,10 @@ namespace app {
 
 namespace {
 
-const std::array<ConfigField, 8> kFields{{
+// The start screen's line for a config.json that could not be used.
+const std::string kConfigUnusableText = "config.json уншигдсангүй, үндсэн хаягийг ашиглав";
+
+const std::array<ConfigField, 9> kFields{{
     {"addressPage", "--address-page", "URL", "page listing the game servers (host:port lines)",
      &Config::addressPage, true, false},
     {"versionPage", "--version-page", "URL", "page with the minimum app version", &Config::versionPage, true,
@@ -27,6 +30,7 @@ const std::array<ConfigField, 8> kFields{{
      false, true},
     {"productPage", "--product-page", "URL", "product web page", &Config::productPage, true, false},
     {"storePage", "--store-page", "URL", "app-store page for updates", &Config::storePage, true, false},
+    {"caFile", "--ca-file", "FILE", "extra trusted CA certificates (PEM) for wss", &Config::caFile, false, false},
 }};
 
 const ConfigField* FindByKey(const std::string& key) {
@@ -57,16 +61,19 @@ Config LoadConfig(const std::string& path) {
   if (in) text << in.rdbuf();
   if (!in || std::filesystem::is_directory(path, ec)) {
     engine::Log::Error("Config " + path + ": cannot be read; using the default endpoints");
+    config.problem = kConfigUnusableText;
     return config;
   }
 
   nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     engine::Log::Error("Config " + path + ": not valid JSON; using the default endpoints");
+    config.problem = kConfigUnusableText;
     return config;
   }
   if (!doc.is_object()) {
     engine::Log::Error("Config " + path + ": expected a JSON object; using the default endpoints");
+    config.problem = kConfigUnusableText;
     return config;
   }
   for (const auto& [key, value] : doc.items()) {

@@ -5,6 +5,7 @@
 // a development server on this machine; the currency access key has no built-in value.
 
 #include <string>
+#include <vector>
 
 namespace WebSockClient {
 
@@ -17,6 +18,13 @@ struct Config {
   std::string currencyKey;                                        // its access key: secret, never logged
   std::string productPage = "http://127.0.0.1:8700/";             // product web page
   std::string storePage = "http://127.0.0.1:8700/store";          // app-store page (forced update)
+  std::string caFile;  // extra trusted CA certificates (PEM) for wss, besides the system's
+
+  // Not from config.json: loopback addresses the link check treats as another machine, so that
+  // tests of the plain-ws refusal never send anything off this machine.
+  std::vector<std::string> remoteForTest;
+  // Set when config.json exists but could not be used (the defaults stand): what to tell the player.
+  std::string problem;
 
   bool operator==(const Config&) const = default;
 };

@@ -52,6 +52,7 @@ DevServer::DevServer(Settings settings) : m_Settings(std::move(settings)), m_Sto
   wsOptions.certFile = m_Settings.tlsCert;
   wsOptions.keyFile = m_Settings.tlsKey;
   wsOptions.maxConnections = m_Settings.config.maxConnections;
+  wsOptions.idleTimeout = m_Settings.config.deadLinkAfter;
   m_Ws = std::make_unique<engine::net::WebSocketServer>(std::move(handlers), wsOptions);
 
   PageSettings pages = m_Settings.config.pages;

@@ -195,6 +195,9 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
     } else if (key == "seatHoldSeconds") {
       ok = value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 3'600;
       if (ok) service.seatHold = std::chrono::microseconds(std::llround(value.get<double>() * 1e6));
+    } else if (key == "deadLinkSeconds") {
+      ok = value.is_number() && value.get<double>() >= 1 && value.get<double>() <= 600;
+      if (ok) config.deadLinkAfter = std::chrono::milliseconds(std::llround(value.get<double>() * 1e3));
     } else if (key == "passwordHashCost") {
       std::string cost;
       const auto parsed = text_of(value, cost) ? ParseHashCost(cost) : std::nullopt;

@@ -8,6 +8,7 @@
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
 // money rules and the payment test settings; see LoadServerConfig for its keys.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,10 @@ struct ServerConfig {
   PageSettings pages;
   std::size_t maxConnections = 2048;  // game connections; further peers are turned away
   int passwordWorkers = 0;            // threads hashing passwords; 0: one per core
+  // A game link silent this long (no answer to the ping sent halfway) is ended: a network gone
+  // without FIN or RST (dead Wi-Fi, a dropped NAT entry) frees the account well within the
+  // seat hold, so the player's next login is not refused as "overlap".
+  std::chrono::milliseconds deadLinkAfter{30'000};
 };
 
 // The defaults: clearly fake payment test settings, the start money, the texts.
@@ -66,7 +71,7 @@ ServerConfig DefaultServerConfig();
 //   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array
 //   of {"name", "blindType"}), "operatorMessages" (array of texts mailed to each player at his
 //   first login of a run), "readMessages" (0 to 1000 older, read messages put first into an
-//   empty mailbox with them).
+//   empty mailbox with them), "deadLinkSeconds" (1 to 600, silence that ends a game link; 30).
 // Returns false (with `error` saying what and where) for a file that cannot be read, is not a
 // JSON object, or holds an unknown key or a value of the wrong type or range.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);

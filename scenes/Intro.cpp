@@ -6,6 +6,10 @@
 //   Canvas/Offline        shown after 10 s without a connection: Canvas/Offline/{Text,ExitGame}
 //   Canvas/Reconnecting   shown while a link that was up is down: Canvas/Reconnecting/Text
 //   Canvas/Scripts        the Intro and OfflineNotice scripts
+//   Canvas/FileNotice     one line when config.json could not be used or settings were set aside
+
+#include <filesystem>
+#include <string>
 
 #include "account/Intro.h"
 #include "account/OfflineNotice.h"
@@ -17,6 +21,10 @@
 #include "scenes/Widgets.h"
 
 namespace scenes {
+
+namespace {
+const std::string kSettingsSetAsideText = "Гэмтсэн тохиргоог хадгалав: ";
+}  // namespace
 
 using engine::Color;
 using engine::TextAnchor;
@@ -51,6 +59,17 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   v.SetPivot({1, 0});
   v.SetAnchoredPosition({-36, 30});
 
+  // What went wrong with the player's own files at start-up; the log has the details.
+  std::string fileNotice = config.problem;
+  if (const auto aside = scene.engine().settings().setAside()) {
+    if (!fileNotice.empty()) fileNotice += "\n";
+    fileNotice += kSettingsSetAsideText + std::filesystem::path(*aside).filename().string();
+  }
+  if (!fileNotice.empty()) {
+    // At the top, clear of the reconnecting banner and of the offline notice at the bottom.
+    AddText(canvas, "FileNotice", fileNotice, {0, 910}, {1040, 80}, {28, false, Color::Hex(0xffd27a)});
+  }
+
   engine::SceneObject& reconnecting =
       AddImage(canvas, "Reconnecting", "", {0, 820}, {1000, 120}, Color::Hex(0x5a0c14, 0.85f)).object();
   AddText(reconnecting, "Text", Intro::ReconnectingText, {0, 0}, {960, 100}, {40, true, Color::Hex(0xfff6dc)});
@@ -59,6 +78,8 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   engine::SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
   Intro& intro = scripts.AddComponent<Intro>();
   intro.m_GetURL = config.addressPage;
+  intro.m_Trust = account::LinkTrust::FromConfig(config);
+  intro.m_CaFile = config.caFile;
   intro.m_StatusText = &status;
   intro.m_ReconnectBanner = &reconnecting;
 

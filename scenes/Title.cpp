@@ -14,6 +14,7 @@
 //   Canvas/SignUpSuccPop/Window/SuccPopOk, Canvas/SignUpFailPop/Window/FailPopOk
 //   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
 //   Canvas/Scripts                                 TamblorTitle, LoginProc, SignUpProc, SoundMgr
+//   Canvas/AutoLoginNote                           why the automatic login gave up (when it did)
 
 #include <string>
 
@@ -145,6 +146,9 @@ void BuildTitle(engine::Scene& scene) {
 
   BuildLogo(canvas);
   BuildMenu(canvas, title);
+  engine::Text& note = AddText(canvas, "AutoLoginNote", "", {0, -790}, {1000, 90}, {34, false, kGold});
+  note.object().SetActive(false);
+  title.m_AutoLoginNote = &note;
 
   engine::Text& version = AddText(canvas, "VersionText", "v" + scene.engine().platform().applicationVersion(),
                                   {0, 0}, {400, 50}, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,47 +78,81 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   return true;
 }
 
-FileSettings::FileSettings(std::string path) : m_Path(std::move(path)) {
+FileSettings::~FileSettings() = default;
+
+FileSettings::FileSettings(std::string path)
+    : m_Path(std::move(path)), m_Values(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_Path, ec)) return;  // first run
+  const std::uintmax_t size = std::filesystem::file_size(m_Path, ec);
+  if (!ec && size > kMaxFileSize) {
+    SetAside(std::to_string(size) + " bytes, more than settings ever need");
+    return;
+  }
   std::ifstream in(m_Path, std::ios::binary);
-  if (!in) return;  // first run
+  if (!in) {
+    Log::Error("Settings file " + m_Path + " cannot be read; starting with empty settings this run");
+    return;  // not damaged, maybe only unreadable now: left where it is
+  }
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
-    const auto json = nlohmann::json::parse(buffer.str());
+    auto json = nlohmann::ordered_json::parse(buffer.str());
     if (!json.is_object()) throw std::runtime_error("not an object");
-    for (const auto& [key, value] : json.items()) {
-      if (value.is_string()) m_Values[key] = value.get<std::string>();
-    }
+    *m_Values = std::move(json);
   } catch (const std::exception& e) {
-    Log::Error("Settings file " + m_Path + " is unreadable (" + e.what() + "); starting with empty settings");
-    std::error_code ec;
-    std::filesystem::rename(m_Path, m_Path + ".bad", ec);
-    m_Values.clear();
+    SetAside(e.what());
   }
 }
 
+void FileSettings::SetAside(const std::string& why) {
+  // A name with the time in it, so a second damaged start keeps the first copy too.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string target = m_Path + ".bad-" + stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = m_Path + ".bad-" + stamp + "-" + std::to_string(n);
+  std::filesystem::rename(m_Path, target, ec);
+  if (ec) {
+    Log::Error("Settings file " + m_Path + " is unreadable (" + why + ") and cannot be set aside (" + ec.message() +
+               "); starting with empty settings");
+    return;
+  }
+  Log::Error("Settings file " + m_Path + " is unreadable (" + why + "); kept as " + target +
+             ", starting with empty settings");
+  m_SetAside = target;
+  *m_Values = nlohmann::ordered_json::object();
+}
+
 std::optional<std::string> FileSettings::GetString(const std::string& key) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return std::nullopt;
-  return it->second;
+  auto it = m_Values->find(key);
+  if (it == m_Values->end()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  if (m_ToldWrongType.insert(key).second) {
+    Log::Error("Settings: \"" + key + "\" holds " + std::string(it->type_name()) +
+               ", not a text; read as not set and left as it is");
+  }
+  return std::nullopt;
 }
 
 void FileSettings::SetString(const std::string& key, const std::string& value) {
-  auto it = m_Values.find(key);
-  if (it != m_Values.end() && it->second == value) return;
-  m_Values[key] = value;
+  auto it = m_Values->find(key);
+  if (it != m_Values->end() && it->is_string() && it->get_ref<const std::string&>() == value) return;
+  (*m_Values)[key] = value;
+  m_ToldWrongType.erase(key);
   Write();
 }
 
 void FileSettings::DeleteKey(const std::string& key) {
-  if (m_Values.erase(key)) Write();
+  if (m_Values->erase(key)) Write();
 }
 
 void FileSettings::Write() const {
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [k, v] : m_Values) json[k] = v;
   // Invalid UTF-8 in a value is replaced rather than failing the whole write.
-  WriteFileAtomically(m_Path, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  WriteFileAtomically(m_Path, m_Values->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace engine

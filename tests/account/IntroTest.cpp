@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "account/Intro.h"
 #include "account/OfflineNotice.h"
+#include "account/StoredLogin.h"
+#include "account/TitleFlags.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -24,6 +31,7 @@ struct IntroTest : AccountFixture {
   Intro* intro = nullptr;
   OfflineNotice* offline = nullptr;
   engine::SceneObject* banner = nullptr;
+  account::LinkTrust trust;  // the next start scene's
 
   IntroTest() {
     engine->scenes().Register("0_Intro", [this](engine::Scene& s) {
@@ -32,6 +40,8 @@ struct IntroTest : AccountFixture {
       engine::SceneObject& scripts = canvas.AddChild("Scripts");
       intro = &scripts.AddComponent<Intro>();
       intro->m_GetURL = kPage;
+      intro->m_Trust = trust;
+      intro->m_StatusText = &canvas.AddChild("Status").AddComponent<engine::Text>();
       intro->m_Random.seed(7);
       offline = &scripts.AddComponent<OfflineNotice>();
       offline->m_Notice = &canvas.AddChild("Offline");
@@ -50,8 +60,9 @@ struct IntroTest : AccountFixture {
 
   void StoreLogin() {
     settings->SetString("LoginID", "bat01");
-    credentials->Store("LoginPass", "pw123");
+    credentials->Store(account::PassEntry("pages.test", "bat01"), "pw123");
   }
+  std::optional<std::string> StoredPass() { return credentials->Lookup(account::PassEntry("pages.test", "bat01")); }
 
   // Runs the intro until the scene's client connected; the engine time it did.
   double ConnectThroughIntro() {
@@ -130,14 +141,17 @@ TEST_F(IntroTest, AcceptedLoginSendsLoginUserinfoDpaccAndOpensTheChannelASecondA
   ExpectNotLogged("pw123");
 }
 
-TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
+TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleSaysWhyAndKeepsTheStoredLogin) {
+  // The title is told why (with no way back due, an "overlap" is not waited out).
   const struct {
     const char* reply;
     const char* logged;
+    const std::string& note;
   } cases[] = {
-      {"<protocol>login</protocol><result>overlap</result>", "login result=overlap"},
-      {"<protocol>login</protocol>", "login result=Login Error"},
-      {"<protocol>login</protocol><result>success</result><useridx>7x</useridx>", nullptr},
+      {"<protocol>login</protocol><result>overlap</result>", "login result=overlap", TitleFlags::AutoLoginOverlapText},
+      {"<protocol>login</protocol>", "login result=Login Error", TitleFlags::AutoLoginRefusedText},
+      {"<protocol>login</protocol><result>success</result><useridx>7x</useridx>", nullptr,
+       TitleFlags::AutoLoginRefusedText},
   };
   http->SetPage(kPage, 200, PeerAddress());
   StoreLogin();
@@ -157,8 +171,10 @@ TEST_F(IntroTest, RefusedOrUnreadableLoginOpensTheTitleAndKeepsTheStoredLogin) {
     }
     EXPECT_FALSE(log.Contains("로그인성공"));
     EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
-    EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+    EXPECT_EQ(StoredPass(), "pw123");
+    EXPECT_EQ(TitleFlags::m_sAutoLoginNote, c.note);
   }
+  TitleFlags::m_sAutoLoginNote.clear();
 }
 
 TEST_F(IntroTest, LostConnectionWhileWaitingForTheLoginStartsTheStartSceneOver) {
@@ -301,7 +317,7 @@ namespace {
 
 // Keep-alives hold the link open, so only the time-out can end a wait for a login reply that never
 // comes: the title opens as for a refusal and the stored login is kept.
-TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
+TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSecondsAndSaysTheServerDidNotAnswer) {
   http->SetPage(kPage, 200, PeerAddress());
   StoreLogin();
   Open();
@@ -312,7 +328,10 @@ TEST_F(IntroTest, UnansweredLoginOpensTheTitleAfterFifteenSeconds) {
   EXPECT_GE(engine->time() - sent, 15.0);
   EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
   EXPECT_EQ(SentProtocols(), std::vector<std::string>{"login"});
-  EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+  EXPECT_EQ(StoredPass(), "pw123");
+  // Not a refusal: the title says the server did not answer.
+  EXPECT_EQ(TitleFlags::m_sAutoLoginNote, TitleFlags::AutoLoginNoAnswerText);
+  TitleFlags::m_sAutoLoginNote.clear();
 }
 
 // The link that was up drops: the banner shows until a connection is back, and when the drop
@@ -359,6 +378,159 @@ TEST_F(IntroTest, ALoginByHandEndsTheWayBack) {
   ConnectThroughIntro();
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
   EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Idle);
+}
+
+}  // namespace
+
+namespace {
+
+// A listener on a second loopback address that the link check is told to treat as another
+// machine: whatever would have gone "abroad" can be seen arriving here, and nothing leaves loopback.
+struct FarListener {
+  int fd = -1;
+  int port = 0;
+  FarListener() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(0x7f000002);  // 127.0.0.2
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 4) != 0) return;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~FarListener() { ::close(fd); }
+  // Whether a connection came in (never waits).
+  bool Contacted() {
+    const int c = ::accept(fd, nullptr, nullptr);
+    if (c >= 0) ::close(c);
+    return c >= 0;
+  }
+};
+
+// A forged address page names a host that is not this machine as bare host:port (plain ws): the
+// stored password would travel in the clear. And a server once reached over wss is never reached
+// over plain ws again, even where config.json allows plain ws for it.
+TEST_F(IntroTest, AnAddressThatWouldSendTheLoginInTheClearIsRefusedAndNothingIsSent) {
+  FarListener far;
+  ASSERT_GT(far.port, 0);
+  const std::string line = "127.0.0.2:" + std::to_string(far.port);
+  const struct {
+    const char* name;
+    std::vector<std::string> configHosts;
+    bool spokeWss;
+    std::string logged;
+    std::string shown;
+  } cases[] = {
+      {"another machine", {}, false,
+       "Address page http://pages.test/servers.txt: Refused " + line +
+           ": plain ws to another machine would send the login in the clear (only this machine and hosts named in "
+           "config.json may use ws)",
+       "Шифргүй холболтоос татгалзлаа: 127.0.0.2"},
+      {"reached over wss before", {"127.0.0.2"}, true,
+       "Address page http://pages.test/servers.txt: Refused " + line +
+           ": this server was reached over wss before; the login is never sent to it in the clear",
+       "Шифргүй холболтоос татгалзлаа: 127.0.0.2 өмнө нь шифртэй байсан"},
+  };
+  http->SetPage(kPage, 200, line + "\n");
+  StoreLogin();
+  Start(/*connectSceneClient=*/false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.spokeWss) account::RememberSecure("127.0.0.2");
+    trust = account::LinkTrust(c.configHosts, {"127.0.0.2"});
+    engine->scenes().LoadSceneNow("0_Intro");
+    log.Clear();
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Contains(c.logged); }, 0.05, 10)) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Lines()[log.Texts().size() - 1].level, engine::LogLevel::Error);
+    EXPECT_EQ(intro->m_StatusText->text, c.shown);
+    Advance(5);  // two more attempts, each refused again
+    EXPECT_EQ(log.Count(c.logged), 3u);
+    EXPECT_FALSE(client->IsConnect());
+    EXPECT_FALSE(far.Contacted());
+    EXPECT_TRUE(SentProtocols().empty());
+    ExpectNotLogged("pw123");
+  }
+}
+
+TEST_F(IntroTest, PlainWsGoesOnlyToThisMachineAndConfigHostsAndNeverToAServerReachedOverWss) {
+  Start(/*connectSceneClient=*/false);
+  const account::LinkTrust trust({"games.example"}, {"127.0.0.2"});
+  account::RememberSecure("Secure.Example");
+  using V = account::LinkTrust::Verdict;
+  const struct {
+    const char* url;
+    V verdict;
+  } cases[] = {
+      {"ws://127.0.0.1:7000", V::Allowed},        {"ws://localhost:7000", V::Allowed},
+      {"ws://[::1]:7000", V::Allowed},            {"ws://games.example:7000", V::Allowed},
+      {"ws://GAMES.example:7000", V::Allowed},    {"ws://127.0.0.2:7000", V::ClearToRemote},
+      {"ws://203.0.113.5:7000", V::ClearToRemote}, {"ws://127.example:7000", V::ClearToRemote},
+      {"ws://secure.example:7000", V::Downgrade}, {"wss://secure.example:7000", V::Allowed},
+      {"wss://203.0.113.5:7000", V::Allowed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(trust.Check(*engine::net::WebSocketUrl::Parse(c.url)), c.verdict);
+  }
+  // The hosts config.json names are its addresses' hosts.
+  WebSockClient::Config config;
+  config.addressPage = "https://user@Pages.Example:8443/servers.txt";
+  config.billingHost = "http://[2001:db8::1]:80";
+  const account::LinkTrust fromConfig = account::LinkTrust::FromConfig(config);
+  EXPECT_EQ(fromConfig.Check(*engine::net::WebSocketUrl::Parse("ws://pages.example:7000")), V::Allowed);
+  EXPECT_EQ(fromConfig.Check(*engine::net::WebSocketUrl::Parse("ws://[2001:db8::1]:7000")), V::Allowed);
+  EXPECT_EQ(fromConfig.Check(*engine::net::WebSocketUrl::Parse("ws://user:7000")), V::ClearToRemote);
+}
+
+// The server still holds the connection that died under the player ("overlap"): on the way back
+// the login is asked again every few seconds, with the banner up, until the seat hold would end.
+struct OverlapTest : IntroTest {
+  const std::string kOverlap = "<protocol>login</protocol><result>overlap</result>";
+  double first = 0;  // when the first "overlap" came
+
+  void SetUp() override {
+    Stub("3_LobbyHoldem");
+    http->SetPage(kPage, 200, PeerAddress());
+    StoreLogin();
+    Open();
+    driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1});
+    ConnectThroughIntro();
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+    log.Clear();
+    first = engine->time();
+    Reply(kOverlap);
+    ASSERT_TRUE(AdvanceUntil([&] { return banner->activeSelf(); }, 0.05, 1));
+    EXPECT_EQ(intro->m_StatusText->text, Intro::OverlapWaitText);
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }, 0.05, 4));
+    EXPECT_NEAR(engine->time() - first, Intro::OverlapRetrySeconds, 0.2);
+  }
+};
+
+TEST_F(OverlapTest, OnceTheServerLetsGoOfTheDeadLinkTheWayBackGoesOn) {
+  Reply(kLoginOk);
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }));
+  Reply(kUserInfo);
+  ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "Batbold"; }));
+  Reply(kDepositAccount);
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "3_LobbyHoldem"; }));
+  EXPECT_TRUE(driver->m_WayBack.IsDue());  // the room list takes it from here
+}
+
+TEST_F(OverlapTest, WhenItNeverDoesTheTitleOpensOnceTheSeatHoldIsOverAndSaysWhy) {
+  while (Scene() == "0_Intro" && engine->time() - first < Intro::SeatHoldSeconds + 5) {
+    if (log.Count("로그인 시도중") > 0) {
+      log.Clear();
+      Reply(kOverlap);
+    }
+    engine->Step(0.05);
+  }
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }, 0.05, 2));
+  EXPECT_LE(engine->time() - first, Intro::SeatHoldSeconds + 0.5);
+  EXPECT_GE(engine->time() - first, Intro::SeatHoldSeconds - Intro::OverlapRetrySeconds - 0.5);
+  EXPECT_EQ(TitleFlags::m_sAutoLoginNote, TitleFlags::AutoLoginOverlapText);
+  EXPECT_FALSE(driver->m_WayBack.IsDue());
+  TitleFlags::m_sAutoLoginNote.clear();
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 #include "account/Intro.h"
 #include "account/LoginProc.h"
 #include "account/TamblorTitle.h"
+#include "account/TitleFlags.h"
+#include "engine/services/Settings.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include "engine/Engine.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
@@ -176,3 +183,59 @@ TEST_F(TitleSceneTest, TheSignUpFormWorksFromTheKeyboardAlone) {
   EXPECT_FALSE(Active("Canvas/SignUpPanel"));
   EXPECT_EQ(engine.input().focused(), nullptr);
 }
+
+namespace {
+
+TEST_F(TitleSceneTest, TheTitleSaysOnceWhyTheAutomaticLoginGaveUp) {
+  EXPECT_FALSE(Active("Canvas/AutoLoginNote"));  // nothing to say after a login by hand
+  TitleFlags::m_sAutoLoginNote = TitleFlags::AutoLoginNoAnswerText;
+  engine.scenes().LoadSceneNow(scenes::kTitleScene);
+  engine.Step(0.05);
+  ASSERT_TRUE(Active("Canvas/AutoLoginNote"));
+  EXPECT_EQ(Get<engine::Text>("Canvas/AutoLoginNote")->text, TitleFlags::AutoLoginNoAnswerText);
+  engine.scenes().LoadSceneNow(scenes::kTitleScene);  // the next visit has its own reason or none
+  engine.Step(0.05);
+  EXPECT_FALSE(Active("Canvas/AutoLoginNote"));
+}
+
+// The start screen names what went wrong with the player's own files: a config.json that could
+// not be used (the defaults stand), a settings file set aside (and its new name).
+TEST(StartSceneNotice, SaysWhenConfigOrSettingsCouldNotBeUsed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tamblor-notice-" + std::to_string(::getpid()));
+  const struct {
+    const char* name;
+    bool badConfig;
+    bool badSettings;
+  } cases[] = {{"both fine", false, false}, {"config", true, false}, {"settings", false, true}, {"both", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settingsPath = (dir / "settings.json").string();
+    std::ofstream(settingsPath) << (c.badSettings ? "{\"LoginID\": " : "{}");
+    engine::Services services;
+    services.settings = std::make_unique<engine::FileSettings>(settingsPath);
+    engine::Engine engine(std::move(services));
+    WebSockClient::Config config;
+    if (c.badConfig) config.problem = "config.json уншигдсангүй, үндсэн хаягийг ашиглав";
+    scenes::RegisterAll(engine.scenes(), config);
+    engine.scenes().LoadSceneNow(scenes::kStartScene);
+    SceneObject* notice = engine.scenes().FindObject("Canvas/FileNotice");
+    if (!c.badConfig && !c.badSettings) {
+      EXPECT_EQ(notice, nullptr);
+      continue;
+    }
+    ASSERT_NE(notice, nullptr);
+    std::string expected = c.badConfig ? config.problem : "";
+    if (c.badSettings) {
+      const std::string aside = fs::path(*engine.settings().setAside()).filename().string();
+      EXPECT_TRUE(aside.starts_with("settings.json.bad-")) << aside;
+      expected += (c.badConfig ? "\n" : "") + std::string("Гэмтсэн тохиргоог хадгалав: ") + aside;
+    }
+    EXPECT_EQ(notice->GetComponent<engine::Text>()->text, expected);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

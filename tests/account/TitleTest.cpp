@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "account/StoredLogin.h"
+
 #include "account/LoginProc.h"
 #include "account/LoginSession.h"
 #include "account/SignUpProc.h"
@@ -126,7 +128,7 @@ TEST_F(TitleTest, AcceptedLoginKeepsTheLoginLoadsThePlayerAndOpensTheChannel) {
   Reply(kLoginOk);
   engine->Step(0.05);
   EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
-  EXPECT_EQ(credentials->Lookup("LoginPass"), "pw123");
+  EXPECT_EQ(credentials->Lookup(account::PassEntry("", "bat01")), "pw123");
   EXPECT_EQ(LoginSession::Instance().m_LoginID, "bat01");
   EXPECT_EQ(LoginSession::Instance().m_BankName, "Khan");
   EXPECT_EQ(LoginSession::Instance().m_AccountName, "Bold");
@@ -173,7 +175,7 @@ TEST_F(TitleTest, RefusedLoginsShowTheirAlertAndHideTheLoadingPanelASecondLater)
   }
   EXPECT_EQ(Text(AlertType::LoginDuplication), "Давхардсан нэвтрэх");
   EXPECT_FALSE(settings->HasKey("LoginID"));
-  EXPECT_FALSE(credentials->Lookup("LoginPass"));
+  EXPECT_FALSE(credentials->Lookup(account::PassEntry("", "bat01")));
   EXPECT_EQ(SentProtocols(), std::vector<std::string>(std::size(cases), "login2"));
 }
 
@@ -206,7 +208,7 @@ TEST_F(TitleTest, WithoutACredentialStoreThePasswordIsNotKeptAndOneLineSaysSo) {
   Reply(kLoginOk);
   engine->Step(0.05);
   EXPECT_EQ(settings->GetString("LoginID", ""), "bat01");
-  EXPECT_FALSE(credentials->Lookup("LoginPass"));
+  EXPECT_FALSE(credentials->Lookup(account::PassEntry("", "bat01")));
   size_t lines = 0;
   for (const auto& t : log.Texts()) lines += t.rfind("No credential store", 0) == 0;
   EXPECT_EQ(lines, 1u);

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -87,6 +89,43 @@ TEST_F(Cli, UnwritableScreenshotFailsTheRun) {
                              m_Dir / "err.txt");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Screenshot failed"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A second client on a data directory in use touches nothing in it and says which one it is;
+// the first client's lock goes with its process, however it ends.
+TEST_F(Cli, ASecondClientOnADataDirectoryInUseSaysSoAndLeavesItAlone) {
+  const fs::path data = m_Dir / "data";
+  fs::create_directories(data);
+  const int fd = ::open((data / "tamblor.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as a running client holds it
+  std::ofstream(data / "settings.json") << R"({"LoginID": "bat"})";
+  const auto before = fs::last_write_time(data / "settings.json");
+
+  const Result second = RunClient({"--headless", "--frames", "3", "--data-dir", data.string()}, m_Dir / "err.txt");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("Another Tamblor client is running with the data directory " + data.string()),
+            std::string::npos)
+      << second.err;
+  EXPECT_FALSE(fs::exists(data / "tamblor.log"));
+  EXPECT_EQ(fs::last_write_time(data / "settings.json"), before);
+
+  ::close(fd);  // the first client ended
+  const Result next = RunClient({"--headless", "--frames", "3", "--data-dir", data.string()}, m_Dir / "err.txt");
+  EXPECT_EQ(next.status, 0) << next.err;
+}
+
+TEST_F(Cli, AnExistingDataDirectoryOfOursIsNarrowedToTheOwner) {
+  const fs::path data = m_Dir / "data";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const Result run = RunClient({"--headless", "--frames", "3", "--data-dir", data.string()}, m_Dir / "err.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_F(ConfigFile, MalformedFileIsOneErrorLineAndTheDefaults) {
     SCOPED_TRACE(text);
     const std::string path = Write(text);
     engine::LogCapture log;
-    EXPECT_EQ(LoadConfig(path), Config{});
+    Config unusable;
+    unusable.problem = "config.json уншигдсангүй, үндсэн хаягийг ашиглав";
+    EXPECT_EQ(LoadConfig(path), unusable);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find(path), std::string::npos);

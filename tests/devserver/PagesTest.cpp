@@ -143,6 +143,10 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   write(R"({"seatHoldSeconds": 0.5})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
   EXPECT_EQ(config.service.seatHold, std::chrono::milliseconds(500));
+  EXPECT_EQ(DefaultServerConfig().deadLinkAfter, std::chrono::seconds(30));
+  write(R"({"deadLinkSeconds": 2.5})");
+  ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
+  EXPECT_EQ(config.deadLinkAfter, std::chrono::milliseconds(2500));
 
   write(R"({"operatorMessages": ["Сайн байна уу"], "readMessages": 24})");
   ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
@@ -156,7 +160,8 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
                            R"({"operatorMessages": ["<b>bold</b>"]})", R"({"operatorMessages": [""]})",
                            R"({"readMessages": 5000})", R"({"eventPermille": 1001})",
                            R"({"jackpotHandPermille": 0.5})", R"({"seatHoldSeconds": -1})",
-                           R"({"seatHoldSeconds": "60"})"}) {
+                           R"({"seatHoldSeconds": "60"})", R"({"deadLinkSeconds": 0})",
+                           R"({"deadLinkSeconds": 601})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;

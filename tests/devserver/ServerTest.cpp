@@ -162,3 +162,87 @@ TEST_F(ServerTest, ThePagesAreServedOverHttp) {
 
 }  // namespace
 }  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// A logged-in client whose network vanished without FIN or RST: the socket stays open but
+// nothing comes back, not even the answer to a ping.
+class VanishedClient {
+ public:
+  VanishedClient(std::uint16_t port, const std::string& loginText) {
+    m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+    const std::string upgrade =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    (void)::send(m_Fd, upgrade.data(), upgrade.size(), 0);
+    timeval timeout{5, 0};
+    ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string response;
+    char c = 0;
+    while (response.find("\r\n\r\n") == std::string::npos && ::recv(m_Fd, &c, 1, 0) == 1) response += c;
+    m_Open = response.starts_with("HTTP/1.1 101");
+    // One masked binary frame with the login, then silence; nothing is read any more.
+    const auto payload = engine::net::Compress({reinterpret_cast<const std::uint8_t*>(loginText.data()), loginText.size()});
+    std::vector<std::uint8_t> frame{0x82, static_cast<std::uint8_t>(0x80 | payload.size()), 1, 2, 3, 4};
+    for (size_t i = 0; i < payload.size(); ++i) frame.push_back(payload[i] ^ frame[2 + i % 4]);
+    (void)::send(m_Fd, frame.data(), frame.size(), 0);
+    // Its answer is read, so the login is known to be in; after that nothing is read any more.
+    std::uint8_t header[4] = {};
+    m_Answered = ReadAll(header, 2) && (header[1] & 0x7f) != 127 &&
+                 ((header[1] & 0x7f) < 126 || ReadAll(header + 2, 2));
+    if (m_Answered) {
+      const size_t size = (header[1] & 0x7f) < 126 ? (header[1] & 0x7f) : (size_t{header[2]} << 8 | header[3]);
+      std::vector<std::uint8_t> body(size);
+      m_Answered = ReadAll(body.data(), size);
+    }
+  }
+  ~VanishedClient() { ::close(m_Fd); }
+  bool open() const { return m_Open && m_Answered; }
+
+ private:
+  bool ReadAll(std::uint8_t* to, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = ::recv(m_Fd, to + got, n - got, 0);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  int m_Fd = -1;
+  bool m_Open = false;
+  bool m_Answered = false;
+};
+
+TEST(DeadLink, ASilentLinkIsEndedAndFreesTheAccountForTheNextLogin) {
+  testing::TempDatabase db;
+  DevServer::Settings settings;
+  settings.databasePath = db.Path();
+  settings.config = DefaultServerConfig();
+  settings.config.service.hashCost = HashCost::Minimum;
+  settings.config.deadLinkAfter = 3s;  // room for the first login on a loaded machine
+  DevServer server(std::move(settings));
+  NetPeer peer(server.Port());
+  ASSERT_EQ(peer.Result("userregister2", {{"id", "alice1"}, {"pass", "pw-alice"}, {"nick", "Alice"}}), "success");
+
+  VanishedClient gone(server.Port(), "<protocol>login</protocol><id>alice1</id><pass>pw-alice</pass>");
+  ASSERT_TRUE(gone.open());
+  // Held while the link is not known to be dead.
+  EXPECT_EQ(peer.Result("login", {{"id", "alice1"}, {"pass", "pw-alice"}}), "overlap");
+  // Then the ping goes unanswered and the link ends: the same login now succeeds.
+  std::string later;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (later != "success" && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+    later = peer.Result("login", {{"id", "alice1"}, {"pass", "pw-alice"}});
+  }
+  EXPECT_EQ(later, "success");
+}
+
+}  // namespace
+}  // namespace devserver

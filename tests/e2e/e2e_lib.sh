@@ -90,6 +90,20 @@ proxy_cmd() {
   [ "${answer%$'\r'}" = ok ] || fail "proxy: $* -> ${answer:-no answer}"
 }
 
+# make_test_pki DIR: a throw-away CA (DIR/ca.pem) and a certificate for 127.0.0.1 signed by it
+# (DIR/server.pem, DIR/server-key.pem), made now so that no key is committed.
+make_test_pki() {
+  local pki=$1
+  mkdir -p "$pki"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tamblor e2e CA" \
+    -keyout "$pki/ca-key.pem" -out "$pki/ca.pem" >/dev/null 2>&1 || fail "cannot make the test CA"
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$pki/server-key.pem" \
+    -out "$pki/server.csr" >/dev/null 2>&1 || fail "cannot make the server key"
+  printf 'subjectAltName=IP:127.0.0.1\n' >"$pki/ext.cnf"
+  openssl x509 -req -in "$pki/server.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca-key.pem" -CAcreateserial \
+    -days 2 -extfile "$pki/ext.cnf" -out "$pki/server.pem" >/dev/null 2>&1 || fail "cannot sign the server certificate"
+}
+
 # client_dir DIR: a client data directory whose endpoints are the dev server's.
 client_dir() {
   mkdir -p "$1"

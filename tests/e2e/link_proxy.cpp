@@ -6,14 +6,19 @@
 //
 //   silence S    hold both directions for S seconds (what arrives meanwhile waits, then flows)
 //   reset        ends every proxied connection with a TCP reset on both sides
+//   blackhole    every proxied connection swallows all bytes from now on, keeping both sockets
+//                open and passing neither end of stream nor reset (a network gone without a
+//                word: dead Wi-Fi, a dropped NAT entry); connections made later flow normally
 //   delay D J    a new delay and jitter, in milliseconds
-//   stats        "connections N resets N bytes N"
+//   stats        "connections N resets N bytes N blackholes N"
 //
 // An HTTP GET on the control port answers with the proxy's own host:port as a one-line address
 // page, so a client pointed at it connects through the proxy.
 //
 //   tamblor-link-proxy --target PORT [--listen PORT] [--control PORT] [--delay MS] [--jitter MS]
-//                      [--seed N]
+//                      [--seed N] [--listen-host 127.X.Y.Z]
+// --listen-host puts the proxied port on another loopback address (the page names it), which a
+// test can tell the client to treat as another machine.
 // prints "link-proxy listen=P control=C" once both ports are open. Loopback only.
 
 #include <arpa/inet.h>
@@ -50,16 +55,17 @@ struct Settings {
   int delayMs = 300;
   int jitterMs = 100;
   unsigned seed = 1;
+  in_addr_t listenHost = htonl(INADDR_LOOPBACK);
 };
 
-int Listen(int port) {
+int Listen(int port, in_addr_t host = htonl(INADDR_LOOPBACK)) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_addr.s_addr = host;
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
     ::close(fd);
@@ -120,6 +126,7 @@ struct Link {
   Flow up;    // client -> server
   Flow down;  // server -> client
   bool dead = false;
+  bool blackHole = false;  // reads are dropped; closed once both sides have given up
 };
 
 class Proxy {
@@ -127,7 +134,7 @@ class Proxy {
   explicit Proxy(Settings s) : m_Settings(s), m_Random(s.seed) {}
 
   bool Open() {
-    m_Listen = Listen(m_Settings.listen);
+    m_Listen = Listen(m_Settings.listen, m_Settings.listenHost);
     m_Control = Listen(m_Settings.control);
     if (m_Listen < 0 || m_Control < 0) return false;
     std::printf("link-proxy listen=%d control=%d\n", PortOf(m_Listen), PortOf(m_Control));
@@ -212,6 +219,11 @@ class Proxy {
     if (flow.readEnded) return;
     char buffer[65536];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (link.blackHole) {
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) flow.readEnded = true;  // not passed on
+      if (link.up.readEnded && link.down.readEnded) link.dead = true;
+      return;
+    }
     if (n > 0) {
       std::uniform_int_distribution<int> jitter(-m_Settings.jitterMs, m_Settings.jitterMs);
       auto due = Clock::now() + milliseconds(m_Settings.delayMs + jitter(m_Random));
@@ -232,6 +244,7 @@ class Proxy {
   }
 
   void Deliver(Link& link, Flow& flow, int to) {
+    if (link.blackHole) return;
     while (!link.dead && WantsWrite(flow)) {
       Chunk& chunk = flow.queue.front();
       if (chunk.bytes.empty()) {
@@ -287,7 +300,9 @@ class Proxy {
       in.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.rfind("GET ", 0) == 0) {
-        const std::string page = "127.0.0.1:" + std::to_string(PortOf(m_Listen)) + "\n";
+        char host[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &m_Settings.listenHost, host, sizeof host);
+        const std::string page = std::string(host) + ":" + std::to_string(PortOf(m_Listen)) + "\n";
         const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                                   std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
         (void)!::write(fd, reply.data(), reply.size());
@@ -321,6 +336,18 @@ class Proxy {
       std::fprintf(stderr, "link-proxy: reset %zu connection(s)\n", m_Links.size());
       return "ok";
     }
+    if (verb == "blackhole") {
+      for (auto& link : m_Links) {
+        link->blackHole = true;
+        for (Flow* f : {&link->up, &link->down}) {
+          f->queue.clear();
+          f->queued = 0;
+        }
+      }
+      ++m_BlackHoles;
+      std::fprintf(stderr, "link-proxy: black hole for %zu connection(s)\n", m_Links.size());
+      return "ok";
+    }
     if (verb == "delay") {
       int delay = -1, jitter = -1;
       if (!(words >> delay >> jitter) || delay < 0 || jitter < 0 || jitter > delay || delay > 60'000)
@@ -331,7 +358,7 @@ class Proxy {
     }
     if (verb == "stats") {
       return "connections " + std::to_string(m_Connections) + " resets " + std::to_string(m_Resets) + " bytes " +
-             std::to_string(m_Bytes);
+             std::to_string(m_Bytes) + " blackholes " + std::to_string(m_BlackHoles);
     }
     return "error: unknown command";
   }
@@ -344,7 +371,7 @@ class Proxy {
   std::vector<int> m_ControlClients;
   std::vector<std::string> m_ControlInput;
   Clock::time_point m_SilentUntil{};
-  long long m_Connections = 0, m_Resets = 0, m_Bytes = 0;
+  long long m_Connections = 0, m_Resets = 0, m_Bytes = 0, m_BlackHoles = 0;
 };
 
 bool ReadInt(const char* text, int& out, int low, int high) {
@@ -362,6 +389,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     int seed = 0;
+    if (flag == "--listen-host") {
+      in_addr a{};
+      if (::inet_pton(AF_INET, argv[i + 1], &a) != 1 || (ntohl(a.s_addr) >> 24) != 127) {
+        std::fprintf(stderr, "link-proxy: --listen-host must be a loopback address, not %s\n", argv[i + 1]);
+        return 2;
+      }
+      s.listenHost = a.s_addr;
+      continue;
+    }
     const bool ok = flag == "--target"   ? ReadInt(argv[i + 1], s.target, 1, 65535)
                     : flag == "--listen"  ? ReadInt(argv[i + 1], s.listen, 0, 65535)
                     : flag == "--control" ? ReadInt(argv[i + 1], s.control, 0, 65535)

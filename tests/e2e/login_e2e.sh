@@ -30,14 +30,7 @@ source "$scripts/e2e_lib.sh"
 server_tls=()
 if [ "$tls" = tls ]; then
   pki="$work/pki"
-  mkdir -p "$pki"
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tamblor e2e CA" \
-    -keyout "$pki/ca-key.pem" -out "$pki/ca.pem" >/dev/null 2>&1 || fail "cannot make the test CA"
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$pki/server-key.pem" \
-    -out "$pki/server.csr" >/dev/null 2>&1 || fail "cannot make the server key"
-  printf 'subjectAltName=IP:127.0.0.1\n' >"$pki/ext.cnf"
-  openssl x509 -req -in "$pki/server.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca-key.pem" -CAcreateserial \
-    -days 2 -extfile "$pki/ext.cnf" -out "$pki/server.pem" >/dev/null 2>&1 || fail "cannot sign the server certificate"
+  make_test_pki "$pki"
   server_tls=(--tls-cert "$pki/server.pem" --tls-key "$pki/server-key.pem")
   client_env=(SSL_CERT_FILE="$pki/ca.pem")
 fi

@@ -2,11 +2,15 @@
 # Back in the seat after a dropped link, end to end against the development server (three bots
 # in room 1, timers sped up).
 #
-#   reseat_e2e.sh TAMBLOR DEVSERVER LINK_PROXY SCRIPT_DIR cut|restart
+#   reseat_e2e.sh TAMBLOR DEVSERVER LINK_PROXY SCRIPT_DIR cut|restart|blackhole
 #
 # cut:     through the link proxy (300 ms ± 100 ms each way). A 3 s silence must not move the
 #          player; then the proxy resets the link and he must be back in the same seat with the
 #          chips the server kept (less a blind the table may have taken meanwhile) within 10 s.
+# blackhole: the proxy swallows every byte of the link and keeps both sockets open (a network
+#          gone without FIN or RST). The client gives the link up after its pings go unanswered,
+#          the server a little later; the client's login meanwhile is answered "overlap" and
+#          asked again until the server let go. Back in the same seat within 45 s.
 # restart: the dev server is killed (SIGKILL) at the table and started again 5 s later on the
 #          same ports; the player must be back at the table within 10 s of its return.
 # Prints the measured recovery times. Exit 77: no desktop secret service, so no automatic login.
@@ -16,7 +20,7 @@ client=${1:?tamblor binary}
 server=${2:?tamblor-devserver binary}
 proxy=${3:?link proxy binary}
 scripts=${4:?folder of the step scripts}
-mode=${5:?cut or restart}
+mode=${5:?cut, restart or blackhole}
 shots=""
 
 source "$scripts/e2e_lib.sh"
@@ -27,7 +31,7 @@ cat >"$work/server/devserver.json" <<JSON
 JSON
 server_args=(--bots 3 --seed 7 --speed 4 --turn-seconds 8)
 start_server "${server_args[@]}"
-[ "$mode" = cut ] && start_proxy --delay 300 --jitter 100 --seed 3
+[ "$mode" != restart ] && start_proxy --delay 300 --jitter 100 --seed 3
 
 data="$work/client"
 client_dir "$data"
@@ -69,6 +73,9 @@ if [ "$mode" = cut ]; then
   echo "ok: 3 s of silence, still in the seat"
   cut_at=$(now)
   proxy_cmd reset
+elif [ "$mode" = blackhole ]; then
+  cut_at=$(now)
+  proxy_cmd blackhole
 else
   cut_at=$(now)
   kill -KILL "$server_pid"
@@ -80,11 +87,11 @@ else
   cut_at=$(now)  # the recovery counts from the server's return
 fi
 
-wait_log "First snapshot of room 1" 2 60
+wait_log "First snapshot of room 1" 2 90
 back=$(since "$cut_at" "$(time_of "First snapshot of room 1" 2)")
 wait "$client_pid" || fail "$mode: $(grep -m1 '^script line' "$work/run.err")"
 
-if [ "$mode" = cut ]; then
+if [ "$mode" != restart ]; then
   dropped=$(grep -Eo 'dropped; seat [0-9]+ kept with [0-9]+ chips' "$work/server.out" | head -n1)
   returned=$(grep -Eo 'back in room 1 at seat [0-9]+ with [0-9]+ chips' "$work/server.out" | head -n1)
   [ -n "$dropped" ] && [ -n "$returned" ] || fail "the server did not keep and give back the seat"
@@ -93,7 +100,11 @@ if [ "$mode" = cut ]; then
   [ "$seat" = "$seat2" ] || fail "back at seat $seat2, left at seat $seat"
   lost=$((chips - chips2))
   case $lost in 0 | 50000 | 100000 | 150000) ;; *) fail "left with $chips chips, back with $chips2" ;; esac
-  echo "ok: link reset, back at seat $seat with $chips2 chips ($lost to blinds while away) after $back s"
+  echo "ok: link $( [ "$mode" = cut ] && echo reset || echo black-holed ), back at seat $seat with $chips2 chips ($lost to blinds while away) after $back s"
+  if [ "$mode" = blackhole ]; then
+    overlaps=$(grep -c 'login result=overlap' "$log")
+    echo "ok: $overlaps login(s) answered overlap on the way back, then let in"
+  fi
 else
   grep -Eq "D user [0-9]+ (entered|back in) room 1" "$work/server.out" || fail "the restarted server did not seat the player"
   echo "ok: dev server killed and back 5 s later; the player at the table $back s after its return"
@@ -101,5 +112,7 @@ fi
 # The cut itself is an error line of the socket; nothing else may be.
 errors=$(grep -E '^([0-9:.]+ )?E ' "$log" | grep -vEc 'Secret service unavailable|WebSocket: Connection to .* lost')
 [ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep -E '^([0-9:.]+ )?E ' "$log" | head -n 3)"
-awk -v b="$back" 'BEGIN { exit !(b <= 10) }' || fail "back after $back s, more than 10 s"
+limit=10
+[ "$mode" = blackhole ] && limit=45
+awk -v b="$back" -v l="$limit" 'BEGIN { exit !(b <= l) }' || fail "back after $back s, more than $limit s"
 exit 0

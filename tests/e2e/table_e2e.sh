@@ -96,7 +96,10 @@ fi
 if [ -n "$proxy" ]; then
   # Every action sent was taken: the server took it, or dropped it as the copy of a bet it had
   # just taken (the client sends each bet twice). None refused.
-  sent=$(grep -Ec 'D Sent (call|bet|fold)' "$log")
+  # The log folds a line repeated within a second (the bet's copy) into "repeated N times".
+  sent=$(awk '/ D Sent (call|bet|fold)/ { n++; last = 1; next }
+              last && / D repeated [0-9]+ times$/ { n += $(NF - 1) }
+              { last = 0 } END { print n + 0 }' "$log")
   taken=$(grep -Ec 'D user [0-9]+ betting .* taken$' "$work/server.out")
   copies=$(grep -Ec 'D user [0-9]+: repeated bet of [0-9]+ dropped' "$work/server.out")
   refused=$(grep -Ec 'D conn [0-9]+ user [0-9]+ betting: ' "$work/server.out")

@@ -62,7 +62,7 @@ TEST(SettingsKill, TheFileIsWholeAfterEverySigkill) {
     EXPECT_GE(gen, last) << "an older version came back";
     (gen > last ? whole : before) += 1;
     last = gen;
-    EXPECT_FALSE(fs::exists(path + ".bad"));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".bad"), std::string::npos);
   }
   std::printf("[ figures ] %d kills: every file whole JSON; %ld newer versions, %ld kept the previous one\n", Runs(),
               whole, before);

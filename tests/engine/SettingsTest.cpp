@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -55,16 +59,85 @@ TEST_F(SettingsFile, ACrashMidWriteLeavesThePreviousContents) {
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
-TEST_F(SettingsFile, AMalformedFileIsLoggedSetAsideAndStartsEmpty) {
+// The files set aside beside `path`, oldest name first.
+std::vector<fs::path> SetAsideCopies(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with("settings.json.bad-")) out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SettingsFile, ADamagedFileIsKeptAsItWasUnderATimedNameAndTheSettingsStartEmpty) {
+  // A valid object, but bigger than settings ever are: not read at all.
+  const std::string huge = "{\"LoginID\": \"bat\", \"pad\": \"" + std::string(FileSettings::kMaxFileSize, 'x') + "\"}";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"truncated", "{\"LoginID\": \"ba"},
+      {"binary", std::string("\x00\xff\xfe{\x01", 5)},
+      {"not an object", "[\"LoginID\"]"},
+      {"invalid utf-8", "{\"LoginID\": \"\xc3\x28\"}"},
+      {"huge", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteRaw(path, c.text);
+    LogCapture log;
+    FileSettings s(path);
+    EXPECT_FALSE(s.HasKey("LoginID"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    const auto copies = SetAsideCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(s.setAside(), copies[0].string());
+    EXPECT_EQ(ReadAll(copies[0]), c.text);
+    s.SetString("k", "v");
+    EXPECT_EQ(FileSettings(path).GetString("k"), "v");
+  }
+}
+
+TEST_F(SettingsFile, ASecondDamagedStartKeepsTheFirstCopyToo) {
   fs::create_directories(dir);
-  WriteRaw(path, "not json at all");
+  WriteRaw(path, "first damage");
+  { FileSettings s(path); }
+  WriteRaw(path, "second damage");
+  { FileSettings s(path); }
+  const auto copies = SetAsideCopies(dir);
+  ASSERT_EQ(copies.size(), 2u);
+  std::set<std::string> kept{ReadAll(copies[0]), ReadAll(copies[1])};
+  EXPECT_EQ(kept, (std::set<std::string>{"first damage", "second damage"}));
+  EXPECT_FALSE(FileSettings(path).setAside());
+}
+
+TEST_F(SettingsFile, WhatThisVersionDoesNotKnowOrReadsAsAnotherTypeIsWrittenBackAsItWas) {
+  fs::create_directories(dir);
+  WriteRaw(path, R"({"FourColourDeck": true, "Volume": 7, "FromNewer": {"a": [1, 2]}, "LoginID": "bat"})");
   LogCapture log;
   FileSettings s(path);
-  EXPECT_FALSE(s.HasKey("LoginID"));
-  EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(fs::exists(path + ".bad"));
-  s.SetString("k", "v");
-  EXPECT_EQ(FileSettings(path).GetString("k"), "v");
+  EXPECT_EQ(s.GetString("FourColourDeck"), std::nullopt);
+  EXPECT_EQ(s.GetString("FourColourDeck"), std::nullopt);  // told once
+  EXPECT_EQ(s.GetInt("Volume", -1), -1);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "Settings: \"FourColourDeck\" holds boolean, not a text; read as not set and left as it is",
+                             "Settings: \"Volume\" holds number, not a text; read as not set and left as it is"}));
+  s.SetString("LoginID", "dorj");
+  const auto written = nlohmann::json::parse(ReadAll(path));
+  EXPECT_EQ(written, nlohmann::json::parse(
+                         R"({"FourColourDeck": true, "Volume": 7, "FromNewer": {"a": [1, 2]}, "LoginID": "dorj"})"));
+  EXPECT_FALSE(s.setAside());
+  // A value the program sets itself replaces the odd one.
+  s.SetString("Volume", "3");
+  EXPECT_EQ(FileSettings(path).GetInt("Volume"), 3);
 }
 
 TEST(Settings, GetIntFallsBackOnTextThatIsNoNumber) {
