@@ -11,27 +11,10 @@ bin=$1
 secs=${2:-30}
 headless=${3:-}
 src=$(cd "$(dirname "$0")/../.." && pwd)
-display=:$((70 + RANDOM % 50))
-work=$(mktemp -d)
-http=$((20000 + RANDOM % 20000))
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-cat >"$work/config.json" <<JSON
-{"addressPage": "http://127.0.0.1:$http/servers.txt", "versionPage": "http://127.0.0.1:$http/version.txt",
- "noticePage": "http://127.0.0.1:$http/notice.txt"}
-JSON
-mkdir -p "$work/server"
-echo '{"startWallet": 500000000, "passwordHashCost": "min"}' >"$work/server/devserver.json"
-"$bin/devserver/tamblor-devserver" --port $((http + 1)) --http-port "$http" --data-dir "$work/server" \
-  --bots 3 --seed 7 >"$work/server.out" 2>&1 & pids+=($!)
-sleep 1.5
+source "$(dirname "$0")/bench_lib.sh"
+work=$bench_work
+[ -z "$headless" ] && start_display
+BENCH_SERVER_JSON='{"startWallet": 500000000, "passwordHashCost": "min"}' start_devserver --bots 3 --seed 7
 
 user=w$RANDOM$RANDOM
 {
@@ -42,10 +25,10 @@ user=w$RANDOM$RANDOM
 } | sed -e "s|@USER@|$user|g" -e "s|@NICK@|N$user|g" -e "s|@PASSWORD@|pw$user|g" >"$work/steps.txt"
 last=$(wc -l <"$work/steps.txt")  # the long wait at the table
 
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
+SDL_AUDIODRIVER=dummy "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
   --script "$work/steps.txt" >"$work/client.out" 2>&1 &
 client=$!
-pids=("$client" "${pids[@]}")
+bench_pids=("$client" "${bench_pids[@]}")
 for _ in $(seq 60); do
   grep -q "Script line $last: wait" "$work/tamblor.log" 2>/dev/null && break
   sleep 1
