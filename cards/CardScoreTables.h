@@ -51,10 +51,10 @@ struct RankHash {
                                     rowOffset);
   }
 };
-// Seven cards, the hand at the river, have slots of their own, so that a long run of them reads
-// only the part of the table they need. The multipliers were
-// searched once (tamblor_card_tablegen --search) so that no two combinations of one row share a
-// column; the generator refuses to build tables otherwise.
+// Seven cards, the hand at the river, have slots of their own (50,597 of them, 197 KB), so that a
+// long run of them reads only the part of the table they need. The multipliers were searched
+// once (tamblor_card_tablegen --search) so that no two combinations of one row share a column;
+// the generator refuses to build tables otherwise.
 inline constexpr RankHash kSevenHash{0xF66E'100D'B2D7'D207ull, 13, 11};
 inline constexpr RankHash kFewerHash{0xD324'B20B'B143'E56Bull, 12, 11};
 
