@@ -1,5 +1,6 @@
 #pragma once
-// Every picture of the client, drawn once at start-up into the engine's sprite library. Names are
+// Every picture of the client, drawn into the engine's sprite library: at start-up, the table's
+// when the table scene first looks them up. Names are
 // folder-like: "ui/..." for pieces every screen shares, "fx/..." for light effects, "intro/..."
 // for the start scene. White pieces are meant to be tinted by the image colour.
 
@@ -34,7 +35,7 @@ inline constexpr const char* kShopGem = "shop/gem";                  // blue cas
 inline constexpr const char* kShopCoin = "shop/coin";                // gold game-money coin
 }  // namespace names
 
-// Draws and adds every sprite; the groups are drawn on their own threads.
+// Draws and adds every sprite; the table's (DrawTable) are drawn when first looked up.
 void RegisterAll(engine::SpriteLibrary& library);
 
 // The pictures of each group, drawn but not yet added. Safe to call from any thread.

@@ -165,13 +165,14 @@ std::vector<engine::SpriteData> DrawUi() {
 
 void RegisterAll(engine::SpriteLibrary& lib) {
   auto intro = std::async(std::launch::async, DrawIntro);
-  auto table = std::async(std::launch::async, DrawTable);
   for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
   for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawMoney()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
   for (auto& sprite : DrawShop()) lib.Add(std::move(sprite));
-  for (auto& sprite : table.get()) lib.Add(std::move(sprite));
+  // The table's art is two thirds of all the pixels and only the table scene shows it: drawn
+  // when that scene is first built.
+  lib.AddGroup({"table/", "card/", "card4/", "chip/"}, DrawTable);
   RegisterAvatars(lib);
 }
 

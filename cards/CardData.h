@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/CardScoreTables.h"
+
 // A few card codes held in place, in the order they were added. One evaluation ranks at most
 // seven cards and every list of it takes at most one entry per card, so seven places suffice.
 class CardList {
@@ -112,10 +114,18 @@ class CardData {
   // GetScore runs all ten checks; the two texts stop after nine and name a high card without
   // touching useCard, so a high-card result text shows useCard[0] as the caller passed it.
   static int GetScore(std::span<const std::uint8_t> card, std::span<std::uint8_t> useCard);
-  // The same score without the used cards, from two lookups: what comparing hands needs. Distinct
-  // cards of the deck take the tables; any other input takes the checks above (same result, same
-  // errors). The tables (about 0.5 MB) are built from the checks at the first call.
-  static int GetScore(std::span<const std::uint8_t> card);
+  // The same score without the used cards, from the tables of cards/CardScoreTables.h: what
+  // comparing hands needs. Distinct cards of the deck take the tables; any other input takes the
+  // checks above (same result, same errors).
+  static int GetScore(std::span<const std::uint8_t> card) {
+    int score;
+    if (cards::score::Lookup(card.data(), card.size(), score)) [[likely]] return score;
+    return GetScoreByChecks(card);
+  }
+  // GetScore(card) of many seven-card hands into scores (as many entries as hands, or
+  // std::invalid_argument before anything is written). The calls overlap their table reads.
+  using Hand7 = std::array<std::uint8_t, 7>;
+  static void GetScores(std::span<const Hand7> hands, std::span<int> scores);
   // The category name ("Full House"); points into a static table.
   static std::string_view GetScoreString(std::span<const std::uint8_t> card,
                                          std::span<std::uint8_t> useCard);
@@ -145,6 +155,7 @@ class CardData {
   std::vector<std::uint8_t> PopCard(int cou);
 
  private:
+  static int GetScoreByChecks(std::span<const std::uint8_t> card);
   static bool Prepare(std::span<const std::uint8_t> card, std::span<std::uint8_t> useCard,
                       CDSub& sub);
   // Checks 1-9 in order (and check 10 when asked); the first score above 0 decides.

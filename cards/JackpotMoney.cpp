@@ -1,39 +1,69 @@
 #include "cards/JackpotMoney.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 
 void JackpotMoney::SetJackpotMoney(std::uint64_t money) {
-  if (m_RollSeconds > 0 && m_HasShown && money != (m_Rolling ? m_RollTo : m_Shown)) {
-    m_RollFrom = m_Shown;
-    m_RollTo = money;
-    m_RollTime = 0;
-    m_Rolling = true;
+  if (m_RollSeconds <= 0 || !m_HasShown) {
+    m_Rolling = false;
+    m_Waiting.reset();
+    Paint(money);
     return;
   }
-  if (m_Rolling && money == m_RollTo) return;  // the same amount again: let the roll finish
-  m_Rolling = false;
-  Paint(money);
+  if (m_Rolling) {
+    m_RollTo = money;  // retarget: the roll still lands when it was due
+    return;
+  }
+  if (money == m_Shown) {
+    m_Waiting.reset();
+    return;
+  }
+  if (m_RestLeft > 0) {
+    m_Waiting = money;
+    return;
+  }
+  StartRoll(money);
+}
+
+void JackpotMoney::StartRoll(std::uint64_t to) {
+  m_RollFrom = m_Shown;
+  m_RollTo = to;
+  m_RollTime = 0;
+  m_Rolling = true;
+  m_Waiting.reset();
 }
 
 void JackpotMoney::Update() {
-  if (!m_Rolling) return;
-  m_RollTime += engine::Time::deltaTime();
-  const double k = std::min(1.0, static_cast<double>(m_RollTime) / m_RollSeconds);
-  // Ease out: the counter races first and settles on the amount.
-  const double eased = 1 - (1 - k) * (1 - k);
-  if (k >= 1) {
+  const float dt = engine::Time::deltaTime();
+  if (!m_Rolling) {
+    if (m_RestLeft <= 0) return;
+    m_RestLeft -= dt;
+    if (m_RestLeft <= 0 && m_Waiting) StartRoll(*m_Waiting);
+    return;
+  }
+  m_RollTime += dt;
+  if (m_RollTime >= m_RollSeconds) {
     m_Rolling = false;
+    m_RestLeft = m_RestSeconds;
     Paint(m_RollTo);
     return;
   }
+  // The roll's clock read in whole steps, so the figure changes a few times a second, not every
+  // frame.
+  const double steps = std::max(1.0, static_cast<double>(m_RollSteps));
+  const double shownTime = std::floor(static_cast<double>(m_RollTime) * steps) / steps;
+  const double k = std::min(1.0, shownTime / m_RollSeconds);
+  // Ease out: the counter races first and settles on the amount.
+  const double eased = 1 - (1 - k) * (1 - k);
   // The distance in unsigned arithmetic, so amounts near the top of the range cannot wrap.
   const bool up = m_RollTo >= m_RollFrom;
   const std::uint64_t span = up ? m_RollTo - m_RollFrom : m_RollFrom - m_RollTo;
   const double d = static_cast<double>(span) * eased;
   const std::uint64_t step = d >= 18446744073709551615.0 ? span : std::min(span, static_cast<std::uint64_t>(d));
-  Paint(up ? m_RollFrom + step : m_RollFrom - step);
+  const std::uint64_t shown = up ? m_RollFrom + step : m_RollFrom - step;
+  if (shown != m_Shown) Paint(shown);
 }
 
 void JackpotMoney::Paint(std::uint64_t money) {

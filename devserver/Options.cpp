@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/holdem/Table.h"
 #include "tamblor/Version.h"
 
 namespace devserver {
@@ -209,6 +210,9 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
     } else if (key == "maxConnections") {
       ok = value.is_number_integer() && value.get<std::int64_t>() >= 1 && value.get<std::int64_t>() <= 65'536;
       if (ok) config.maxConnections = value.get<std::size_t>();
+    } else if (key == "maxRooms") {
+      ok = value.is_number_integer() && value.get<std::int64_t>() >= 1 && value.get<std::int64_t>() <= 65'536;
+      if (ok) config.maxRooms = value.get<int>();
     } else if (key == "eventPermille" || key == "jackpotHandPermille") {
       ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000;
       if (ok) (key == "eventPermille" ? service.eventPermille : service.jackpotHandPermille) = value.get<int>();
@@ -268,10 +272,16 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
   return true;
 }
 
+int RoomsToSeat(std::size_t connections, int botsPerTable) {
+  const auto free = static_cast<std::size_t>(Table::kSeats - std::clamp(botsPerTable, 0, Table::kSeats - 1));
+  return static_cast<int>(std::min<std::size_t>((connections + free - 1) / free, 65'536));
+}
+
 void ApplyOptions(const ServerOptions& options, ServerConfig& config) {
   ServiceConfig& service = config.service;
   service.speed = options.speed;
   service.botsPerTable = options.bots;
+  service.maxRooms = config.maxRooms.value_or(RoomsToSeat(config.maxConnections, options.bots));
   service.turnSeconds = options.turnSeconds;
   service.seed = options.seed ? *options.seed : std::random_device{}();
 }

@@ -50,6 +50,7 @@ struct ServerConfig {
   ServiceConfig service;
   PageSettings pages;
   std::size_t maxConnections = 2048;  // game connections; further peers are turned away
+  std::optional<int> maxRooms;        // none: RoomsToSeat(maxConnections, bots per table)
   int passwordWorkers = 0;            // threads hashing passwords; 0: one per core
   // A game link silent this long (no answer to the ping sent halfway) is ended: a network gone
   // without FIN or RST (dead Wi-Fi, a dropped NAT entry) frees the account well within the
@@ -66,7 +67,8 @@ ServerConfig DefaultServerConfig();
 //   (0 to 1000, the chance of a money-event hand; 50), "jackpotHandPermille" (0 to 1000, the
 //   chance of a hand dealt for a jackpot; 0),
 //   "passwordHashCost" ("min", "interactive", "moderate"), "passwordWorkers" (0 to 256, 0: one
-//   per core), "maxConnections" (1 to 65,536), "currencyKey", "mntUsdRate",
+//   per core), "maxConnections" (1 to 65,536), "maxRooms" (1 to 65,536; rooms, created ones
+//   included; by default as many as it takes to seat maxConnections players), "currencyKey", "mntUsdRate",
 //   "billingAutoAnswer" ("", "success", "failure"), "payment" (object of "depositAccount",
 //   "bankAccount", "paypalAccount", "paypalKey", "stripeAccount", "stripeKey"), "rooms" (array
 //   of {"name", "blindType"}), "operatorMessages" (array of texts mailed to each player at his
@@ -76,7 +78,10 @@ ServerConfig DefaultServerConfig();
 // JSON object, or holds an unknown key or a value of the wrong type or range.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 
-// Folds the command-line options into the configuration.
+// How many tables seat `connections` players beside `botsPerTable` bots at each.
+int RoomsToSeat(std::size_t connections, int botsPerTable);
+
+// Folds the command-line options into the configuration (and fixes the room cap).
 void ApplyOptions(const ServerOptions& options, ServerConfig& config);
 
 }  // namespace devserver

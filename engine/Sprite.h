@@ -3,6 +3,7 @@
 // equal when they name the same picture, so tests can ask "is this the spade ace" without pixels.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,17 +33,28 @@ class Sprite {
   std::shared_ptr<const SpriteData> m_Data;
 };
 
-// Every sprite by name; the art is added once at start-up.
+// Every sprite by name; the art is added at start-up, or drawn on first use by group.
 class SpriteLibrary {
  public:
+  using DrawGroup = std::function<std::vector<SpriteData>()>;
+
   Sprite Add(SpriteData data);
+  // A group drawn on first use: the first Get or Has of a name beginning with one of `prefixes`
+  // draws it and adds its sprites, so a run that never shows them never holds their pixels.
+  // Main thread only.
+  void AddGroup(std::vector<std::string> prefixes, DrawGroup draw);
   // A null sprite when there is none of that name.
   Sprite Get(const std::string& name) const;
-  bool Has(const std::string& name) const { return m_Sprites.count(name) != 0; }
+  bool Has(const std::string& name) const;
+  // The sprites added so far (groups not yet drawn are not counted).
   size_t size() const { return m_Sprites.size(); }
 
  private:
-  std::map<std::string, Sprite> m_Sprites;
+  void DrawGroupOf(const std::string& name) const;
+
+  // Mutable: looking a sprite up may draw its group.
+  mutable std::map<std::string, Sprite> m_Sprites;
+  mutable std::vector<std::pair<std::vector<std::string>, DrawGroup>> m_Groups;
 };
 
 }  // namespace engine

@@ -7,26 +7,9 @@
 set -euo pipefail
 bin=$1
 src=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-http=$((20000 + RANDOM % 20000))
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/config.json" <<JSON
-{"addressPage": "http://127.0.0.1:$http/servers.txt", "versionPage": "http://127.0.0.1:$http/version.txt",
- "noticePage": "http://127.0.0.1:$http/notice.txt"}
-JSON
-mkdir -p "$work/server"
-echo '{"passwordHashCost": "min"}' >"$work/server/devserver.json"
-"$bin/devserver/tamblor-devserver" --port $((http + 1)) --http-port "$http" --data-dir "$work/server" \
-  >"$work/server.out" 2>&1 &
-server=$!
-sleep 1
+source "$(dirname "$0")/bench_lib.sh"
+work=$bench_work
+BENCH_SERVER_JSON='{"passwordHashCost": "min"}' start_devserver
 
 user=mem$RANDOM$RANDOM
 {

@@ -7,28 +7,13 @@
 set -euo pipefail
 bin=$1
 secs=${2:-20}
-display=:$((70 + RANDOM % 50))
-work=$(mktemp -d)
-http=$((20000 + RANDOM % 20000))
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-cat >"$work/config.json" <<JSON
-{"addressPage": "http://127.0.0.1:$http/servers.txt", "versionPage": "http://127.0.0.1:$http/version.txt",
- "noticePage": "http://127.0.0.1:$http/notice.txt"}
-JSON
-"$bin/devserver/tamblor-devserver" --port $((http + 1)) --http-port "$http" --data-dir "$work/server" \
-  >"$work/server.out" 2>&1 & pids+=($!)
-sleep 1.5
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin/app/tamblor" --data-dir "$work" >"$work/client.out" 2>&1 &
+source "$(dirname "$0")/bench_lib.sh"
+work=$bench_work
+start_display
+start_devserver
+SDL_AUDIODRIVER=dummy "$bin/app/tamblor" --data-dir "$work" >"$work/client.out" 2>&1 &
 client=$!
-pids=("$client" "${pids[@]}")
+bench_pids=("$client" "${bench_pids[@]}")
 sleep 8  # start-up, connection and the title screen's entrance
 
 ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }

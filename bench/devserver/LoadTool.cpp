@@ -1,13 +1,14 @@
 // tamblor-load: starts a development server on loopback, opens N game connections that sign up,
-// log in, sit at a table and poll the table three times a second, then reports the reply times
-// per request kind, the errors, and the server's CPU and memory.
+// log in, sit six to a table (the first of each six opens the room, the other five enter it) and
+// poll their table three times a second, then reports the reply times per request kind, how many
+// players were seated, the errors, and the server's CPU and memory.
 //
 //   tamblor-load --server build/default/devserver/tamblor-devserver [--clients 1000] [--seconds 30]
 //                [--poll-hz 3] [--server-cpus 0-3] [--workers N] [--hash-cost interactive]
 //
-// Sign-ups, logins and seat requests go out all at once, one phase after the other, so each
+// Sign-ups, logins, room openings and seat requests go out all at once, one phase after the other, so each
 // phase shows how the server takes a rush; then the polls run for the given time, spread evenly.
-// Every wait is bounded: a phase that has not finished within a minute counts what is missing as
+// Every wait is bounded: a phase that has not finished within three minutes counts what is missing as
 // errors and the run goes on. Loopback only: the server is started here, on a fresh data
 // directory that is removed at the end.
 #include <fcntl.h>
@@ -44,7 +45,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kPhaseLimit = 60s;
+constexpr auto kPhaseLimit = 180s;  // a thousand interactive password hashes on a few cores take over a minute
+constexpr int kPerTable = 6;
 
 struct Args {
   std::string server;
@@ -169,8 +171,8 @@ class ServerProcess {
   std::string m_Address;
 };
 
-enum Kind { Register, Login, RoomIn, GameData, kKinds };
-constexpr const char* kKindNames[kKinds] = {"userregister", "login", "roomin", "gamedata"};
+enum Kind { Register, Login, CreateRoom, RoomIn, GameData, kKinds };
+constexpr const char* kKindNames[kKinds] = {"userregister", "login", "createroom", "roomin", "gamedata"};
 
 struct Stats {
   std::vector<double> millis;
@@ -208,6 +210,7 @@ class Player {
     switch (kind) {
       case Register: text += "<id>" + id + "</id><pass>secret" + id + "</pass><nick>L" + id + "</nick>"; break;
       case Login: text += "<id>" + id + "</id><pass>secret" + id + "</pass>"; break;
+      case CreateRoom: text += "<roomname>Load " + std::to_string(m_Index / kPerTable + 1) + "</roomname><blindtype>1</blindtype>"; break;
       case RoomIn:
       case GameData: text += "<idx>" + std::to_string(room) + "</idx>"; break;
       default: break;
@@ -232,6 +235,8 @@ class Player {
   bool opened() const { return m_Opened; }
   bool failed() const { return m_Failed; }
   bool busy() const { return m_Out; }
+  // The idx of the last answer: the room opened, the room entered, or -3 for a full table.
+  int replyIdx() const { return m_ReplyIdx; }
   const std::string& error() const { return m_Error; }
   std::array<Stats, kKinds>& stats() { return m_Stats; }
   void Close() { m_Ws->Close(); }
@@ -259,6 +264,7 @@ class Player {
     std::lock_guard lock(m_Lock);
     if (!m_Out || protocol != kKindNames[m_OutKind]) return;  // not the answer waited for
     m_Out = false;
+    m_ReplyIdx = idx.empty() ? -1 : std::atoi(idx.c_str());
     Stats& stats = m_Stats[m_OutKind];
     stats.millis.push_back(std::chrono::duration<double, std::milli>(now - m_SentAt).count());
     // A full table is an answer, not a failure: the player watches it instead.
@@ -276,6 +282,7 @@ class Player {
   bool m_Failed = false;
   bool m_Out = false;
   Kind m_OutKind = Register;
+  int m_ReplyIdx = -1;
   Clock::time_point m_SentAt;
   std::string m_Error;
   std::array<Stats, kKinds> m_Stats;
@@ -289,14 +296,15 @@ double Percentile(std::vector<double>& v, double p) {
   return v[std::min(at, v.size() - 1)];
 }
 
+int Tables(const Args& args) { return (args.clients + kPerTable - 1) / kPerTable; }
+
+// No rooms of its own: the players open every one, so the room cap must allow one per six.
 void WriteConfig(const Args& args, const std::string& dataDir) {
-  const int rooms = std::min(100, (args.clients + 8) / 9);
   std::ofstream out(dataDir + "/devserver.json");
-  out << "{\"passwordHashCost\": \"" << args.hashCost << "\", \"maxConnections\": " << std::max(2048, args.clients + 16);
+  out << "{\"passwordHashCost\": \"" << args.hashCost << "\", \"maxConnections\": " << std::max(2048, args.clients + 16)
+      << ", \"maxRooms\": " << Tables(args) << ", \"rooms\": []";
   if (args.workers > 0) out << ", \"passwordWorkers\": " << args.workers;
-  out << ", \"rooms\": [";
-  for (int r = 0; r < rooms; ++r) out << (r ? ", " : "") << "{\"name\": \"Load " << r + 1 << "\", \"blindType\": 1}";
-  out << "]}\n";
+  out << "}\n";
 }
 
 }  // namespace
@@ -314,7 +322,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dirTemplate)) return 1;
   const std::string dataDir = dirTemplate;
   WriteConfig(args, dataDir);
-  const int rooms = std::min(100, (args.clients + 8) / 9);
+  const int rooms = Tables(args);
 
   int status = 0;
   try {
@@ -323,7 +331,7 @@ int main(int argc, char** argv) {
     std::condition_variable changed;
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < args.clients; ++i) players.push_back(std::make_unique<Player>(i, lock, changed));
-    auto roomOf = [&](int i) { return i / 9 % rooms + 1; };
+    std::vector<int> roomOf(players.size(), -1);  // the room each player sits in, once known
 
     // Waits until no player is busy (or connecting) or the phase limit; returns the seconds taken.
     auto settle = [&](Clock::time_point start, auto done) {
@@ -345,12 +353,31 @@ int main(int argc, char** argv) {
     double wall = settle(start, [](const Player& p) { return p.opened() || p.failed(); });
     phases.push_back({"connect", wall, server.CpuSeconds() - cpu0});
 
-    for (Kind kind : {Register, Login, RoomIn}) {
+    // The first of each six opens the room, the other five enter the room he got.
+    auto leader = [](std::size_t i) { return i % kPerTable == 0; };
+    std::size_t seated = 0;
+    for (Kind kind : {Register, Login, CreateRoom, RoomIn}) {
       cpu0 = server.CpuSeconds();
       start = Clock::now();
-      for (int i = 0; i < args.clients; ++i) players[static_cast<std::size_t>(i)]->Send(kind, roomOf(i));
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        if ((kind == CreateRoom && !leader(i)) || (kind == RoomIn && leader(i))) continue;
+        if (kind == RoomIn) {
+          std::lock_guard guard(lock);
+          roomOf[i] = roomOf[i - i % kPerTable];
+          if (roomOf[i] < 0) continue;  // his room was never opened
+        }
+        players[i]->Send(kind, roomOf[i]);
+      }
       wall = settle(start, [](const Player& p) { return !p.busy() || p.failed(); });
       phases.push_back({kKindNames[kind], wall, server.CpuSeconds() - cpu0});
+      std::lock_guard guard(lock);
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        const bool took = (kind == CreateRoom && leader(i)) || (kind == RoomIn && !leader(i));
+        if (!took || players[i]->busy() || players[i]->failed()) continue;
+        const int idx = players[i]->replyIdx();
+        if (kind == CreateRoom && idx > 0) roomOf[i] = idx;
+        if (idx > 0 && idx == roomOf[i]) ++seated;
+      }
     }
 
     // Polls spread evenly over each period; a player whose last poll is unanswered skips a turn
@@ -367,7 +394,7 @@ int main(int argc, char** argv) {
       auto next = end;
       for (std::size_t i = 0; i < players.size(); ++i) {
         if (due[i] <= now) {
-          if (!players[i]->Send(GameData, roomOf(static_cast<int>(i)))) ++skipped;
+          if (roomOf[i] > 0 && !players[i]->Send(GameData, roomOf[i])) ++skipped;
           due[i] += period;
         }
         next = std::min(next, due[i]);
@@ -414,11 +441,13 @@ int main(int argc, char** argv) {
     for (const Phase& phase : phases) {
       std::printf("%-13s %8.2f %9.2f\n", phase.name.c_str(), phase.wall, phase.wall > 0 ? phase.cpu / phase.wall : 0);
     }
+    std::printf("seated %zu of %d at %d tables\n", seated, args.clients, rooms);
     std::printf("connection errors %ld%s%s, unanswered %ld, polls skipped (previous unanswered) %ld\n", connectErrors,
                 firstConnectError.empty() ? "" : " first: ", firstConnectError.c_str(), unanswered, skipped);
     std::printf("server memory: resident %.1f MiB, peak %.1f MiB\n", rss, peak);
-    const long errors = connectErrors + unanswered + skipped + all[0].errors + all[1].errors + all[2].errors + all[3].errors;
-    status = errors == 0 ? 0 : 1;
+    long errors = connectErrors + unanswered + skipped;
+    for (const Stats& s : all) errors += s.errors;
+    status = errors == 0 && seated == players.size() ? 0 : 1;
     for (auto& p : players) p->Close();
   } catch (const std::exception& e) {
     std::cerr << "tamblor-load: " << e.what() << "\n";

@@ -1,3 +1,7 @@
+// The WebKitGTK backend, built as a module of its own (libtamblor_webkit.so) that the client loads
+// when it first shows a page, so that GTK, WebKit and what they pull in are not mapped before.
+// Its engine symbols (the log, the WebView base) come from the program that loads it. Sanitizer
+// builds link it into the program instead (see CMakeLists.txt).
 #include "engine/desktop/GtkWebView.h"
 
 #include <gtk/gtk.h>
@@ -227,8 +231,15 @@ class GtkWebViews : public WebViews {
 
 }  // namespace
 
+#ifdef TAMBLOR_WEBKIT_LINKED_IN
 std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen) {
   return std::make_unique<GtkWebViews>(std::move(toScreen));
 }
+#endif
 
 }  // namespace engine
+
+// The one entry of this module (loaded by GtkWebViewLoader.cpp); the caller owns the result.
+extern "C" [[gnu::visibility("default")]] engine::WebViews* TamblorMakeGtkWebViews(const engine::CanvasToScreen* toScreen) {
+  return new engine::GtkWebViews(*toScreen);
+}

@@ -24,6 +24,9 @@ using CanvasToScreen = std::function<std::optional<ScreenRect>(const Rect& canva
 
 // GTK is started with the first view; without a display Create gives null with a log line. The
 // GTK main loop is iterated (without blocking) once per frame by WebViews::Poll.
+// The backend lives in libtamblor_webkit.so, loaded at the first Create: found beside the program,
+// else where the build put it. A program using this must export its symbols to the module
+// (CMake: ENABLE_EXPORTS). Without the module Create gives null with a log line.
 std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen);
 
 }  // namespace engine

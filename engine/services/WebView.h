@@ -131,6 +131,9 @@ class WebViews {
  protected:
   virtual std::shared_ptr<WebView> DoCreate(const Rect& frame) = 0;
   virtual void Pump() {}
+  // For a backend that hands the work to another one (loaded later, say) and keeps the views.
+  static std::shared_ptr<WebView> DoCreateIn(WebViews& other, const Rect& frame) { return other.DoCreate(frame); }
+  static void PumpIn(WebViews& other) { other.Pump(); }
 
  private:
   std::vector<std::weak_ptr<WebView>> m_Views;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards/CardData.h"
+#include "cards/CardScoreReference.h"
 #include "tests/cards/CardTestUtil.h"
 
 namespace {
@@ -239,3 +240,67 @@ TEST(CardScoreLookup, OtherInputTakesTheChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten million seven-card hands from a fixed seed (splitmix64: cheap enough for the sanitizer
+// build), in blocks so that the memory stays small.
+template <typename Visit>
+void ForTenMillionHands(Visit visit) {
+  std::uint64_t state = 20'270'102;
+  auto next = [&state] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  };
+  std::vector<CardData::Hand7> block(1 << 16);
+  for (std::size_t done = 0; done < 10'000'000; done += block.size()) {
+    block.resize(std::min<std::size_t>(block.size(), 10'000'000 - done));
+    for (CardData::Hand7& hand : block) {
+      std::uint64_t taken = 0;
+      for (std::uint8_t& code : hand) {
+        std::uint64_t card;
+        do card = next() % 52; while (taken >> card & 1u);
+        taken |= 1ull << card;
+        code = CardData::sDefaultCard[card];
+      }
+    }
+    visit(block);
+  }
+}
+
+}  // namespace
+
+// The tables are made anew by every build; the lookup they replaced is kept as the reference.
+TEST(CardScoreLookup, BothFormsEqualThePreviousLookupOnTenMillionRandomHands) {
+  std::vector<int> scores;
+  ForTenMillionHands([&](const std::vector<CardData::Hand7>& hands) {
+    scores.resize(hands.size());
+    CardData::GetScores(hands, scores);
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+      const int reference = cards::ReferenceScore(hands[i]);
+      ASSERT_EQ(scores[i], reference) << cardtest::Texts(Codes(hands[i].begin(), hands[i].end()));
+      ASSERT_EQ(CardData::GetScore(hands[i]), reference) << cardtest::Texts(Codes(hands[i].begin(), hands[i].end()));
+    }
+  });
+}
+
+TEST(CardScoreLookup, TheBatchHandsWhatTheTablesRefuseToTheChecks) {
+  const std::vector<CardData::Hand7> hands = {
+      {0x1E, 0x1E, 0x2E, 0x3E, 0x4E, 0x12, 0x13},  // a repeated code
+      {0x11, 0x22, 0x33, 0x44, 0x15, 0x26, 0x37},  // a low-ace code
+      {0x0E, 0x5E, 0x6D, 0x12, 0x23, 0x34, 0x45},  // suits outside the deck
+      {0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x22, 0x33},  // a royal flush, for the tables
+  };
+  std::vector<int> scores(hands.size());
+  CardData::GetScores(hands, scores);
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    EXPECT_EQ(scores[i], CheckedScore(Codes(hands[i].begin(), hands[i].end()))) << i;
+  }
+  std::vector<int> short_(hands.size() - 1);
+  EXPECT_THROW(CardData::GetScores(hands, short_), std::invalid_argument);
+  const std::vector<CardData::Hand7> noRank = {{0x12, 0x10, 0x23, 0x34, 0x45, 0x16, 0x27}};
+  std::vector<int> one(1);
+  EXPECT_THROW(CardData::GetScores(noRank, one), std::invalid_argument);
+}

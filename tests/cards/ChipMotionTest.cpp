@@ -283,6 +283,50 @@ TEST_F(JackpotTest, WithARollTimeANewAmountRollsUpFromTheOneShown) {
   EXPECT_EQ(Reading(), "002000");
 }
 
+// The pool changes whenever a hand ends at any table: the counter must not keep the window
+// redrawing. A roll shows a few figures a second, lands on time, and the counter then rests.
+TEST_F(JackpotTest, ARollShowsAFewFiguresASecondLandsOnTimeThenRests) {
+  Places(7);
+  jackpot->m_RollSeconds = 1.2f;
+  jackpot->m_RollSteps = 12;
+  jackpot->m_RestSeconds = 4;
+  jackpot->SetJackpotMoney(1000);
+  // Runs `seconds` of 60 Hz frames; returns how often the figure changed.
+  auto run = [&](double seconds) {
+    int changes = 0;
+    for (int n = static_cast<int>(seconds * 60 + 0.5); n > 0; --n) {
+      const std::uint64_t before = jackpot->ShownMoney();
+      engine.Step(1.0 / 60);
+      changes += jackpot->ShownMoney() != before;
+    }
+    return changes;
+  };
+
+  jackpot->SetJackpotMoney(100'000);
+  run(0.6);
+  jackpot->SetJackpotMoney(120'000);  // the pool moved again mid-roll: same landing time
+  EXPECT_LE(run(0.65), 9);
+  EXPECT_EQ(Reading(), "0120000");
+  EXPECT_FALSE(jackpot->Moving());
+
+  // Amounts arriving while it rests wait; the latest rolls in once the rest is over.
+  jackpot->SetJackpotMoney(150'000);
+  jackpot->SetJackpotMoney(160'000);
+  EXPECT_EQ(run(3.8), 0);
+  EXPECT_TRUE(jackpot->Moving());
+  const int rolled = run(1.6);
+  EXPECT_GT(rolled, 3);
+  EXPECT_LE(rolled, 16);
+  EXPECT_EQ(jackpot->ShownMoney(), 160'000u);
+
+  // Nothing new: nothing changes, however long the table stays still.
+  EXPECT_EQ(run(10), 0);
+  EXPECT_FALSE(jackpot->Moving());
+  // The same amount again during a rest is no reason to roll later.
+  jackpot->SetJackpotMoney(160'000);
+  EXPECT_FALSE(jackpot->Moving());
+}
+
 TEST_F(TableFixture, BlindIconsShowAndHideByType) {
   UserBlindIcon* icon = nullptr;
   Build([&](engine::SceneObject& root) {

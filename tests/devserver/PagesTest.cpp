@@ -161,7 +161,7 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
                            R"({"readMessages": 5000})", R"({"eventPermille": 1001})",
                            R"({"jackpotHandPermille": 0.5})", R"({"seatHoldSeconds": -1})",
                            R"({"seatHoldSeconds": "60"})", R"({"deadLinkSeconds": 0})",
-                           R"({"deadLinkSeconds": 601})"}) {
+                           R"({"deadLinkSeconds": 601})", R"({"maxRooms": 0})", R"({"maxRooms": 70000})"}) {
     write(text);
     error.clear();
     EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;
@@ -170,6 +170,32 @@ TEST(Options, ConfigFileOverridesTheDefaultsAndRefusesUnknownKeys) {
   write(R"({"payment": {"stripeKey": 987654321}})");
   EXPECT_FALSE(LoadServerConfig(path, config, error));
   EXPECT_EQ(error.find("987654321"), std::string::npos) << error;  // a key's value is never echoed
+  std::filesystem::remove(path);
+}
+
+// The room cap was a fixed 100, which left a busy server's players standing: by default it is
+// as many rooms as it takes to seat every connection beside the bots, unless the file says.
+TEST(Options, TheRoomCapSeatsEveryConnectionUnlessTheFileSetsIt) {
+  struct Case { std::size_t connections; int bots; std::optional<int> fromFile; int rooms; };
+  const Case cases[] = {
+      {2048, 0, std::nullopt, 228}, {1000, 3, std::nullopt, 167}, {9, 0, std::nullopt, 1},
+      {10, 8, std::nullopt, 10},    {65'536, 8, std::nullopt, 65'536}, {2048, 0, 40, 40},
+  };
+  for (const Case& c : cases) {
+    ServerConfig config = DefaultServerConfig();
+    config.maxConnections = c.connections;
+    config.maxRooms = c.fromFile;
+    ServerOptions options;
+    options.bots = c.bots;
+    ApplyOptions(options, config);
+    EXPECT_EQ(config.service.maxRooms, c.rooms) << c.connections << " connections, " << c.bots << " bots";
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / ("devserver-rooms-" + std::to_string(::getpid()) + ".json")).string();
+  std::ofstream(path) << R"({"maxRooms": 500})";
+  ServerConfig config = DefaultServerConfig();
+  std::string error;
+  ASSERT_TRUE(LoadServerConfig(path, config, error)) << error;
+  EXPECT_EQ(config.maxRooms, 500);
   std::filesystem::remove(path);
 }
 

@@ -186,3 +186,36 @@ TEST(Objects, FindByPathAndSiblingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's art is drawn when the table first looks it up: a run that never gets there never
+// holds those pixels, and a look-up of anything else never draws it.
+TEST(SpriteLibraryGroups, AGroupIsDrawnAtTheFirstLookUpOfOneOfItsNamesAndOnlyThen) {
+  engine::SpriteLibrary lib;
+  lib.Add({"ui/button", 1, 1, {0xFFFFFFFF}, {}});
+  int draws = 0;
+  lib.AddGroup({"table/", "card/"}, [&draws] {
+    ++draws;
+    std::vector<engine::SpriteData> out;
+    out.push_back({"table/felt", 1, 1, {0xFF00FF00}, {}});
+    out.push_back({"card/back", 1, 1, {0xFF0000FF}, {}});
+    return out;
+  });
+  EXPECT_TRUE(lib.Has("ui/button"));
+  EXPECT_FALSE(lib.Get("ui/missing"));
+  EXPECT_FALSE(lib.Has("cards/back"));  // a name that only resembles the prefixes
+  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(lib.size(), 1u);
+
+  const engine::Sprite back = lib.Get("card/back");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.data()->pixels, std::vector<std::uint32_t>{0xFF0000FF});
+  EXPECT_TRUE(lib.Has("table/felt"));
+  EXPECT_FALSE(lib.Get("table/none"));  // drawn already: a missing name stays missing
+  EXPECT_EQ(lib.Get("card/back"), back);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(lib.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+# Shared set-up of the client measurements (sourced): a work folder removed at the end with every
+# process started here, a dev server on free loopback ports and the client's endpoints pointing
+# at it, and an Xvfb display.
+#
+#   source bench/app/bench_lib.sh        then: start_display; start_devserver [ARGS...]
+bench_work=$(mktemp -d)
+bench_http=$((20000 + RANDOM % 20000))
+bench_pids=()
+bench_cleanup() {
+  for p in "${bench_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$bench_work"
+}
+trap bench_cleanup EXIT
+
+cat >"$bench_work/config.json" <<JSON
+{"addressPage": "http://127.0.0.1:$bench_http/servers.txt", "versionPage": "http://127.0.0.1:$bench_http/version.txt",
+ "noticePage": "http://127.0.0.1:$bench_http/notice.txt"}
+JSON
+
+# Sets DISPLAY for what follows.
+start_display() {
+  export DISPLAY=:$((70 + RANDOM % 50))
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & bench_pids+=($!)
+}
+
+# BIN/devserver/tamblor-devserver with ARGS, its devserver.json from $BENCH_SERVER_JSON if set.
+start_devserver() {
+  mkdir -p "$bench_work/server"
+  [ -n "${BENCH_SERVER_JSON:-}" ] && echo "$BENCH_SERVER_JSON" >"$bench_work/server/devserver.json"
+  "$bin/devserver/tamblor-devserver" --port $((bench_http + 1)) --http-port "$bench_http" \
+    --data-dir "$bench_work/server" "$@" >"$bench_work/server.out" 2>&1 & bench_pids+=($!)
+  sleep 1.5
+}
