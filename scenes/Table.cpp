@@ -473,6 +473,7 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
     SceneObject& b = TableButton(window, q.name, art::names::kRounded, q.text, {kQuickX, kQuickY[i]}, kQuickButton, 34, "");
     b.GetComponent<Image>()->color = Color::Hex(0x1d4a34);
     OnClick(b, play, [share = q.share](HoldemPlayMgr& m) { m.OnClick_QuickBet(share); });
+    buttons.m_WindowBtns.push_back(b.GetComponent<engine::Button>());
   }
   SceneObject& allin = TableButton(window, "AllinBtn", tn::kFoldButton, "ALL IN", {kQuickX, kQuickY[3]}, kQuickButton, 34, "A");
   OnClick(allin, play, [](HoldemPlayMgr& m) { m.BettingAllin(); });
@@ -496,6 +497,7 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   buttons.m_CallBtn = call.GetComponent<engine::Button>();
   buttons.m_BetBtn = bet.GetComponent<engine::Button>();
   buttons.m_CallBtn_CallMoney = &callMoney;
+  for (SceneObject* b : {&plus, &minus, &allin, &confirm}) buttons.m_WindowBtns.push_back(b->GetComponent<engine::Button>());
   buttons.m_BettingSliderPanel = &sliderPanel;
   keys.m_Buttons = &buttons;
   keys.m_Slider = &slider;

@@ -137,17 +137,10 @@ void UserSeat::SetBettingMoney(std::uint64_t betMoney) {
 }
 
 void UserSeat::SetMoney(std::uint64_t money) {
-  if (engine::Text* text = m_UserMoneyText.get()) {
-    // No chips left: all in, and the pot is drawn as an all-in pot for the rest of the hand.
-    SetAllinMark(money == 0);
-    if (money == 0) {
-      if (HoldemPlayMgr* play = PlayMgr()) play->m_IsExistAllinPlayer = true;
-    }
-    text->text = TransformMoney::MoneyTransform(money, false);
-  }
-  if (m_IsMySeat) {
-    if (HoldemPlayMgr* play = PlayMgr()) play->m_MyExtraMoney = money;
-  }
+  // Shows the chips only: the game state that follows from them is the managers' (no chips left
+  // marks an all-in pot in the seat manager).
+  SetAllinMark(money == 0);
+  SetText(m_UserMoneyText, TransformMoney::MoneyTransform(money, false));
 }
 
 void UserSeat::SetBettingState(BettingType type) {

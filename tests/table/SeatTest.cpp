@@ -273,13 +273,13 @@ TEST_F(Seats, TheSeatDisplayRules) {
   snap.seats = {Player(kMe)};
   Apply(snap);
   UserSeat& seat = *seats[0].seat;
+  const std::uint64_t chips = play->m_Offer.chips;
   seat.SetMoney(0);
   EXPECT_TRUE(Shown(seat.m_AllinMark));
-  EXPECT_TRUE(play->m_IsExistAllinPlayer);
-  EXPECT_EQ(play->m_MyExtraMoney, 0u);
+  EXPECT_FALSE(play->m_IsExistAllinPlayer) << "the seat shows; it writes no game state";
+  EXPECT_EQ(play->m_Offer.chips, chips);
   seat.SetMoney(1);
   EXPECT_FALSE(Shown(seat.m_AllinMark));
-  EXPECT_EQ(play->m_MyExtraMoney, 1u);
 
   seat.m_BettingTimer->SetTimerPer(0.5f);
   seat.SetAvata(-1, false);
