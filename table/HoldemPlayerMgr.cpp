@@ -56,15 +56,14 @@ void HoldemPlayerMgr::FirstDataSetting(const Snapshot& data) { ApplySeats(data, 
 
 void HoldemPlayerMgr::DataSetting(const Snapshot& data) { ApplySeats(data, false); }
 
-std::vector<table::SnapshotSeat> HoldemPlayerMgr::ScreenOrder(const Snapshot& data) const {
+std::vector<table::SnapshotSeat> HoldemPlayerMgr::ScreenOrder(const Snapshot& data) {
   std::vector<table::SnapshotSeat> order = data.seats;
-  // Around the logged-in player, or around the index the driver gave when he is not seated.
-  auto at = order.end();
-  for (std::int32_t idx : {PlayerInfo::Player ? PlayerInfo::Player->UserIdx : -1, m_MyPlayerIdx}) {
-    if (idx == -1 || at != order.end()) continue;
-    at = std::find_if(order.begin(), order.end(), [idx](const table::SnapshotSeat& s) { return s.userIdx == idx; });
-  }
+  // Around the logged-in player (an observer keeps the server's order), or around the index the
+  // driver gave when there is no record.
+  const std::int32_t idx = PlayerInfo::Player ? PlayerInfo::Player->UserIdx : m_MyPlayerIdx;
+  const auto at = std::find_if(order.begin(), order.end(), [idx](const table::SnapshotSeat& s) { return s.userIdx == idx; });
   if (at != order.end()) std::rotate(order.begin(), at, order.end());
+  m_FirstSeat = at == order.end() ? 0 : static_cast<size_t>(at - order.begin());
   if (order.size() > m_Players.size()) {
     engine::Log::Debug("Snapshot has " + std::to_string(order.size()) + " seats, the table shows " +
                        std::to_string(m_Players.size()) + "; the rest are left out");

@@ -34,6 +34,7 @@ class HoldemPlayerMgr : public engine::Behaviour {
   // The seats of the latest snapshot in screen order: the local player's first, at most one per
   // on-screen seat. The snapshot itself keeps the server's order.
   std::vector<table::SnapshotSeat> m_SeatOrder;
+  size_t m_FirstSeat = 0;  // the place in the server's order of the seat shown first
   engine::Ref<GamePlayerInfo> m_PlayerSelf;
   bool m_IsShowDown = false;
   engine::Ref<HoldemLogic> m_Logic;  // found when the object wakes, unless set
@@ -69,7 +70,7 @@ class HoldemPlayerMgr : public engine::Behaviour {
   void ApplySeats(const Snapshot& data, bool first);
   // The snapshot's seats rotated so the local player comes first; an observer keeps the
   // server's order.
-  std::vector<table::SnapshotSeat> ScreenOrder(const Snapshot& data) const;
+  std::vector<table::SnapshotSeat> ScreenOrder(const Snapshot& data);
   engine::Routine DealerMarkWork(std::int32_t userIdx, bool isActive);
   void ResultWork();
   void Voice(const GameData::GameHistoryData& data, const Snapshot& snapshot);

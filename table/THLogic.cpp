@@ -120,8 +120,16 @@ void THLogic::RecordHand(const GameData& data, const std::optional<table::Histor
   }
   // The record is for the player's eyes only: nothing in it may disturb the table.
   try {
+    // It lists the seats as the table shows them, the player's first.
+    const HoldemPlayerMgr* players = m_Logic ? m_Logic->m_PlayerMgr.get() : nullptr;
+    const size_t first = players ? players->m_FirstSeat : 0;
+    GameData rotated;
+    if (first > 0 && first < data.Seat.size()) {
+      rotated = data;
+      std::rotate(rotated.Seat.begin(), rotated.Seat.begin() + static_cast<std::ptrdiff_t>(first), rotated.Seat.end());
+    }
     m_HandLog.m_RoomIdx = THGameInfo::m_RoomIdx;
-    m_HandLog.Take(data, fresh ? *fresh : table::HistoryMgr::Entries{}, std::time(nullptr), me);
+    m_HandLog.Take(rotated.Seat.empty() ? data : rotated, fresh ? *fresh : table::HistoryMgr::Entries{}, std::time(nullptr), me);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Hand log - ") + e.what());
   }

@@ -155,7 +155,7 @@ TEST_F(Betting, PlusStepsAreFifthsOfTheChipsAndTheSliderHasTheLastWord) {
   EXPECT_FLOAT_EQ(slider->m_Value, 0.1f);
   Frame();
   EXPECT_EQ(play->m_MyBettingMoney, 190u) << "the slider's change sets the amount again";
-  EXPECT_EQ(play->m_MyBetMoneyText->text, "190");
+  EXPECT_EQ(play->m_MyBetMoneyText->text, "200") << "shown as it goes out: to the small blind";
   for (int i = 0; i < 5; ++i) play->OnClick_BettingSlidePlus();
   EXPECT_EQ(play->m_BettingClampIdx, 5);
   Frame();

@@ -82,19 +82,31 @@ TEST_F(Seats, SetDataShowsTheStateMarksTheLeaveMarkAndEmptySeats) {
   EXPECT_FALSE(Shown(seats[1].seat->m_HandCardObj1));
 }
 
-TEST_F(Seats, ABrokenSeatKeepsWhatTheStepsBeforeTheFailureSet) {
-  LogIn();
-  TestSeat me = Player(kMe);
-  me.state = "ReadyUser";
-  me.money = "lots";
+TEST_F(Seats, ABrokenSeatDropsTheWholeSnapshotAndTheSeatsStayAsTheyWere) {
+  LogIn(kMe, 777);
   Snap snap;
-  snap.seats = {me};
+  snap.seats = {Player(kMe), Player(12)};
   Apply(snap);
-  EXPECT_TRUE(log.Contains("GamePlayerInfo SetData - Money is not a number"));
-  EXPECT_EQ(seats[0].player->m_PlayerIdx, kMe);
-  EXPECT_TRUE(seats[0].player->m_IsReadyUser);
-  EXPECT_TRUE(seats[0].player->m_IsFold);
-  EXPECT_EQ(seats[0].seat->m_UserNameText->text, "") << "the name comes after the money";
+  const std::string name = seats[1].seat->m_UserNameText->text;
+  const struct {
+    const char* field;
+    std::string TestSeat::*member;
+    const char* value;
+  } cases[] = {
+      {"money", &TestSeat::money, "lots"}, {"nowbet", &TestSeat::nowbet, "-5"},
+      {"rank", &TestSeat::rank, "first"},  {"winmoney", &TestSeat::win, "9x"},
+      {"hand", &TestSeat::hand, "SA/H10/C2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Snap bad = snap;
+    bad.seats[1]->nick = "renamed";
+    bad.seats[0]->money = "5";
+    (*bad.seats[1]).*c.member = c.value;
+    EXPECT_THROW(Apply(bad), table::SnapshotError);
+    EXPECT_EQ(seats[1].seat->m_UserNameText->text, name) << "the seats before it are not touched either";
+    EXPECT_EQ(PlayerInfo::Player->Money, 1000) << "nor the wallet";
+  }
 }
 
 TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
