@@ -556,12 +556,25 @@ CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name
 // pointer (a tap lays a card sideways). Opened, each card flies home to the seat.
 void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
   const Vec2 left{-kPreviewGap / 2, 0}, right{kPreviewGap / 2, 0};
+  // The drag area holds the peel cards: every drag in it goes to the manager, which chooses the
+  // card by the half it starts in.
   SceneObject& peel = AddObject(canvas, "PreviewCards", kPreviewAt, kPreviewPanel);
-  play.m_PreviewCard1 = &AddPeelCard(canvas, peel, "PreviewCard1", left, kPreviewCard);
-  play.m_PreviewCard2 = &AddPeelCard(canvas, peel, "PreviewCard2", right, kPreviewCard);
+  peel.AddComponent<PreviewDragArea>().m_Play = &play;
+  play.m_PreviewCardDragPanel = &peel;
   const Vec2 sideways{kPreviewCard.y, kPreviewCard.x};
-  play.m_PreviewCard3 = &AddPeelCard(canvas, peel, "PreviewCard3", left, sideways);
-  play.m_PreviewCard4 = &AddPeelCard(canvas, peel, "PreviewCard4", right, sideways);
+  const struct {
+    engine::Ref<CardFlip>* card;
+    const char* name;
+    Vec2 at, size;
+  } cards[] = {{&play.m_PreviewCard1, "PreviewCard1", left, kPreviewCard},
+               {&play.m_PreviewCard2, "PreviewCard2", right, kPreviewCard},
+               {&play.m_PreviewCard3, "PreviewCard3", left, sideways},
+               {&play.m_PreviewCard4, "PreviewCard4", right, sideways}};
+  for (const auto& c : cards) {
+    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size);
+    flip.m_TakesDrag = false;
+    *c.card = &flip;
+  }
 
   SceneObject& panel = Picture(canvas, "MyHandCardPreviewPanel", art::names::kRounded, kPreviewAt, kPreviewPanel,
                                Color::Hex(0x000000, 0.55f), true).object();

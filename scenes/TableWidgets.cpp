@@ -1,5 +1,7 @@
 #include "scenes/TableWidgets.h"
 
+#include "table/HoldemPlayMgr.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,5 +162,24 @@ void FreeSeats::RemapReferences(const engine::CloneMap& map) {
     seat.plate = map.Map(seat.plate);
   }
 }
+
+bool PreviewDragArea::BlocksPointer() const {
+  const HoldemPlayMgr* play = m_Play.get();
+  return play && !play->isCardFlipDone && isActiveAndEnabled();
+}
+
+void PreviewDragArea::OnBeginDrag(const engine::PointerEvent& e) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardBeginDrag(e);
+}
+
+void PreviewDragArea::OnDrag(const engine::PointerEvent& e) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardDrag(e);
+}
+
+void PreviewDragArea::OnEndDrag(const engine::PointerEvent&) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardEndDrag();
+}
+
+void PreviewDragArea::RemapReferences(const engine::CloneMap& map) { m_Play = map.Map(m_Play); }
 
 }  // namespace scenes

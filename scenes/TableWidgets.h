@@ -21,6 +21,7 @@ class Toggle;
 }  // namespace engine
 class CardMgr;
 class GamePlayerInfo;
+class HoldemPlayMgr;
 class SoundMgr;
 
 namespace scenes {
@@ -79,6 +80,21 @@ class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
   void RemapReferences(const engine::CloneMap& map) override;
   void Open();
   void Close();
+};
+
+// The peel's drag area, over both peel cards: a drag anywhere in it goes to the table manager,
+// whose halves choose the card (so a half whose card is home peels the other one). It takes the
+// pointer only while the peel is running; taps still reach the cards.
+class PreviewDragArea : public engine::Cloneable<PreviewDragArea, engine::Behaviour>, public engine::PointerHandler {
+ public:
+  engine::Ref<HoldemPlayMgr> m_Play;
+
+  bool BlocksPointer() const override;
+  bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(const engine::PointerEvent& e) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnEndDrag(const engine::PointerEvent& e) override;
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // A banner driven by its animator, as the table manager drives it: shown by a trigger (and put
