@@ -171,7 +171,3 @@ void GamePlayerInfo::SetResultRankData() {
     if (seat->m_ResultRank) seat->m_ResultRank->text = text;
   }
 }
-
-void GamePlayerInfo::SetResultProcRankData() {
-  if (UserSeat* seat = m_UserSeat.get(); seat && seat->m_ResultRank) seat->m_ResultRank->text = "-";
-}

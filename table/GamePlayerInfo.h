@@ -37,7 +37,6 @@ class GamePlayerInfo : public engine::Behaviour {
   void SetHandCardMovingStartPos();
   void SetCardRankText();
   void SetResultRankData();
-  void SetResultProcRankData();
 
   bool IsOccupied() const { return m_PlayerIdx != -1; }
   // Dealt to at the start of a hand: occupied and not waiting for the next one.

@@ -225,8 +225,9 @@ void UserSeat::SetActiveResultMarkObj(const std::string& resultMoney) {
     ShowSprite(m_ResultHandCard1, back);
     ShowSprite(m_ResultHandCard2, back);
   }
-  if (m_Player) m_Player->SetResultProcRankData();
-  SetPartActive(m_ResultRank, false);  // no hand was shown: no hand name to read
+  // No hand was shown: no hand name, and no placeholder behind the hidden label.
+  SetText(m_ResultRank, "");
+  SetPartActive(m_ResultRank, false);
 }
 
 void UserSeat::SetActiveResultMarkNotWinner() {
@@ -251,7 +252,7 @@ void UserSeat::SetShowResultMarkNotWinner() {
   if (Folded()) {
     SetActive(m_ResultAni, false);
     SetPartActive(m_ResultMoney, false);
-    SetText(m_ResultRank, "-");
+    SetText(m_ResultRank, "");
     SetPartActive(m_ResultRank, false);  // a folded hand has no name to read
   }
   CopyCardsToResultMark();

@@ -513,3 +513,35 @@ TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
   Steps(1);
   EXPECT_EQ(play->cardDragging, 0);
 }
+
+TEST_F(TableTurn, AFoldedPlayerWhoShowsAndALoneWinnerLeaveNoPlaceholderBehindTheHiddenRank) {
+  const struct {
+    const char* name;
+    bool othersFold;  // the player wins alone: everyone else folded
+  } cases[] = {{"showdown, seat 7 folded and shows", false}, {"lone winner by folds", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    SitDown();
+    tabletest::Snap hand = MyTurn();
+    hand.Set("bettinguseridx", "-1");
+    for (auto& seat : hand.seats) {
+      seat->rank = seat->idx == 9 ? "0" : "1";
+      if (c.othersFold && seat->idx != 9) seat->state = "Fold";
+    }
+    hand.seats[2]->win = "500000";
+    hand.seats[1]->state = "Fold";
+    hand.seats[1]->scard = true;
+    hand.seats[1]->hand = "C2/D3";
+    hand.History(0, {"start/0/0"});
+    Apply(hand);
+    Steps(30);
+    hand.History(0, {"start/0/0", "result/0/0"});
+    Apply(hand);
+    Steps(10);
+    const std::string seat = c.othersFold ? "Canvas/Seats/Seat0/ResultMarkObj/" : "Canvas/Seats/Seat3/ResultMarkObj/";
+    ASSERT_TRUE(Shown(seat.substr(0, seat.size() - 1)));
+    EXPECT_FALSE(Shown(seat + "RankPart"));
+    EXPECT_EQ(TextOf(seat + "RankPart/ResultRank"), "");
+  }
+}

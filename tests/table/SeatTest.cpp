@@ -228,7 +228,7 @@ TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
     snap.History(winner * 10, {"start/0/0", "result/0/0"});
     Apply(snap);
     UserSeat& seat = *(winner == kMe ? seats[0] : seats[1]).seat;
-    EXPECT_EQ(seat.m_ResultRank->text, "-");
+    EXPECT_EQ(seat.m_ResultRank->text, "") << "nothing written behind the hidden label";
     EXPECT_FALSE(Shown(seat.m_ResultRank->object().parent())) << "no hand name to show";
     EXPECT_TRUE(Shown(seat.m_ResultMoney->object().parent()));
     const engine::Sprite shown = seat.m_ResultHandCard1->m_Img->sprite;
