@@ -588,11 +588,26 @@ void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
   play.m_FlipHandCard = &flip;
 }
 
+// The question before an all in by its button or key: yes sends every chip, no goes back to the
+// turn. Over the table's middle, so the cards and the stacks stay in view around it.
+void BuildAllinConfirm(SceneObject& canvas, HoldemPlayMgr& play, BettingKeys& keys) {
+  SceneObject& window = Dialog(canvas, "AllinConfirm", "ALL IN", kAllinConfirmAt, kAllinConfirm);
+  Label(window, "Question", "Бүх чипээ тавих уу?", {0, 40}, {kAllinConfirm.x - 60, 70}, {40, true, kCream});
+  SceneObject& yes = TableButton(window, "AllinYes", tn::kFoldButton, "Тийм", {-150, -90}, {250, 100}, 40, "Enter");
+  OnClick(yes, play, [](HoldemPlayMgr& m) { m.OnClick_AllinConfirm(); });
+  SceneObject& no = TableButton(window, "AllinNo", tn::kCallButton, "Үгүй", {150, -90}, {250, 100}, 40, "Esc");
+  OnClick(no, play, [](HoldemPlayMgr& m) { m.OnClick_AllinCancel(); });
+  keys.m_AllinYesBtn = yes.GetComponent<engine::Button>();
+  keys.m_AllinNoBtn = no.GetComponent<engine::Button>();
+  play.m_AllinConfirmPanel = window.parent();
+}
+
 void BuildOptions(SceneObject& canvas, TableOptions& options) {
   SceneObject& window = Dialog(canvas, "OptionsPanel", "Тохиргоо", {0, 60}, kOptionsWindow);
-  options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, 110}, {660, 90});
-  options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, -10}, {660, 90});
-  Wire(GoldButton(window, "OptionsClose", "Хаах", {0, -180}, {360, 110}, 46), options, &TableOptions::OnClick_Close);
+  options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, kOptionRowY[0]}, kOptionRow);
+  options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, kOptionRowY[1]}, kOptionRow);
+  options.m_ConfirmAllinToggle = &AddToggle(window, "ConfirmAllinToggle", "ALL IN-ийг асууж батлах", {0, kOptionRowY[2]}, kOptionRow);
+  Wire(GoldButton(window, "OptionsClose", "Хаах", {0, kOptionRowY[3]}, {360, 110}, 46), options, &TableOptions::OnClick_Close);
   options.m_Panel = window.parent();
 }
 
@@ -623,6 +638,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   play.m_Logic = &root;
   options.m_CardMgr = &cardMgr;
   options.m_SoundMgr = &sound;
+  options.m_Play = &play;
   players.m_GetAvataSprite = [ref = engine::Ref<AvataMgr>(&avatars)](int idx) {
     return ref ? ref->GetAvataSprite(idx) : engine::Sprite();
   };
@@ -642,6 +658,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   BuildPreview(canvas, play);
   BuildBetting(canvas, play);
   BuildOptions(canvas, options);
+  BuildAllinConfirm(canvas, play, *canvas.Find("BettingBtns")->GetComponent<BettingKeys>());
   BuildHandLog(canvas, *canvas.Find("Top"), logic, cardMgr);
   if (!handsDir.empty()) {
     logic.m_HandLog.m_OnFinished = [files = table::HandLogFiles(handsDir)](const table::HandRecord& hand) {

@@ -124,6 +124,10 @@ inline constexpr Vec2 kPreviewCard{300, 420};
 inline constexpr float kPreviewGap = 340;
 
 // The options window.
-inline constexpr Vec2 kOptionsWindow{820, 560};
+inline constexpr Vec2 kOptionsWindow{820, 680};
+inline constexpr Vec2 kOptionRow{660, 90};
+inline constexpr std::array<float, 4> kOptionRowY = {170, 60, -50, -230};  // three toggles, then close
+inline constexpr Vec2 kAllinConfirm{700, 380};
+inline constexpr Vec2 kAllinConfirmAt{0, 80};
 
 }  // namespace scenes::table_layout

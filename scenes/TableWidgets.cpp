@@ -25,6 +25,12 @@ void TableOptions::Start() {
   }
   SetFourColour(Stored(kFourColourKey, false));
   SetSound(Stored(kSoundKey, true));
+  SetConfirmAllin(Stored(kConfirmAllinKey, true));
+  if (engine::Toggle* t = m_ConfirmAllinToggle.get()) {
+    t->onValueChanged.AddListener([ref = engine::Ref<TableOptions>(this)](bool on) {
+      if (TableOptions* self = ref.get()) self->SetConfirmAllin(on);
+    });
+  }
   if (engine::Toggle* t = m_FourColourToggle.get()) {
     t->onValueChanged.AddListener([ref = engine::Ref<TableOptions>(this)](bool on) {
       if (TableOptions* self = ref.get()) self->SetFourColour(on);
@@ -48,6 +54,8 @@ void TableOptions::RemapReferences(const engine::CloneMap& map) {
   m_SoundMgr = map.Map(m_SoundMgr);
   m_FourColourToggle = map.Map(m_FourColourToggle);
   m_SoundToggle = map.Map(m_SoundToggle);
+  m_ConfirmAllinToggle = map.Map(m_ConfirmAllinToggle);
+  m_Play = map.Map(m_Play);
   m_Panel = map.Map(m_Panel);
 }
 
@@ -63,6 +71,12 @@ void TableOptions::SetFourColour(bool on) {
   if (CardMgr* cards = m_CardMgr.get(); cards && cards->IsFourColour() != on) cards->SetFourColour(on);
   if (engine::Toggle* t = m_FourColourToggle.get()) t->SetIsOnWithoutNotify(on);
   Store(kFourColourKey, on);
+}
+
+void TableOptions::SetConfirmAllin(bool on) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->m_ConfirmAllin = on;
+  if (engine::Toggle* t = m_ConfirmAllinToggle.get()) t->SetIsOnWithoutNotify(on);
+  Store(kConfirmAllinKey, on);
 }
 
 void TableOptions::SetSound(bool on) {

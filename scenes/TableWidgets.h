@@ -47,10 +47,12 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   // Settings keys; the values are "true" and "false".
   static inline const std::string kFourColourKey = "FourColourDeck";
   static inline const std::string kSoundKey = "TableSound";
+  static inline const std::string kConfirmAllinKey = "ConfirmAllin";
 
   engine::Ref<CardMgr> m_CardMgr;
   engine::Ref<SoundMgr> m_SoundMgr;
-  engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle;
+  engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle, m_ConfirmAllinToggle;
+  engine::Ref<HoldemPlayMgr> m_Play;  // asks before an all in unless turned off
   engine::Ref<engine::SceneObject> m_Panel;
 
   void Start() override;
@@ -61,6 +63,7 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   void OnClick_Close();
   void SetFourColour(bool on);
   void SetSound(bool on);
+  void SetConfirmAllin(bool on);
   bool SoundOn() const { return !m_Audio || !m_Audio->muted; }
 
  private:

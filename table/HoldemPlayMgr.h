@@ -91,6 +91,9 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Ref<CardFlip> m_PreviewCard1, m_PreviewCard2, m_PreviewCard3, m_PreviewCard4;
   engine::Ref<engine::SceneObject> m_PreviewCardDragPanel;
   std::vector<engine::Ref<engine::Text>> m_BettingClampText;
+  // Asks before an all in by the button or its key; the options can turn it off.
+  engine::Ref<engine::SceneObject> m_AllinConfirmPanel;
+  bool m_ConfirmAllin = true;
 
   // --- state
   engine::Ref<HoldemLogic> m_Logic;  // found when the object wakes, unless set
@@ -165,7 +168,9 @@ class HoldemPlayMgr : public engine::Behaviour {
   void OnClick_Call();
   void OnClick_Betting();  // opens the slider at the minimum bet
   void OnClick_BettingConfirm();
-  void BettingAllin();
+  void BettingAllin();  // asks first while m_ConfirmAllin and the panel is there
+  void OnClick_AllinConfirm();
+  void OnClick_AllinCancel();
   void OnClick_BettingSlidePlus();
   void OnClick_BettingSlideMinus();
   // A quick bet: half, three quarters or a whole pot-sized raise (share 0.5, 0.75, 1).

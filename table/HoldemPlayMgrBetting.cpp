@@ -25,6 +25,7 @@
 using WebSockClient::PlayerInfo;
 using HistoryType = WebSockClient::GameData::GameHistroyType;
 
+using table::SetActive;
 using table::SetText;
 
 namespace {
@@ -111,7 +112,21 @@ void HoldemPlayMgr::OnClick_BettingConfirm() {
                                                                : table::ShapeBet(m_Offer, static_cast<double>(m_MyBettingMoney)));
 }
 
-void HoldemPlayMgr::BettingAllin() { StartBettingAction(BettingType::Allin, m_Offer.maxBet); }
+void HoldemPlayMgr::BettingAllin() {
+  if (!CanAct()) return;
+  if (engine::SceneObject* ask = m_AllinConfirmPanel.get(); ask && m_ConfirmAllin) {
+    ask->SetActive(true);
+    return;
+  }
+  StartBettingAction(BettingType::Allin, m_Offer.maxBet);
+}
+
+void HoldemPlayMgr::OnClick_AllinConfirm() {
+  SetActive(m_AllinConfirmPanel, false);
+  StartBettingAction(BettingType::Allin, m_Offer.maxBet);
+}
+
+void HoldemPlayMgr::OnClick_AllinCancel() { SetActive(m_AllinConfirmPanel, false); }
 
 bool HoldemPlayMgr::CanAct() const {
   const HoldemLogic* logic = m_Logic.get();
@@ -202,6 +217,7 @@ void HoldemPlayMgr::SetBettingButtons() {
 
 void HoldemPlayMgr::UnActiveBettingPanel() {
   if (HoldemLogic* logic = m_Logic.get()) logic->m_IsMyTurn = false;
+  SetActive(m_AllinConfirmPanel, false);  // the question ends with the turn
   if (BettingButtons* buttons = m_BettingBtns.get()) {
     buttons->SetBtnInteractable(false);
     buttons->SetActionsEnabled(true);

@@ -545,3 +545,36 @@ TEST_F(TableTurn, AFoldedPlayerWhoShowsAndALoneWinnerLeaveNoPlaceholderBehindThe
     EXPECT_EQ(TextOf(seat + "RankPart/ResultRank"), "");
   }
 }
+
+TEST_F(TableTurn, AllInByKeyOrButtonAsksOnceUnlessTheOptionsTurnItOff) {
+  const std::string window = "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/";
+  const std::vector<tabletest::Sent> allIn{{"bet", 5000000}, {"bet", 5000000}};
+  const struct {
+    const char* name;
+    bool ask;
+    std::function<void()> press;
+    std::vector<tabletest::Sent> wire;
+  } cases[] = {
+      {"A, then Enter", true, [&] { Key(Key::B); Key(Key::A); ASSERT_TRUE(Shown("Canvas/AllinConfirm")); Key(Key::Enter); }, allIn},
+      {"A twice", true, [&] { Key(Key::B); Key(Key::A); Key(Key::A); }, allIn},
+      {"the button, then yes", true,
+       [&] { Key(Key::B); Click(window + "AllinBtn"); Steps(1); Click("Canvas/AllinConfirm/Window/AllinYes"); }, allIn},
+      {"A, then Escape", true, [&] { Key(Key::B); Key(Key::A); Key(Key::Escape); }, {}},
+      {"asking turned off", false, [&] { Key(Key::B); Key(Key::A); }, allIn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    engine->scenes().FindObjectOfType<scenes::TableOptions>()->SetConfirmAllin(c.ask);
+    Apply(MyTurn());
+    Steps(2);
+    c.press();
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), c.wire);
+    EXPECT_FALSE(Shown("Canvas/AllinConfirm"));
+    EXPECT_EQ(ButtonAt("Canvas/BettingBtns/FoldBtn")->interactable, c.wire.empty()) << "a no leaves the turn open";
+  }
+  EXPECT_EQ(settings->GetString(scenes::TableOptions::kConfirmAllinKey), "false");
+}
