@@ -2,6 +2,7 @@
 
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
 namespace {
@@ -20,6 +21,9 @@ bool BettingKeys::OnKey(engine::Key key, engine::KeyMods mods) {
     if (key == engine::Key::Escape) Press(m_AllinNoBtn);
     return true;
   }
+  // While an amount is being typed, letters are text, not actions; Enter still confirms.
+  const bool typing = engine::Engine::Current().input().focused() != nullptr;
+  if (typing && key != engine::Key::Enter) return false;
   switch (key) {
     case engine::Key::F: return buttons && Press(buttons->m_FoldBtn);
     case engine::Key::C: return buttons && (Press(buttons->m_CheckBtn) || Press(buttons->m_CallBtn));

@@ -413,6 +413,26 @@ engine::Toggle& AddToggle(SceneObject& parent, std::string name, std::string tex
   return toggle;
 }
 
+// A small field for a whole amount: a dark well with a gold caret, a hint while empty.
+engine::InputField& AmountField(SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+  SceneObject& o = Picture(parent, std::move(name), art::names::kRounded, at, size, Color::Hex(0x12382a), true).object();
+  SceneObject& area = AddObject(o, "TextArea", {0, 0}, size - Vec2{24, 10});
+  area.AddComponent<engine::Mask>();
+  Text& text = Label(area, "Text", "", {0, 0}, size - Vec2{24, 10}, {34, true, kCream});
+  text.wrap = false;
+  Text& hint = Label(area, "Placeholder", "Дүн", {0, 0}, size - Vec2{24, 10}, {28, false, kSoft});
+  Image& caret = AddImage(area, "Caret", "", {0, 0}, {3, size.y - 24}, kGold);
+  caret.raycastTarget = false;
+  caret.object().SetActive(false);
+  engine::InputField& field = o.AddComponent<engine::InputField>();
+  field.contentType = engine::InputField::ContentType::IntegerNumber;
+  field.characterLimit = 15;
+  field.textComponent = &text;
+  field.placeholder = &hint;
+  field.caret = &caret;
+  return field;
+}
+
 // Fold, check or call, bet along the foot; the slider window above bet; the pre-selections in
 // the same place while it is someone else's turn.
 void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
@@ -478,6 +498,13 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   SceneObject& allin = TableButton(window, "AllinBtn", tn::kFoldButton, "ALL IN", {kQuickX, kQuickY[3]}, kQuickButton, 34, "A");
   OnClick(allin, play, [](HoldemPlayMgr& m) { m.BettingAllin(); });
   OnClick(allin, windowSwitch, [](SliderWindow& w) { w.Close(); });
+
+  // An amount typed in: rounded to the small blind and kept within the bet's bounds as it is typed.
+  engine::InputField& typed = AmountField(window, "BetAmountField", kBetAmountAt, kBetAmountField);
+  typed.onValueChanged.AddListener([ref = engine::Ref<HoldemPlayMgr>(&play)](const std::string& text) {
+    if (HoldemPlayMgr* m = ref.get()) m->OnTypedBet(text);
+  });
+  play.m_BetAmountField = &typed;
 
   Label(window, "ExtraCaption", "Үлдэгдэл", kExtraMoneyAt + Vec2{0, 26}, {180, 36}, {26, false, kSoft});
   slider.m_ExtraMoney = &Label(window, "ExtraMoney", "", kExtraMoneyAt - Vec2{0, 18}, {180, 44}, {32, true, kChipsColor});

@@ -113,7 +113,9 @@ inline constexpr float kMinusY = -292;
 inline constexpr float kQuickX = -95;
 inline constexpr Vec2 kQuickButton{180, 84};
 inline constexpr std::array<float, 4> kQuickY = {300, 200, 100, -30};  // pot, 3/4, 1/2, all in
-inline constexpr Vec2 kExtraMoneyAt{-95, -170};
+inline constexpr Vec2 kExtraMoneyAt{-95, -150};
+inline constexpr Vec2 kBetAmountAt{-95, -262};
+inline constexpr Vec2 kBetAmountField{180, 72};
 inline constexpr Vec2 kConfirmAt{0, -397};
 inline constexpr Vec2 kConfirm{380, 110};
 

@@ -51,6 +51,7 @@
 
 namespace engine {
 class Animator;
+class InputField;
 class SceneObject;
 class Text;
 class Toggle;
@@ -93,6 +94,7 @@ class HoldemPlayMgr : public engine::Behaviour {
   std::vector<engine::Ref<engine::Text>> m_BettingClampText;
   // Asks before an all in by the button or its key; the options can turn it off.
   engine::Ref<engine::SceneObject> m_AllinConfirmPanel;
+  engine::Ref<engine::InputField> m_BetAmountField;  // an amount typed into the slider window
   bool m_ConfirmAllin = true;
 
   // --- state

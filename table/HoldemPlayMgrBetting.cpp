@@ -264,6 +264,7 @@ void HoldemPlayMgr::OnBettingSliderValueChange() {
 }
 
 void HoldemPlayMgr::OnClick_Betting() {
+  if (engine::InputField* typed = m_BetAmountField.get()) typed->SetTextWithoutNotify("");
   SetSliderValue(0.0f);
   m_BettingClampIdx = 0;
   OnBettingSliderValueChange();

@@ -578,3 +578,30 @@ TEST_F(TableTurn, AllInByKeyOrButtonAsksOnceUnlessTheOptionsTurnItOff) {
   }
   EXPECT_EQ(settings->GetString(scenes::TableOptions::kConfirmAllinKey), "false");
 }
+
+TEST_F(TableTurn, AnAmountTypedIntoTheSliderWindowGoesOutRoundedToTheSmallBlind) {
+  const std::string field = "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/BetAmountField";
+  const struct {
+    const char* typed;
+    std::int64_t sent;
+  } cases[] = {{"1234567", 1234550}, {"1", 200000}, {"99999999", 5000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    Apply(MyTurn());
+    Steps(2);
+    Key(Key::B);
+    ASSERT_TRUE(Shown(field));
+    engine->input().SetFocus(Find(field)->GetComponent<engine::InputField>());
+    engine->input().TextInput(c.typed);
+    Key(Key::F);  // a letter while typing is no fold
+    Steps(2);
+    EXPECT_TRUE(requests->Actions().empty());
+    engine->input().SetFocus(nullptr);
+    Key(Key::Enter);
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), (std::vector<tabletest::Sent>{{"bet", c.sent}, {"bet", c.sent}}));
+  }
+}
