@@ -371,6 +371,11 @@ class TableTurn : public TableScene {
     Apply(waiting);
     players->m_MyPlayerIdx = 9;
   }
+  tabletest::Snap NobodysTurn() {
+    tabletest::Snap snap = MyTurn();
+    snap.Set("bettinguseridx", "-1");
+    return snap;
+  }
   engine::Button* ButtonAt(const std::string& path) { return Find(path)->GetComponent<engine::Button>(); }
   void Click(const std::string& path) { ButtonAt(path)->Press(); }
   // The winners' piles in flight.
@@ -430,8 +435,7 @@ TEST_F(TableTurn, OnlyASeatRankedFirstWinsAndAMissingRankLeavesItsMarksAlone) {
     SCOPED_TRACE(c.name);
     Open();
     SitDown();
-    tabletest::Snap hand = MyTurn();
-    hand.Set("bettinguseridx", "-1");
+    tabletest::Snap hand = NobodysTurn();
     hand.seats[0]->rank = "1";  // seat 3 lost at the showdown
     hand.seats[2]->rank = "0";  // the player won
     hand.seats[2]->win = "500000";
@@ -523,8 +527,7 @@ TEST_F(TableTurn, AFoldedPlayerWhoShowsAndALoneWinnerLeaveNoPlaceholderBehindThe
     SCOPED_TRACE(c.name);
     Open();
     SitDown();
-    tabletest::Snap hand = MyTurn();
-    hand.Set("bettinguseridx", "-1");
+    tabletest::Snap hand = NobodysTurn();
     for (auto& seat : hand.seats) {
       seat->rank = seat->idx == 9 ? "0" : "1";
       if (c.othersFold && seat->idx != 9) seat->state = "Fold";
