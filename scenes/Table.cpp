@@ -295,13 +295,14 @@ void BuildMiddle(SceneObject& canvas, HoldemPlayMgr& play, THLogic& logic, Table
 
   SceneObject& pot = AddObject(middle, "PotChipObj", kPot, {kChipStackGap * 4, 90});
   PotChipObject& potChips = pot.AddComponent<PotChipObject>();
-  AddChipStacks(potChips, pot, middle, kPot + Vec2{0, 140});
+  AddChipStacks(potChips, pot, middle, kPot + Vec2{0, kChipStackRise});
   play.m_PotChipObj = &potChips;
 
   // The pile that flies to a winner: a copy of this template is made at the pot.
   SceneObject& result = AddObject(middle, "ResultMoneyObj", kPot, {kChipStackGap * 4, 90});
   PotChipObject& resultChips = result.AddComponent<PotChipObject>();
-  AddChipStacks(resultChips, result, result, Vec2{0, 0});
+  // Its chips stack as the pot's do: from a point above the pile, one step a chip.
+  AddChipStacks(resultChips, result, result, Vec2{0, kChipStackRise});
   result.AddComponent<engine::CanvasGroup>();
   result.SetActive(false);
   play.m_ResultMoneyObj = &result;

@@ -128,6 +128,7 @@ inline constexpr float kPreviewGap = 340;
 // The options window.
 inline constexpr Vec2 kOptionsWindow{820, 680};
 inline constexpr Vec2 kOptionRow{660, 90};
+inline constexpr float kChipStackRise = 140;  // chips fly in from this far above a pile
 inline constexpr std::array<float, 4> kOptionRowY = {170, 60, -50, -230};  // three toggles, then close
 inline constexpr Vec2 kAllinConfirm{700, 380};
 inline constexpr Vec2 kAllinConfirmAt{0, 80};

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "art/Art.h"
 #include "cards/BettingButtons.h"
@@ -607,4 +608,32 @@ TEST_F(TableTurn, AnAmountTypedIntoTheSliderWindowGoesOutRoundedToTheSmallBlind)
     Steps(10);
     EXPECT_EQ(requests->Actions(), (std::vector<tabletest::Sent>{{"bet", c.sent}, {"bet", c.sent}}));
   }
+}
+
+TEST_F(TableTurn, TheWinnersPileStacksItsChipsAsItLeaves) {
+  SitDown();
+  tabletest::Snap hand = NobodysTurn();
+  for (auto& seat : hand.seats) seat->rank = seat->idx == 9 ? "0" : "1";
+  hand.seats[2]->win = "500000";
+  hand.History(0, {"start/0/0"});
+  Apply(hand);
+  Steps(30);
+  hand.History(0, {"start/0/0", "result/0/0"});
+  Apply(hand);
+  Steps(41);  // 2 s after the result: the pile has just left the pot
+  ASSERT_EQ(Piles(), 1u);
+  std::set<float> stacks;
+  for (const auto& child : Find("Canvas/Table")->children()) {
+    if (!child->activeSelf() || child->name() != "ResultMoneyObj") continue;
+    for (int k = 0; k < 4; ++k) {
+      SceneObject* holder = child->Find("ChipStack" + std::to_string(k) + "/Holder");
+      ASSERT_NE(holder, nullptr);
+      std::set<float> heights;
+      for (const auto& chip : holder->children()) heights.insert(chip->position().y);
+      EXPECT_GT(holder->children().size(), 1u);
+      EXPECT_EQ(heights.size(), holder->children().size()) << "stack " << k << ": one chip above the other";
+      stacks.insert(holder->position().x);
+    }
+  }
+  EXPECT_EQ(stacks.size(), 4u) << "four stacks side by side";
 }
