@@ -512,7 +512,7 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
 
   // The confirm button carries the amount, large, under its small caption.
   SceneObject& confirm = TableButton(window, "ConfirmBtn", tn::kBetButton, "Өсгөх", kConfirmAt, kConfirm, 26, "Enter", kInk);
-  confirm.Find("Text")->SetAnchoredPosition({0, 30});
+  confirm.Find("Text")->SetAnchoredPosition({-40, 26});  // clear of the key hint in the corner
   confirm.Find("Text")->SetSizeDelta({200, 34});
   play.m_MyBetMoneyText = &Label(confirm, "MyBetMoneyText", "", {0, -16}, {kConfirm.x - 60, 56}, {46, true, kInk});
   OnClick(confirm, play, [](HoldemPlayMgr& m) { m.OnClick_BettingConfirm(); });
@@ -620,10 +620,10 @@ void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
 // turn. Over the table's middle, so the cards and the stacks stay in view around it.
 void BuildAllinConfirm(SceneObject& canvas, HoldemPlayMgr& play, BettingKeys& keys) {
   SceneObject& window = Dialog(canvas, "AllinConfirm", "ALL IN", kAllinConfirmAt, kAllinConfirm);
-  Label(window, "Question", "Бүх чипээ тавих уу?", {0, 40}, {kAllinConfirm.x - 60, 70}, {40, true, kCream});
-  SceneObject& yes = TableButton(window, "AllinYes", tn::kFoldButton, "Тийм", {-150, -90}, {250, 100}, 40, "Enter");
+  Label(window, "Question", "Бүх чипээ тавих уу?", {0, -20}, {kAllinConfirm.x - 60, 70}, {40, true, kCream});
+  SceneObject& yes = TableButton(window, "AllinYes", tn::kFoldButton, "Тийм", {-150, -120}, {250, 100}, 40, "Enter");
   OnClick(yes, play, [](HoldemPlayMgr& m) { m.OnClick_AllinConfirm(); });
-  SceneObject& no = TableButton(window, "AllinNo", tn::kCallButton, "Үгүй", {150, -90}, {250, 100}, 40, "Esc");
+  SceneObject& no = TableButton(window, "AllinNo", tn::kCallButton, "Үгүй", {150, -120}, {250, 100}, 40, "Esc");
   OnClick(no, play, [](HoldemPlayMgr& m) { m.OnClick_AllinCancel(); });
   keys.m_AllinYesBtn = yes.GetComponent<engine::Button>();
   keys.m_AllinNoBtn = no.GetComponent<engine::Button>();
