@@ -28,6 +28,15 @@ void BettingButtons::SetBtnInteractable(bool isActive) {
   Show(m_BettingSliderPanel, isActive);
 }
 
+void BettingButtons::SetActionsEnabled(bool enabled) {
+  for (const auto* b : {&m_FoldBtn, &m_CheckBtn, &m_CallBtn, &m_BetBtn}) {
+    if (engine::Button* button = b->get()) button->interactable = enabled;
+  }
+  for (const auto& b : m_WindowBtns) {
+    if (engine::Button* button = b.get()) button->interactable = enabled;
+  }
+}
+
 void BettingButtons::RemapReferences(const engine::CloneMap& map) {
   m_FoldBtn = map.Map(m_FoldBtn);
   m_CheckBtn = map.Map(m_CheckBtn);
@@ -35,4 +44,5 @@ void BettingButtons::RemapReferences(const engine::CloneMap& map) {
   m_BetBtn = map.Map(m_BetBtn);
   m_CallBtn_CallMoney = map.Map(m_CallBtn_CallMoney);
   m_BettingSliderPanel = map.Map(m_BettingSliderPanel);
+  for (auto& b : m_WindowBtns) b = map.Map(b);
 }

@@ -2,6 +2,7 @@
 
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
 namespace {
@@ -15,6 +16,14 @@ bool BettingKeys::OnKey(engine::Key key, engine::KeyMods mods) {
   // Ctrl and Alt combinations belong to the desktop, never to a bet.
   if (mods.ctrl || mods.alt) return false;
   BettingButtons* buttons = m_Buttons.get();
+  if (const engine::Button* yes = m_AllinYesBtn.get(); yes && yes->object().activeInHierarchy()) {
+    if (key == engine::Key::Enter || key == engine::Key::A) Press(m_AllinYesBtn);
+    if (key == engine::Key::Escape) Press(m_AllinNoBtn);
+    return true;
+  }
+  // While an amount is being typed, letters are text, not actions; Enter still confirms.
+  const bool typing = engine::Engine::Current().input().focused() != nullptr;
+  if (typing && key != engine::Key::Enter) return false;
   switch (key) {
     case engine::Key::F: return buttons && Press(buttons->m_FoldBtn);
     case engine::Key::C: return buttons && (Press(buttons->m_CheckBtn) || Press(buttons->m_CallBtn));
@@ -32,4 +41,6 @@ void BettingKeys::RemapReferences(const engine::CloneMap& map) {
   m_Slider = map.Map(m_Slider);
   m_ConfirmBtn = map.Map(m_ConfirmBtn);
   m_AllinBtn = map.Map(m_AllinBtn);
+  m_AllinYesBtn = map.Map(m_AllinYesBtn);
+  m_AllinNoBtn = map.Map(m_AllinNoBtn);
 }

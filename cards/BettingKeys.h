@@ -17,6 +17,8 @@ class BettingKeys : public engine::Cloneable<BettingKeys, engine::Behaviour>, pu
   engine::Ref<BettingSlider> m_Slider;  // its plus and minus buttons take Up and Down
   engine::Ref<engine::Button> m_ConfirmBtn;
   engine::Ref<engine::Button> m_AllinBtn;
+  // The all-in question, while shown, takes every key: Enter or A answers yes, Escape no.
+  engine::Ref<engine::Button> m_AllinYesBtn, m_AllinNoBtn;
 
   // True when the key pressed a control.
   bool OnKey(engine::Key key, engine::KeyMods mods) override;

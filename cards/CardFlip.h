@@ -68,7 +68,9 @@ class CardFlip : public engine::Cloneable<CardFlip, engine::Behaviour>, public e
   void RemapReferences(const engine::CloneMap& map) override;
 
   bool HandlesClick() const override { return true; }
-  bool HandlesDrag() const override { return true; }
+  // False when a drag area above the card routes the drags (the table's peel).
+  bool m_TakesDrag = true;
+  bool HandlesDrag() const override { return m_TakesDrag; }
   void OnPointerClick(const engine::PointerEvent& e) override;
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;

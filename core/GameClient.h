@@ -244,8 +244,8 @@ class GameClient : public ClientNetwork {
   // `gamedata` node, hands the snapshot to OnGameData and consumes it. A reply without that
   // node is consumed unread. Throws for a reply that cannot be decoded (see ReadGameData).
   bool OnRecvGameData(const std::shared_ptr<TagNode>& root);
-  // The snapshot of a `gamedata` node. Each seat read moves the player's wallet to the seat's
-  // money (CheckPlayerInfo), also when a later part fails. Throws for a missing or malformed
+  // The snapshot of a `gamedata` node, as the server's texts; it writes nothing else (the table
+  // moves the wallet once a snapshot has read whole). Throws for a missing or malformed
   // `seatcou`, a missing `seat`N below that count, or a malformed `evtv` while `event` is "t".
   static std::shared_ptr<GameData> ReadGameData(const TagNode& gamedata);
   // `jackpotcou` winners `jackpotu`N; missing ones are skipped, a bad count reads none.

@@ -124,10 +124,8 @@ std::shared_ptr<GameData> GameClient::ReadGameData(const TagNode& gamedata) {
   for (std::int32_t i = 0; i < count; ++i) {
     const TagNode* seat = GameClientUtil::EntryAt(seats, i);
     if (!seat) throw std::invalid_argument("gamedata without " + Numbered("seat", i));
-    GameData::SeatData s = ReadSeat(*seat, handCards[i]);
-    // The wallet follows the table, also for the seats read before a failure further on.
-    CheckPlayerInfo(StringInt(s.UserIdx), StringInt64(s.Money));
-    d.Seat.push_back(std::move(s));
+    // The wallet follows the table once the table has read the snapshot whole (THLogic), not here.
+    d.Seat.push_back(ReadSeat(*seat, handCards[i]));
   }
 
   if (const std::shared_ptr<TagNode> history = gamedata.GetNode("history")) d.History = ReadHistory(*history);

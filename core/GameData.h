@@ -1,12 +1,11 @@
 #pragma once
 // One table snapshot: what a `gamedata` reply says about the table, decoded by
 // GameClient::OnRecvGameData. Every server value is kept as the text the server sent, and a tag
-// missing from the reply leaves its field absent (not empty): the table tests for absence
-// (OnCard, OnMaster, WinMoney, NowBettingMoney ...) and converts where it uses a field. Card
-// lists stay wire texts here; the table turns them into codes (cards/CardCodes.h).
+// missing from the reply leaves its field absent (not empty). The table reads the record once
+// into typed values and checks it there (table/TableSnapshot.h); the hand log reads the texts.
 //
 // A snapshot is made once per reply and shared by reference with everything that handles it;
-// the seat manager rotates its Seat list in place (SeatResort).
+// nothing changes it after decoding (the seat manager keeps its own seat order).
 
 #include <cstdint>
 #include <optional>

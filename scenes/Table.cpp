@@ -295,13 +295,14 @@ void BuildMiddle(SceneObject& canvas, HoldemPlayMgr& play, THLogic& logic, Table
 
   SceneObject& pot = AddObject(middle, "PotChipObj", kPot, {kChipStackGap * 4, 90});
   PotChipObject& potChips = pot.AddComponent<PotChipObject>();
-  AddChipStacks(potChips, pot, middle, kPot + Vec2{0, 140});
+  AddChipStacks(potChips, pot, middle, kPot + Vec2{0, kChipStackRise});
   play.m_PotChipObj = &potChips;
 
   // The pile that flies to a winner: a copy of this template is made at the pot.
   SceneObject& result = AddObject(middle, "ResultMoneyObj", kPot, {kChipStackGap * 4, 90});
   PotChipObject& resultChips = result.AddComponent<PotChipObject>();
-  AddChipStacks(resultChips, result, result, Vec2{0, 0});
+  // Its chips stack as the pot's do: from a point above the pile, one step a chip.
+  AddChipStacks(resultChips, result, result, Vec2{0, kChipStackRise});
   result.AddComponent<engine::CanvasGroup>();
   result.SetActive(false);
   play.m_ResultMoneyObj = &result;
@@ -413,6 +414,26 @@ engine::Toggle& AddToggle(SceneObject& parent, std::string name, std::string tex
   return toggle;
 }
 
+// A small field for a whole amount: a dark well with a gold caret, a hint while empty.
+engine::InputField& AmountField(SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+  SceneObject& o = Picture(parent, std::move(name), art::names::kRounded, at, size, Color::Hex(0x12382a), true).object();
+  SceneObject& area = AddObject(o, "TextArea", {0, 0}, size - Vec2{24, 10});
+  area.AddComponent<engine::Mask>();
+  Text& text = Label(area, "Text", "", {0, 0}, size - Vec2{24, 10}, {34, true, kCream});
+  text.wrap = false;
+  Text& hint = Label(area, "Placeholder", "Дүн", {0, 0}, size - Vec2{24, 10}, {28, false, kSoft});
+  Image& caret = AddImage(area, "Caret", "", {0, 0}, {3, size.y - 24}, kGold);
+  caret.raycastTarget = false;
+  caret.object().SetActive(false);
+  engine::InputField& field = o.AddComponent<engine::InputField>();
+  field.contentType = engine::InputField::ContentType::IntegerNumber;
+  field.characterLimit = 15;
+  field.textComponent = &text;
+  field.placeholder = &hint;
+  field.caret = &caret;
+  return field;
+}
+
 // Fold, check or call, bet along the foot; the slider window above bet; the pre-selections in
 // the same place while it is someone else's turn.
 void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
@@ -473,17 +494,25 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
     SceneObject& b = TableButton(window, q.name, art::names::kRounded, q.text, {kQuickX, kQuickY[i]}, kQuickButton, 34, "");
     b.GetComponent<Image>()->color = Color::Hex(0x1d4a34);
     OnClick(b, play, [share = q.share](HoldemPlayMgr& m) { m.OnClick_QuickBet(share); });
+    buttons.m_WindowBtns.push_back(b.GetComponent<engine::Button>());
   }
   SceneObject& allin = TableButton(window, "AllinBtn", tn::kFoldButton, "ALL IN", {kQuickX, kQuickY[3]}, kQuickButton, 34, "A");
   OnClick(allin, play, [](HoldemPlayMgr& m) { m.BettingAllin(); });
   OnClick(allin, windowSwitch, [](SliderWindow& w) { w.Close(); });
+
+  // An amount typed in: rounded to the small blind and kept within the bet's bounds as it is typed.
+  engine::InputField& typed = AmountField(window, "BetAmountField", kBetAmountAt, kBetAmountField);
+  typed.onValueChanged.AddListener([ref = engine::Ref<HoldemPlayMgr>(&play)](const std::string& text) {
+    if (HoldemPlayMgr* m = ref.get()) m->OnTypedBet(text);
+  });
+  play.m_BetAmountField = &typed;
 
   Label(window, "ExtraCaption", "Үлдэгдэл", kExtraMoneyAt + Vec2{0, 26}, {180, 36}, {26, false, kSoft});
   slider.m_ExtraMoney = &Label(window, "ExtraMoney", "", kExtraMoneyAt - Vec2{0, 18}, {180, 44}, {32, true, kChipsColor});
 
   // The confirm button carries the amount, large, under its small caption.
   SceneObject& confirm = TableButton(window, "ConfirmBtn", tn::kBetButton, "Өсгөх", kConfirmAt, kConfirm, 26, "Enter", kInk);
-  confirm.Find("Text")->SetAnchoredPosition({0, 30});
+  confirm.Find("Text")->SetAnchoredPosition({-40, 26});  // clear of the key hint in the corner
   confirm.Find("Text")->SetSizeDelta({200, 34});
   play.m_MyBetMoneyText = &Label(confirm, "MyBetMoneyText", "", {0, -16}, {kConfirm.x - 60, 56}, {46, true, kInk});
   OnClick(confirm, play, [](HoldemPlayMgr& m) { m.OnClick_BettingConfirm(); });
@@ -496,6 +525,7 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   buttons.m_CallBtn = call.GetComponent<engine::Button>();
   buttons.m_BetBtn = bet.GetComponent<engine::Button>();
   buttons.m_CallBtn_CallMoney = &callMoney;
+  for (SceneObject* b : {&plus, &minus, &allin, &confirm}) buttons.m_WindowBtns.push_back(b->GetComponent<engine::Button>());
   buttons.m_BettingSliderPanel = &sliderPanel;
   keys.m_Buttons = &buttons;
   keys.m_Slider = &slider;
@@ -554,12 +584,25 @@ CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name
 // pointer (a tap lays a card sideways). Opened, each card flies home to the seat.
 void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
   const Vec2 left{-kPreviewGap / 2, 0}, right{kPreviewGap / 2, 0};
+  // The drag area holds the peel cards: every drag in it goes to the manager, which chooses the
+  // card by the half it starts in.
   SceneObject& peel = AddObject(canvas, "PreviewCards", kPreviewAt, kPreviewPanel);
-  play.m_PreviewCard1 = &AddPeelCard(canvas, peel, "PreviewCard1", left, kPreviewCard);
-  play.m_PreviewCard2 = &AddPeelCard(canvas, peel, "PreviewCard2", right, kPreviewCard);
+  peel.AddComponent<PreviewDragArea>().m_Play = &play;
+  play.m_PreviewCardDragPanel = &peel;
   const Vec2 sideways{kPreviewCard.y, kPreviewCard.x};
-  play.m_PreviewCard3 = &AddPeelCard(canvas, peel, "PreviewCard3", left, sideways);
-  play.m_PreviewCard4 = &AddPeelCard(canvas, peel, "PreviewCard4", right, sideways);
+  const struct {
+    engine::Ref<CardFlip>* card;
+    const char* name;
+    Vec2 at, size;
+  } cards[] = {{&play.m_PreviewCard1, "PreviewCard1", left, kPreviewCard},
+               {&play.m_PreviewCard2, "PreviewCard2", right, kPreviewCard},
+               {&play.m_PreviewCard3, "PreviewCard3", left, sideways},
+               {&play.m_PreviewCard4, "PreviewCard4", right, sideways}};
+  for (const auto& c : cards) {
+    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size);
+    flip.m_TakesDrag = false;
+    *c.card = &flip;
+  }
 
   SceneObject& panel = Picture(canvas, "MyHandCardPreviewPanel", art::names::kRounded, kPreviewAt, kPreviewPanel,
                                Color::Hex(0x000000, 0.55f), true).object();
@@ -573,11 +616,27 @@ void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
   play.m_FlipHandCard = &flip;
 }
 
+// The question before an all in by its button or key: yes sends every chip, no goes back to the
+// turn. Over the table's middle, so the cards and the stacks stay in view around it.
+void BuildAllinConfirm(SceneObject& canvas, HoldemPlayMgr& play, BettingKeys& keys) {
+  SceneObject& window = Dialog(canvas, "AllinConfirm", "ALL IN", kAllinConfirmAt, kAllinConfirm);
+  Label(window, "Question", "Бүх чипээ тавих уу?", {0, -20}, {kAllinConfirm.x - 60, 70}, {40, true, kCream});
+  SceneObject& yes = TableButton(window, "AllinYes", tn::kFoldButton, "Тийм", {-150, -120}, {250, 100}, 40, "Enter");
+  OnClick(yes, play, [](HoldemPlayMgr& m) { m.OnClick_AllinConfirm(); });
+  SceneObject& no = TableButton(window, "AllinNo", tn::kCallButton, "Үгүй", {150, -120}, {250, 100}, 40, "Esc");
+  OnClick(no, play, [](HoldemPlayMgr& m) { m.OnClick_AllinCancel(); });
+  keys.m_AllinYesBtn = yes.GetComponent<engine::Button>();
+  keys.m_AllinNoBtn = no.GetComponent<engine::Button>();
+  DialogServedBy(window, keys);  // Enter, A and Escape answer it through the table's keys
+  play.m_AllinConfirmPanel = window.parent();
+}
+
 void BuildOptions(SceneObject& canvas, TableOptions& options) {
   SceneObject& window = Dialog(canvas, "OptionsPanel", "Тохиргоо", {0, 60}, kOptionsWindow);
-  options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, 110}, {660, 90});
-  options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, -10}, {660, 90});
-  SceneObject& close = GoldButton(window, "OptionsClose", "Хаах", {0, -180}, {360, 110}, 46);
+  options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, kOptionRowY[0]}, kOptionRow);
+  options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, kOptionRowY[1]}, kOptionRow);
+  options.m_ConfirmAllinToggle = &AddToggle(window, "ConfirmAllinToggle", "ALL IN-ийг асууж батлах", {0, kOptionRowY[2]}, kOptionRow);
+  SceneObject& close = GoldButton(window, "OptionsClose", "Хаах", {0, kOptionRowY[3]}, {360, 110}, 46);
   Wire(close, options, &TableOptions::OnClick_Close);
   DialogKeys(window, nullptr, &close);
   DialogServedBy(window, options);  // M still turns the sound while the options are open
@@ -611,6 +670,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   play.m_Logic = &root;
   options.m_CardMgr = &cardMgr;
   options.m_SoundMgr = &sound;
+  options.m_Play = &play;
   players.m_GetAvataSprite = [ref = engine::Ref<AvataMgr>(&avatars)](int idx) {
     return ref ? ref->GetAvataSprite(idx) : engine::Sprite();
   };
@@ -630,6 +690,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   BuildPreview(canvas, play);
   BuildBetting(canvas, play);
   BuildOptions(canvas, options);
+  BuildAllinConfirm(canvas, play, *canvas.Find("BettingBtns")->GetComponent<BettingKeys>());
   BuildHandLog(canvas, *canvas.Find("Top"), logic, cardMgr);
   if (!handsDir.empty()) {
     logic.m_HandLog.m_OnFinished = [files = table::HandLogFiles(handsDir)](const table::HandRecord& hand) {

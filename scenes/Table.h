@@ -16,7 +16,7 @@
 //   Canvas/BettingBtns/BettingSliderPanel/SliderWindow/{BettingSlider,PlusBtn,MinusBtn,
 //       QuickPot,QuickThreeQuarters,QuickHalf,AllinBtn,ConfirmBtn/MyBetMoneyText,ExtraMoney}
 //   Canvas/ReadyBettingToggle/{CheckFold,CallAny,Fold,Call,Check,Allin}, Canvas/ShowHandCard
-//   Canvas/FlipHandCard (peel my cards), Canvas/MyHandCardPreviewPanel, Canvas/PreviewCards/PreviewCard1..4
+//   Canvas/FlipHandCard (peel my cards), Canvas/MyHandCardPreviewPanel, Canvas/PreviewCards (the peel's drag area)/PreviewCard1..4
 //   Canvas/JackpotAni/Content/{JackpotEventName,JackpotEventMoney}, Canvas/MoneyEventAni/Content/MoneyEventName
 //   Canvas/OptionsPanel/Window/{FourColourToggle,SoundToggle,OptionsClose}
 //   Canvas/Top/HandLogBtn, Canvas/HandLog/HandLogPanel/Window/{List/Content/Item0..,Course/Content/Line0..,

@@ -99,23 +99,26 @@ inline constexpr Vec2 kShowCardToggleAt{-330, -735};
 inline constexpr Vec2 kFlipToggleAt{330, -735};
 inline constexpr Vec2 kShowCardToggle{300, 60};
 
-// The bet slider window, opened by the bet button, above it on the right. Inside it: the track on
-// the right between plus and minus, the quick bets and the chips left on the left, the confirm
-// button with the amount along its foot.
-inline constexpr Vec2 kSliderWindow{410, 930};
-inline constexpr Vec2 kSliderWindowAt{330, -265};
-inline constexpr Vec2 kSliderTrack{56, 560};
-inline constexpr Vec2 kSliderTrackAt{110, 40};
+// The bet slider window, opened by the bet button, over the middle of the felt between the pot
+// and the player's seat, so that his cards and every opponent's stack stay in view. Inside it:
+// the track on the right between plus and minus; on the left the quick bets, the chips left, a
+// field for a typed amount and the confirm button carrying the amount.
+inline constexpr Vec2 kSliderWindow{440, 600};
+inline constexpr Vec2 kSliderWindowAt{0, -90};
+inline constexpr Vec2 kSliderTrack{56, 370};
+inline constexpr Vec2 kSliderTrackAt{130, 20};
 inline constexpr Vec2 kSliderHandle{104, 56};
 inline constexpr Vec2 kStepButton{100, 76};
-inline constexpr float kPlusY = 385;
-inline constexpr float kMinusY = -292;
-inline constexpr float kQuickX = -95;
-inline constexpr Vec2 kQuickButton{180, 84};
-inline constexpr std::array<float, 4> kQuickY = {300, 200, 100, -30};  // pot, 3/4, 1/2, all in
-inline constexpr Vec2 kExtraMoneyAt{-95, -170};
-inline constexpr Vec2 kConfirmAt{0, -397};
-inline constexpr Vec2 kConfirm{380, 110};
+inline constexpr float kPlusY = 255;
+inline constexpr float kMinusY = -215;
+inline constexpr float kQuickX = -80;
+inline constexpr Vec2 kQuickButton{200, 64};
+inline constexpr std::array<float, 4> kQuickY = {245, 172, 99, 18};  // pot, 3/4, 1/2, all in
+inline constexpr Vec2 kExtraMoneyAt{-80, -68};
+inline constexpr Vec2 kBetAmountAt{-80, -150};
+inline constexpr Vec2 kBetAmountField{200, 60};
+inline constexpr Vec2 kConfirmAt{-80, -245};
+inline constexpr Vec2 kConfirm{260, 96};
 
 // The peel panel over the middle of the table: the two own cards, large.
 inline constexpr Vec2 kPreviewAt{0, -120};
@@ -124,6 +127,11 @@ inline constexpr Vec2 kPreviewCard{300, 420};
 inline constexpr float kPreviewGap = 340;
 
 // The options window.
-inline constexpr Vec2 kOptionsWindow{820, 560};
+inline constexpr Vec2 kOptionsWindow{820, 680};
+inline constexpr Vec2 kOptionRow{660, 90};
+inline constexpr float kChipStackRise = 140;  // chips fly in from this far above a pile
+inline constexpr std::array<float, 4> kOptionRowY = {170, 60, -50, -230};  // three toggles, then close
+inline constexpr Vec2 kAllinConfirm{700, 420};
+inline constexpr Vec2 kAllinConfirmAt{0, 80};
 
 }  // namespace scenes::table_layout

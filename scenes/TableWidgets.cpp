@@ -1,5 +1,7 @@
 #include "scenes/TableWidgets.h"
 
+#include "table/HoldemPlayMgr.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,12 @@ void TableOptions::Start() {
   }
   SetFourColour(Stored(kFourColourKey, false));
   SetSound(Stored(kSoundKey, true));
+  SetConfirmAllin(Stored(kConfirmAllinKey, true));
+  if (engine::Toggle* t = m_ConfirmAllinToggle.get()) {
+    t->onValueChanged.AddListener([ref = engine::Ref<TableOptions>(this)](bool on) {
+      if (TableOptions* self = ref.get()) self->SetConfirmAllin(on);
+    });
+  }
   if (engine::Toggle* t = m_FourColourToggle.get()) {
     t->onValueChanged.AddListener([ref = engine::Ref<TableOptions>(this)](bool on) {
       if (TableOptions* self = ref.get()) self->SetFourColour(on);
@@ -46,6 +54,8 @@ void TableOptions::RemapReferences(const engine::CloneMap& map) {
   m_SoundMgr = map.Map(m_SoundMgr);
   m_FourColourToggle = map.Map(m_FourColourToggle);
   m_SoundToggle = map.Map(m_SoundToggle);
+  m_ConfirmAllinToggle = map.Map(m_ConfirmAllinToggle);
+  m_Play = map.Map(m_Play);
   m_Panel = map.Map(m_Panel);
 }
 
@@ -61,6 +71,12 @@ void TableOptions::SetFourColour(bool on) {
   if (CardMgr* cards = m_CardMgr.get(); cards && cards->IsFourColour() != on) cards->SetFourColour(on);
   if (engine::Toggle* t = m_FourColourToggle.get()) t->SetIsOnWithoutNotify(on);
   Store(kFourColourKey, on);
+}
+
+void TableOptions::SetConfirmAllin(bool on) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->m_ConfirmAllin = on;
+  if (engine::Toggle* t = m_ConfirmAllinToggle.get()) t->SetIsOnWithoutNotify(on);
+  Store(kConfirmAllinKey, on);
 }
 
 void TableOptions::SetSound(bool on) {
@@ -160,5 +176,24 @@ void FreeSeats::RemapReferences(const engine::CloneMap& map) {
     seat.plate = map.Map(seat.plate);
   }
 }
+
+bool PreviewDragArea::BlocksPointer() const {
+  const HoldemPlayMgr* play = m_Play.get();
+  return play && !play->isCardFlipDone && isActiveAndEnabled();
+}
+
+void PreviewDragArea::OnBeginDrag(const engine::PointerEvent& e) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardBeginDrag(e);
+}
+
+void PreviewDragArea::OnDrag(const engine::PointerEvent& e) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardDrag(e);
+}
+
+void PreviewDragArea::OnEndDrag(const engine::PointerEvent&) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardEndDrag();
+}
+
+void PreviewDragArea::RemapReferences(const engine::CloneMap& map) { m_Play = map.Map(m_Play); }
 
 }  // namespace scenes

@@ -21,6 +21,7 @@ class Toggle;
 }  // namespace engine
 class CardMgr;
 class GamePlayerInfo;
+class HoldemPlayMgr;
 class SoundMgr;
 
 namespace scenes {
@@ -46,10 +47,12 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   // Settings keys; the values are "true" and "false".
   static inline const std::string kFourColourKey = "FourColourDeck";
   static inline const std::string kSoundKey = "TableSound";
+  static inline const std::string kConfirmAllinKey = "ConfirmAllin";
 
   engine::Ref<CardMgr> m_CardMgr;
   engine::Ref<SoundMgr> m_SoundMgr;
-  engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle;
+  engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle, m_ConfirmAllinToggle;
+  engine::Ref<HoldemPlayMgr> m_Play;  // asks before an all in unless turned off
   engine::Ref<engine::SceneObject> m_Panel;
 
   void Start() override;
@@ -60,6 +63,7 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   void OnClick_Close();
   void SetFourColour(bool on);
   void SetSound(bool on);
+  void SetConfirmAllin(bool on);
   bool SoundOn() const { return !m_Audio || !m_Audio->muted; }
 
  private:
@@ -79,6 +83,21 @@ class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
   void RemapReferences(const engine::CloneMap& map) override;
   void Open();
   void Close();
+};
+
+// The peel's drag area, over both peel cards: a drag anywhere in it goes to the table manager,
+// whose halves choose the card (so a half whose card is home peels the other one). It takes the
+// pointer only while the peel is running; taps still reach the cards.
+class PreviewDragArea : public engine::Cloneable<PreviewDragArea, engine::Behaviour>, public engine::PointerHandler {
+ public:
+  engine::Ref<HoldemPlayMgr> m_Play;
+
+  bool BlocksPointer() const override;
+  bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(const engine::PointerEvent& e) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnEndDrag(const engine::PointerEvent& e) override;
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // A banner driven by its animator, as the table manager drives it: shown by a trigger (and put

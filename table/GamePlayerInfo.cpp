@@ -16,8 +16,6 @@
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
-#include "table/TableCards.h"
-#include "table/TableNumbers.h"
 #include "table/UserSeat.h"
 
 namespace {
@@ -28,12 +26,14 @@ void ShowCode(const engine::Ref<CardObject>& card, std::uint8_t code) {
   }
 }
 
-BettingType StateMark(const std::string& state, std::uint64_t nowBet) {
-  if (state == "Betting") return BettingType::Raise;
-  if (state == "Call") return nowBet != 0 ? BettingType::Call : BettingType::Check;
-  if (state == "Fold") return BettingType::Fold;
-  if (state == "AllIn") return BettingType::Allin;
-  return BettingType::None;
+BettingType StateMark(table::SeatState state, std::uint64_t nowBet) {
+  switch (state) {
+    case table::SeatState::Betting: return BettingType::Raise;
+    case table::SeatState::Call: return nowBet != 0 ? BettingType::Call : BettingType::Check;
+    case table::SeatState::Fold: return BettingType::Fold;
+    case table::SeatState::AllIn: return BettingType::Allin;
+    default: return BettingType::None;
+  }
 }
 
 }  // namespace
@@ -43,16 +43,12 @@ void GamePlayerInfo::Awake() {
   if (UserSeat* seat = m_UserSeat.get()) seat->m_Player = this;
 }
 
-void GamePlayerInfo::SetData(const WebSockClient::GameData::SeatData& data) {
-  if (!data.UserIdx) {
+void GamePlayerInfo::SetData(const table::SnapshotSeat& data) {
+  if (!data.IsOccupied()) {
     SetEmpty();
     return;
   }
-  try {
-    ApplySeat(data);
-  } catch (const std::exception& e) {
-    engine::Log::Debug(std::string("GamePlayerInfo SetData - ") + e.what());
-  }
+  ApplySeat(data);
 }
 
 void GamePlayerInfo::SetEmpty() {
@@ -75,61 +71,44 @@ void GamePlayerInfo::SetEmpty() {
   seat->ReadyBetting();
 }
 
-void GamePlayerInfo::ApplySeat(const WebSockClient::GameData::SeatData& data) {
+void GamePlayerInfo::ApplySeat(const table::SnapshotSeat& data) {
   UserSeat* seat = m_UserSeat.get();
   HoldemLogic* logic = HoldemLogic::Instance();
   const HoldemPlayMgr* play = logic ? logic->m_PlayMgr.get() : nullptr;
   const HoldemPlayerMgr* players = logic ? logic->m_PlayerMgr.get() : nullptr;
 
-  m_PlayerIdx = table::ParseInt(data.UserIdx, "UserIdx");
+  m_PlayerIdx = *data.userIdx;
+  m_IsFold = data.IsFold();
+  m_IsReadyUser = data.state == table::SeatState::ReadyUser;
+  m_UserMoney = data.money;
+  m_BettedMoney = data.nowBet;
+  m_IsShowCard = data.showCard;
+  m_HandCard1 = data.handCard[0];
+  m_HandCard2 = data.handCard[1];
+  m_ResultCard = data.resultCard.value_or(table::BoardCodes{});
+  m_Rank = data.rank;
+  m_WinMoney = data.winMoney.value_or(0);
+  if (!seat) return;
 
-  const std::string state = data.State.value_or("");
-  m_IsFold = state == "Fold" || state == "ReadyUser";
-  m_IsReadyUser = state == "ReadyUser";
-  if (m_IsReadyUser && seat) seat->SetHandCardActive(false);
-
-  m_UserMoney = table::ParseMoney(data.Money, "Money");
-  m_BettedMoney = table::ParseMoney(data.NowBettingMoney, "NowBettingMoney");
-
-  if (seat) {
-    seat->SetUserName(data.Nick.value_or(""));
-    seat->SetMoney(m_UserMoney);
-  }
-
-  const std::int32_t avatar = table::ParseInt(data.Avatar, "Avatar");
-  if (seat) {
-    seat->m_AvataIdx = avatar;
-    seat->SetAvata(avatar, m_IsFold);
-  }
-
-  if (!data.ExitReady) throw std::invalid_argument("ExitReady is missing");
-  if (seat) seat->SetExitWatingBar(*data.ExitReady == "t");
-
-  m_IsShowCard = data.ShowCard;
-
-  if (!data.HandCard) throw std::invalid_argument("HandCard is missing");
-  const std::vector<std::uint8_t> hand = *table::CardCodes(data.HandCard, 2);
-  SetHandCard1(hand[0]);
-  SetHandCard2(hand[1]);
-  SetAdminHandCard(0, hand[0]);
-  SetAdminHandCard(1, hand[1]);
-  if (seat) seat->SetAdminHandCardActive(play && play->m_IsAdmin);
+  if (m_IsReadyUser) seat->SetHandCardActive(false);
+  seat->SetUserName(data.nick);
+  seat->SetMoney(m_UserMoney);
+  seat->m_AvataIdx = data.avatar;
+  seat->SetAvata(data.avatar, m_IsFold);
+  seat->SetExitWatingBar(data.exitReady);
+  ShowCode(seat->m_HandCardObj1, m_HandCard1);
+  ShowCode(seat->m_HandCardObj2, m_HandCard2);
+  SetAdminHandCard(0, m_HandCard1);
+  SetAdminHandCard(1, m_HandCard2);
+  seat->SetAdminHandCardActive(play && play->m_IsAdmin);
 
   // The cards turn face up once the server says the hand goes to a showdown (as of the
   // previous snapshot: the flag follows after every seat).
-  if (seat && play && !play->m_IsResult && logic->m_IsGameStart && hand[0] != 0 && hand[1] != 0 && players &&
+  if (play && !play->m_IsResult && logic->m_IsGameStart && m_HandCard1 != 0 && m_HandCard2 != 0 && players &&
       players->m_IsShowDown) {
     seat->SetShowdown();
   }
-
-  m_ResultCard = {};
-  if (const table::Codes result = table::CardCodes(data.ResultCard, 5)) {
-    for (size_t i = 0; i < m_ResultCard.size(); ++i) m_ResultCard[i] = (*result)[i];
-  }
-  m_Rank = table::ParseInt(data.Rank, "Rank");
-  m_WinMoney = data.WinMoney == "-1" ? 0 : table::ParseMoney(data.WinMoney, "WinMoney");
-
-  if (seat) seat->SetBettingState(StateMark(state, m_BettedMoney));
+  seat->SetBettingState(StateMark(data.state, m_BettedMoney));
 }
 
 void GamePlayerInfo::SetHandCard1(std::uint8_t card) {
@@ -191,8 +170,4 @@ void GamePlayerInfo::SetResultRankData() {
     if (seat->m_RankOfCardText) seat->m_RankOfCardText->text = text;
     if (seat->m_ResultRank) seat->m_ResultRank->text = text;
   }
-}
-
-void GamePlayerInfo::SetResultProcRankData() {
-  if (UserSeat* seat = m_UserSeat.get(); seat && seat->m_ResultRank) seat->m_ResultRank->text = "-";
 }

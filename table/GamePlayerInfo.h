@@ -1,13 +1,13 @@
 #pragma once
 // One on-screen seat's player, as the latest snapshot gave it, on the same object as the seat's
-// UserSeat. SetData applies one seat of a snapshot step by step; a step that fails (a missing or
-// malformed number, a missing card list) is logged and the steps before it stay.
+// UserSeat. SetData applies one seat of a snapshot that has read whole.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "cards/CardData.h"
-#include "core/GameData.h"
+#include "table/TableSnapshot.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -25,19 +25,18 @@ class GamePlayerInfo : public engine::Behaviour {
   bool m_IsReadyUser = false;  // seated, waiting for the next hand
   bool m_IsShowCard = false;
   std::uint64_t m_WinMoney = 0;
-  std::int32_t m_Rank = 0;     // place in the result; 0 is the winner
+  std::optional<std::int32_t> m_Rank;  // place in the result, 0 the winner; none when not ranked
   CardData m_CardData;
 
   void Awake() override;
 
-  void SetData(const WebSockClient::GameData::SeatData& data);
+  void SetData(const table::SnapshotSeat& data);
   void SetHandCard1(std::uint8_t card);
   void SetHandCard2(std::uint8_t card);
   void SetAdminHandCard(int idx, std::uint8_t card);
   void SetHandCardMovingStartPos();
   void SetCardRankText();
   void SetResultRankData();
-  void SetResultProcRankData();
 
   bool IsOccupied() const { return m_PlayerIdx != -1; }
   // Dealt to at the start of a hand: occupied and not waiting for the next one.
@@ -45,5 +44,5 @@ class GamePlayerInfo : public engine::Behaviour {
 
  private:
   void SetEmpty();
-  void ApplySeat(const WebSockClient::GameData::SeatData& data);
+  void ApplySeat(const table::SnapshotSeat& data);
 };

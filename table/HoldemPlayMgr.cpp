@@ -2,6 +2,7 @@
 // chips, the hand's end and leaving. The betting side is in HoldemPlayMgrBetting.cpp.
 #include "table/HoldemPlayMgr.h"
 
+#include <span>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -24,17 +25,13 @@
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayerMgr.h"
-#include "table/TableCards.h"
 #include "table/TableDisplay.h"
-#include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "table/UserSeat.h"
 #include "ui/TransformMoney.h"
 
 using HistoryType = WebSockClient::GameData::GameHistroyType;
 using table::Blend;
-using table::ParseInt;
-using table::ParseMoney;
 using table::SetActive;
 using table::SetObjectActive;
 using table::SetText;
@@ -52,7 +49,7 @@ void HoldemPlayMgr::Awake() {
     };
     slider->m_GetExtraMoney = [self] {
       HoldemPlayMgr* mgr = self.get();
-      return mgr ? mgr->m_MyExtraMoney : 0;
+      return mgr ? mgr->m_Offer.maxBet : std::uint64_t{0};
     };
   }
   SetActive(m_MyHandCardPreviewPanel, false);
@@ -97,50 +94,44 @@ void HoldemPlayMgr::Init() {
   if (engine::Toggle* show = m_ShowHandCard.get()) show->SetIsOnWithoutNotify(false);
 }
 
-void HoldemPlayMgr::FirstDataSetting(const GameData& data) {
+void HoldemPlayMgr::FirstDataSetting(const Snapshot& data) {
   engine::Log::Debug("first data setting");
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
-  m_PrevCallMoney = ParseMoney(data.CallMoney, "CallMoney");
-  m_LeastBetMoney = ParseMoney(data.MinBettingMoney, "MinBettingMoney");
-  m_PotMoney = ParseMoney(data.PotMoney, "PotMoney");
+  m_PrevCallMoney = data.call;
+  m_LeastBetMoney = data.minBet;
+  m_PotMoney = data.pot;
   SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
   if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
   if (m_PotMoney != 0) PotChipEff();
 }
 
-void HoldemPlayMgr::DataSetting(const GameData& data) {
+void HoldemPlayMgr::DataSetting(const Snapshot& data) {
   MoneyEventSetting(data);
 
-  m_PotMoney = ParseMoney(data.PotMoney, "PotMoney");
+  m_PotMoney = data.pot;
   SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
   if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
 
-  m_DealerIdx = ParseInt(data.ButtonIdx, "ButtonIdx");
-  m_SmallBlindIdx = ParseInt(data.SmallBlindIdx, "SmallBlindIdx");
-  m_SmallBlindMoney = ParseMoney(data.SmallBlindMoney, "SmallBlindMoney");
-  m_BigBlindIdx = ParseInt(data.BigBlindIdx, "BigBlindIdx");
-  m_BigBlindMoney = ParseMoney(data.BigBlindMoney, "BigBlindMoney");
+  m_DealerIdx = data.buttonIdx;
+  m_SmallBlindIdx = data.smallBlindIdx;
+  m_SmallBlindMoney = data.smallBlind;
+  m_BigBlindIdx = data.bigBlindIdx;
+  m_BigBlindMoney = data.bigBlind;
 
   CommunityCard* cc = m_CommunityCard.get();
-  if (data.OnCard) {
-    const table::Codes codes = table::CommunityCodes(data.OnCard);
+  if (data.community) {
     // Known cards only accumulate: the row is cleared by Init alone.
-    for (size_t i = 0; cc && i < 5 && (*codes)[i] != 0; ++i) cc->m_ComCardProgArr[i] = (*codes)[i];
+    for (size_t i = 0; cc && i < 5 && (*data.community)[i] != 0; ++i) cc->m_ComCardProgArr[i] = (*data.community)[i];
   }
-  if (data.OnMaster) {
-    m_IsAdmin = true;
-    const table::Codes codes = table::CommunityCodes(data.OnMaster);
-    if (cc) cc->SetAdminCard(table::AsCardList(codes));
-  } else {
-    m_IsAdmin = false;
-  }
+  m_IsAdmin = data.master.has_value();
+  if (cc && data.master) cc->SetAdminCard(std::span<const std::uint8_t>(*data.master));
 
-  m_PrevCallMoney = ParseMoney(data.CallMoney, "CallMoney");
-  m_LeastBetMoney = ParseMoney(data.MinBettingMoney, "MinBettingMoney");
+  m_PrevCallMoney = data.call;
+  m_LeastBetMoney = data.minBet;
   PreviewTimeOut(data);
 }
 
-void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const GameData& gameData) {
+void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const Snapshot& gameData) {
   engine::Log::Debug("NewHistory - " + std::string(WebSockClient::GameHistroyTypeName(data.type)));
   HoldemPlayerMgr* players = PlayerMgr();
   if (players) players->SetBettingTimerInit();
@@ -221,25 +212,24 @@ void HoldemPlayMgr::StartHand() {
 }
 
 // The jackpot and money-event fields of a snapshot.
-void HoldemPlayMgr::MoneyEventSetting(const GameData& data) {
-  m_IsMoneyEvent = data.EventStage;
-  m_MoneyEventMoney = static_cast<std::uint64_t>(std::max(data.EventValue, 0));
-  if (data.JackpotUser.empty()) {
+void HoldemPlayMgr::MoneyEventSetting(const Snapshot& data) {
+  m_IsMoneyEvent = data.eventStage;
+  m_MoneyEventMoney = static_cast<std::uint64_t>(std::max(data.eventValue, 0));
+  if (data.jackpotUsers.empty()) {
     SetText(m_JackpotEventName, "");
     SetText(m_JackpotEventMoney, "");
     m_IsJackpotEvent = false;
   } else {
     std::string names;
     HoldemPlayerMgr* players = PlayerMgr();
-    for (const auto& winner : data.JackpotUser) {
-      names += (players ? players->GetPlayerName(winner.UserIdx.value_or("")) : std::string()) + "  ";
+    for (const auto& winner : data.jackpotUsers) {
+      names += (players && winner.userIdx ? players->GetPlayerName(*winner.userIdx) : std::string()) + "  ";
     }
     SetText(m_JackpotEventName, names);
-    SetText(m_JackpotEventMoney, data.JackpotUser.back().Money.value_or(""));
+    SetText(m_JackpotEventMoney, data.jackpotUsers.back().money);
     m_IsJackpotEvent = true;
   }
-  const std::uint64_t jackpot = ParseMoney(data.JackpotMoney, "JackpotMoney");
-  if (JackpotMoney* counter = m_JackpotMoney.get()) counter->SetJackpotMoney(jackpot);
+  if (JackpotMoney* counter = m_JackpotMoney.get()) counter->SetJackpotMoney(data.jackpot);
 }
 
 void HoldemPlayMgr::ResetReadyBetting(bool show) {
@@ -322,7 +312,7 @@ engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
 
 // --- the hand's end
 
-void HoldemPlayMgr::ResultHand(const GameData& gameData) {
+void HoldemPlayMgr::ResultHand(const Snapshot& gameData) {
   SetActivePreviewPanel(false);
   engine::Log::Debug("GameHistroyType.Result");
   m_IsResult = true;
@@ -342,11 +332,11 @@ void HoldemPlayMgr::ResultHand(const GameData& gameData) {
   if (m_IsMoneyEvent) MoneyEventResult(gameData);
 }
 
-void HoldemPlayMgr::MoneyEventResult(const GameData& gameData) {
-  const std::optional<GameData::SeatData> winner = gameData.GetRankZero();
-  if (!winner || !winner->WinMoney || !winner->TotalBettingMoney || *winner->WinMoney == "-1") return;
-  const std::uint64_t win = ParseMoney(winner->WinMoney, "WinMoney");
-  const std::uint64_t stake = ParseMoney(winner->TotalBettingMoney, "TotalBettingMoney");
+void HoldemPlayMgr::MoneyEventResult(const Snapshot& gameData) {
+  const table::SnapshotSeat* winner = gameData.RankZero();
+  if (!winner || !winner->winMoney || !winner->totalBet) return;
+  const std::uint64_t win = *winner->winMoney;
+  const std::uint64_t stake = *winner->totalBet;
   const std::uint64_t percent = m_MoneyEventMoney;
   // The banner reads as one multiplication: the stake plus the gain before the event's factor,
   // times the factor, is the win. Without a factor, or with a win below the stake, it cannot.

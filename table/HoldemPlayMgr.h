@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameData.h"
@@ -45,9 +46,12 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "cards/BettingType.h"
+#include "table/TableSnapshot.h"
+#include "table/TurnRules.h"
 
 namespace engine {
 class Animator;
+class InputField;
 class SceneObject;
 class Text;
 class Toggle;
@@ -67,6 +71,7 @@ class ReadyBettingToggle;
 class HoldemPlayMgr : public engine::Behaviour {
  public:
   using GameData = WebSockClient::GameData;
+  using Snapshot = table::TableSnapshot;
 
   // --- objects placed in the scene
   engine::Ref<JackpotMoney> m_JackpotMoney;
@@ -87,16 +92,23 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Ref<CardFlip> m_PreviewCard1, m_PreviewCard2, m_PreviewCard3, m_PreviewCard4;
   engine::Ref<engine::SceneObject> m_PreviewCardDragPanel;
   std::vector<engine::Ref<engine::Text>> m_BettingClampText;
+  // Asks before an all in by the button or its key; the options can turn it off.
+  engine::Ref<engine::SceneObject> m_AllinConfirmPanel;
+  engine::Ref<engine::InputField> m_BetAmountField;  // an amount typed into the slider window
+  bool m_ConfirmAllin = true;
 
   // --- state
   engine::Ref<HoldemLogic> m_Logic;  // found when the object wakes, unless set
   bool m_IsAdmin = false;            // the snapshot carries the observer's card list
   std::uint64_t m_PrevCallMoney = 0;  // CallMoney of the latest snapshot
   std::uint64_t m_LeastBetMoney = 0;  // MinBettingMoney of the latest snapshot
-  std::uint64_t m_MyExtraMoney = 0;   // the local player's chips not yet bet (the local seat writes it)
+  // What the player's turn offers, from the latest snapshot: his chips live here alone.
+  table::TurnOffer m_Offer;
   std::uint64_t m_MyBettingMoney = 0;  // the amount chosen with the slider
   std::int32_t m_BettingClampIdx = 0;  // step of the plus and minus buttons, 0 to 5
   bool m_IsBettingDone = false;        // the player has acted in this turn
+  std::int32_t m_LastHistoryNum = -1;  // the latest history entry any snapshot carried
+  std::int32_t m_ActedAtHistory = -1;  // ... when the player acted
   std::int32_t m_DealerIdx = 0, m_SmallBlindIdx = 0, m_BigBlindIdx = 0;
   std::uint64_t m_SmallBlindMoney = 0, m_BigBlindMoney = 0;
   std::uint64_t m_OldPotMoney = 0;  // the pot for which chips were last drawn
@@ -133,13 +145,13 @@ class HoldemPlayMgr : public engine::Behaviour {
 
   // --- called by the table logic
   void Init();
-  void FirstDataSetting(const GameData& data);
+  void FirstDataSetting(const Snapshot& data);
   // Every later snapshot. A missing or malformed number stops it at that step (the failure
   // reaches the caller) and takes the betting panel away, so that no button acts on old values.
-  void DataSetting(const GameData& data);
+  void DataSetting(const Snapshot& data);
   // The turn timer and the turn decision, once the seats show the same snapshot.
-  void TurnWork(const GameData& data);
-  void NewHistory(const GameData::GameHistoryData& data, const GameData& gameData);
+  void TurnWork(const Snapshot& data);
+  void NewHistory(const GameData::GameHistoryData& data, const Snapshot& gameData);
 
   // --- leaving
   void OnClick_RoomOut();
@@ -158,17 +170,24 @@ class HoldemPlayMgr : public engine::Behaviour {
   void OnClick_Call();
   void OnClick_Betting();  // opens the slider at the minimum bet
   void OnClick_BettingConfirm();
-  void BettingAllin();
+  void BettingAllin();  // asks first while m_ConfirmAllin and the panel is there
+  void OnClick_AllinConfirm();
+  void OnClick_AllinCancel();
   void OnClick_BettingSlidePlus();
   void OnClick_BettingSlideMinus();
-  // The slider to `share` of the pot (0.5, 0.75, 1), kept between the minimum bet and the chips.
+  // A quick bet: half, three quarters or a whole pot-sized raise (share 0.5, 0.75, 1).
   void OnClick_QuickBet(double share);
+  // An amount typed into the slider window, rounded and kept within the bet's bounds.
+  void OnTypedBet(std::string_view text);
   void OnBettingSliderValueChange();
   void SetBettingClampText();
 
   void MyTurnBettingToggleWork();
   void CheckFold();
-  // Marks the turn as acted on at once and sends the action one frame later.
+  // The player may act: it is his turn and he has not acted in it.
+  bool CanAct() const;
+  // Marks the turn as acted on at once and sends the action one frame later; nothing when the
+  // player may not act.
   void StartBettingAction(BettingType type, std::uint64_t myBettingMoney);
   engine::Routine BettingActionDelay(BettingType type, std::uint64_t myBettingMoney);
   void Fold();
@@ -216,14 +235,17 @@ class HoldemPlayMgr : public engine::Behaviour {
   void ResetReadyBetting(bool show);
   void HideReadyBetting();
   void PotChipCheck();
-  void MoneyEventSetting(const GameData& data);
+  void MoneyEventSetting(const Snapshot& data);
+  bool TurnMovedOn(const Snapshot& data, std::int32_t me) const;
+  void RefreshPreviewFaces();
   void StartHand();
-  void ResultHand(const GameData& gameData);
-  void MoneyEventResult(const GameData& gameData);
+  void ResultHand(const Snapshot& gameData);
+  void MoneyEventResult(const Snapshot& gameData);
   void SetSliderValue(float value);
+  void ShowChosenBet();
   void ConnectPreviewCards();
   void PreparePreview();
-  void PreviewTimeOut(const GameData& data);
+  void PreviewTimeOut(const Snapshot& data);
   const engine::Ref<CardFlip>& PreviewCard(int number) const;
   void ReleasePreviewCard(int hand);
   void FlippedPreviewCard(int hand);

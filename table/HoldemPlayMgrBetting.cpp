@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
@@ -18,12 +19,13 @@
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
-#include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "ui/TransformMoney.h"
 
 using WebSockClient::PlayerInfo;
+using HistoryType = WebSockClient::GameData::GameHistroyType;
 
+using table::SetActive;
 using table::SetText;
 
 namespace {
@@ -43,65 +45,59 @@ float SliderShare(double part, double whole) {
 
 // --- whose turn
 
-void HoldemPlayMgr::TurnWork(const GameData& data) {
-  const std::int32_t turnIdx = table::ParseInt(data.BettingUserIdx, "BettingUserIdx");
-  const float leftPercent = table::ParseFloat(data.BettingLeftTime, "BettingLeftTime");
+void HoldemPlayMgr::TurnWork(const Snapshot& data) {
   HoldemPlayerMgr* players = PlayerMgr();
   HoldemLogic* logic = m_Logic.get();
-  if (players) players->SetBettingTimer(turnIdx, leftPercent / 100.0f);
+  const std::int32_t me = players ? players->m_MyPlayerIdx : -1;
+  if (players) players->SetBettingTimer(data.bettingUserIdx, data.leftPercent / 100.0f);
+  RefreshPreviewFaces();
+  m_Offer = table::OfferTurn(data, me);
+  const bool newTurn = m_IsBettingDone && TurnMovedOn(data, me);
+  for (const auto& entry : data.history) m_LastHistoryNum = std::max(m_LastHistoryNum, entry.HistoryNum);
   // -1 is nobody: neither "no one's turn" nor a player who is not known yet may open the panel.
-  const bool mine = players && players->m_MyPlayerIdx != -1 && turnIdx == players->m_MyPlayerIdx;
-  if (!logic || !mine) {
+  if (!logic || !m_Offer.myTurn) {
     m_IsBettingDone = false;
     if (logic) logic->m_IsMyTurn = false;
     UnActiveBettingPanel();
     return;
   }
-  // Once the player has acted, snapshots naming him change nothing until the turn passes.
+  // Once the player has acted, snapshots naming him change nothing until the server gives him
+  // his next turn: the history shows the table moved on past his action.
+  if (newTurn) m_IsBettingDone = false;
   if (!m_IsBettingDone) {
     logic->m_IsMyTurn = true;
     MyTurnBettingToggleWork();
   }
 }
 
-std::uint64_t HoldemPlayMgr::AmountToCall() const {
-  const GamePlayerInfo* self = PlayerSelf();
-  const std::uint64_t own = self ? self->m_BettedMoney : 0;
-  return m_PrevCallMoney > own ? m_PrevCallMoney - own : 0;
+bool HoldemPlayMgr::TurnMovedOn(const Snapshot& data, std::int32_t me) const {
+  for (const auto& entry : data.history) {
+    if (entry.HistoryNum <= m_ActedAtHistory) continue;
+    const bool ownAction = entry.UserIdx == me && (entry.type == HistoryType::Call || entry.type == HistoryType::Betting ||
+                                                   entry.type == HistoryType::Fold);
+    if (!ownAction) return true;
+  }
+  return false;
 }
+
+std::uint64_t HoldemPlayMgr::AmountToCall() const { return m_Offer.toCall; }
 
 void HoldemPlayMgr::MyTurnBettingToggleWork() {
   HoldemLogic* logic = m_Logic.get();
   if (!logic || !logic->m_IsMyTurn) return;
-  const GamePlayerInfo* self = PlayerSelf();
   ReadyBettingToggle* toggle = m_ReadyBettingToggle.get();
-  if (toggle && self) toggle->SetCallCheckActive(m_PrevCallMoney != self->m_BettedMoney);
-  switch (toggle ? toggle->GetReadyBettingType() : BettingType::None) {
-    case BettingType::Fold:
-      StartBettingAction(BettingType::Fold, 0);
-      break;
-    case BettingType::Check:
-    case BettingType::Call:
-      StartBettingAction(BettingType::Call, 0);  // a check goes to the server as a call
-      break;
-    case BettingType::Allin:
-      StartBettingAction(BettingType::Allin, m_MyExtraMoney);
-      break;
-    case BettingType::None:
-      SetBettingButtons();
-      break;
-    case BettingType::CheckFold:
-      CheckFold();
-      break;
-    case BettingType::Raise:
-      break;
+  if (toggle) toggle->SetCallCheckActive(!m_Offer.canCheck);
+  const BettingType ready = toggle ? toggle->GetReadyBettingType() : BettingType::None;
+  const BettingType action = table::PreselectedAction(ready, m_Offer);
+  if (action == BettingType::None) {
+    SetBettingButtons();
+  } else {
+    StartBettingAction(action, action == BettingType::Allin ? m_Offer.maxBet : 0);
   }
 }
 
 void HoldemPlayMgr::CheckFold() {
-  const GamePlayerInfo* self = PlayerSelf();
-  const bool canCheck = self && self->m_BettedMoney == m_PrevCallMoney;
-  StartBettingAction(canCheck ? BettingType::Check : BettingType::Fold, 0);
+  StartBettingAction(table::PreselectedAction(BettingType::CheckFold, m_Offer), 0);
 }
 
 // --- the actions
@@ -111,17 +107,41 @@ void HoldemPlayMgr::OnClick_Check() { StartBettingAction(BettingType::Check, 0);
 void HoldemPlayMgr::OnClick_Call() { StartBettingAction(BettingType::Call, 0); }
 
 void HoldemPlayMgr::OnClick_BettingConfirm() {
-  StartBettingAction(BettingType::Raise, SliderValue() >= 1.0f ? m_MyExtraMoney : m_MyBettingMoney);
+  // The slider at its end is every chip; otherwise the chosen amount, rounded as the table takes it.
+  StartBettingAction(BettingType::Raise, SliderValue() >= 1.0f ? m_Offer.maxBet
+                                                               : table::ShapeBet(m_Offer, static_cast<double>(m_MyBettingMoney)));
 }
 
-void HoldemPlayMgr::BettingAllin() { StartBettingAction(BettingType::Allin, m_MyExtraMoney); }
+void HoldemPlayMgr::BettingAllin() {
+  if (!CanAct()) return;
+  if (engine::SceneObject* ask = m_AllinConfirmPanel.get(); ask && m_ConfirmAllin) {
+    ask->SetActive(true);
+    return;
+  }
+  StartBettingAction(BettingType::Allin, m_Offer.maxBet);
+}
+
+void HoldemPlayMgr::OnClick_AllinConfirm() {
+  SetActive(m_AllinConfirmPanel, false);
+  StartBettingAction(BettingType::Allin, m_Offer.maxBet);
+}
+
+void HoldemPlayMgr::OnClick_AllinCancel() { SetActive(m_AllinConfirmPanel, false); }
+
+bool HoldemPlayMgr::CanAct() const {
+  const HoldemLogic* logic = m_Logic.get();
+  return logic && logic->m_IsMyTurn && !m_IsBettingDone;
+}
 
 void HoldemPlayMgr::StartBettingAction(BettingType type, std::uint64_t myBettingMoney) {
+  // One action per turn: a second press, a held key or a pre-selection after it does nothing.
+  if (!CanAct()) return;
+  m_IsBettingDone = true;
+  m_ActedAtHistory = m_LastHistoryNum;
   StartRoutine(BettingActionDelay(type, myBettingMoney), "BettingActionDelay");
 }
 
 engine::Routine HoldemPlayMgr::BettingActionDelay(BettingType type, std::uint64_t myBettingMoney) {
-  m_IsBettingDone = true;
   SetBettingButtons();
   co_await engine::NextFrame();
   switch (type) {
@@ -176,10 +196,9 @@ void HoldemPlayMgr::SetBettingButtons() {
   if (!buttons) return;
   const HoldemLogic* logic = m_Logic.get();
   const bool myTurn = logic && logic->m_IsMyTurn;
-  const GamePlayerInfo* self = PlayerSelf();
-  buttons->m_IsCheckAvailable = self && self->m_BettedMoney == m_PrevCallMoney;
-  std::uint64_t call = AmountToCall();
-  if (myTurn && self && self->m_UserMoney < call) {
+  buttons->m_IsCheckAvailable = m_Offer.canCheck;
+  const std::uint64_t call = m_Offer.toCall;
+  if (myTurn && !m_Offer.canRaise) {
     // Not enough to call in full: only calling with what he has, or folding. The bet button and
     // the slider panel stay hidden rather than being shown and hidden again every frame (showing
     // the slider resets the bet).
@@ -190,21 +209,18 @@ void HoldemPlayMgr::SetBettingButtons() {
   } else {
     buttons->SetBtnInteractable(myTurn);
   }
-  if (const auto& player = PlayerInfo::Player) {
-    if (player->Money < 0) {
-      call = 0;
-    } else if (static_cast<std::uint64_t>(player->Money) < call) {
-      call = static_cast<std::uint64_t>(player->Money);
-    }
-  }
+  // Shown, but inert from the moment an action went out until the next turn.
+  buttons->SetActionsEnabled(!m_IsBettingDone);
   SetText(buttons->m_CallBtn_CallMoney, TransformMoney::MoneyTransform(call, true));
   HideReadyBetting();
 }
 
 void HoldemPlayMgr::UnActiveBettingPanel() {
   if (HoldemLogic* logic = m_Logic.get()) logic->m_IsMyTurn = false;
+  SetActive(m_AllinConfirmPanel, false);  // the question ends with the turn
   if (BettingButtons* buttons = m_BettingBtns.get()) {
     buttons->SetBtnInteractable(false);
+    buttons->SetActionsEnabled(true);
     SetText(buttons->m_CallBtn_CallMoney, "");
   }
   if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get()) toggle->object().SetActive(true);
@@ -223,30 +239,32 @@ void HoldemPlayMgr::SetSliderValue(float value) {
 
 void HoldemPlayMgr::BettingSlideWork() {
   // Chips below the minimum bet can only go all in.
-  if (m_BettingSlider && m_MyExtraMoney < m_LeastBetMoney) SetSliderValue(1.0f);
+  if (m_BettingSlider && m_Offer.maxBet < m_LeastBetMoney) SetSliderValue(1.0f);
 }
 
 std::uint64_t HoldemPlayMgr::GetMoneyFromSlide() {
   // Single precision, as the amounts have always been reckoned: above 2^24 they come in coarser
   // steps. The result stays between the minimum bet and the chips.
-  const float d = static_cast<float>(m_MyExtraMoney) - static_cast<float>(m_LeastBetMoney);
+  const float d = static_cast<float>(m_Offer.maxBet) - static_cast<float>(m_LeastBetMoney);
   if (d < 0) {
     SetSliderValue(1.0f);
-    return m_MyExtraMoney;
+    return m_Offer.maxBet;
   }
   const float a = std::nearbyint(SliderValue() * d + static_cast<float>(m_LeastBetMoney));
-  if (a >= static_cast<float>(m_MyExtraMoney)) return m_MyExtraMoney;
+  if (a >= static_cast<float>(m_Offer.maxBet)) return m_Offer.maxBet;
   const auto money = static_cast<std::uint64_t>(std::max(a, 0.0f));
   return std::max(money, m_LeastBetMoney);
 }
 
 void HoldemPlayMgr::OnBettingSliderValueChange() {
   m_MyBettingMoney = GetMoneyFromSlide();
-  SetText(m_MyBetMoneyText, TransformMoney::MoneyTransform(m_MyBettingMoney, false));
+  // The amount as it will go out: rounded to the small blind.
+  SetText(m_MyBetMoneyText, TransformMoney::MoneyTransform(table::ShapeBet(m_Offer, static_cast<double>(m_MyBettingMoney)), false));
   if (SliderValue() != 1.0f) table::PlaySound(SoundFXType::BettingChip, kSliderSoundQuiet);
 }
 
 void HoldemPlayMgr::OnClick_Betting() {
+  if (engine::InputField* typed = m_BetAmountField.get()) typed->SetTextWithoutNotify("");
   SetSliderValue(0.0f);
   m_BettingClampIdx = 0;
   OnBettingSliderValueChange();
@@ -255,45 +273,63 @@ void HoldemPlayMgr::OnClick_Betting() {
 void HoldemPlayMgr::OnClick_BettingSlidePlus() {
   if (m_BettingClampIdx > kBettingClampSteps - 1) return;
   ++m_BettingClampIdx;
-  const std::uint64_t step = m_MyExtraMoney / kBettingClampSteps;
+  const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
   m_MyBettingMoney = static_cast<std::uint64_t>(m_BettingClampIdx) * step;
   if (m_BettingClampIdx == kBettingClampSteps) {
-    m_MyBettingMoney = m_MyExtraMoney;
+    m_MyBettingMoney = m_Offer.maxBet;
     SetSliderValue(1.0f);
   } else {
     SetSliderValue(SliderShare(static_cast<double>(m_MyBettingMoney) - static_cast<double>(m_LeastBetMoney),
-                               static_cast<double>(m_MyExtraMoney)));
+                               static_cast<double>(m_Offer.maxBet)));
   }
 }
 
 void HoldemPlayMgr::OnClick_BettingSlideMinus() {
   if (m_BettingClampIdx <= 0) return;
   --m_BettingClampIdx;
-  const std::uint64_t step = m_MyExtraMoney / kBettingClampSteps;
+  const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
   m_MyBettingMoney = std::max(static_cast<std::uint64_t>(m_BettingClampIdx) * step, m_LeastBetMoney);
   SetSliderValue(SliderShare(static_cast<double>(m_MyBettingMoney) - static_cast<double>(m_LeastBetMoney),
-                             static_cast<double>(m_MyExtraMoney)));
+                             static_cast<double>(m_Offer.maxBet)));
 }
 
 void HoldemPlayMgr::OnClick_QuickBet(double share) {
-  if (!(share >= 0)) return;
-  const double wanted = static_cast<double>(m_PotMoney) * share;
-  if (m_MyExtraMoney < m_LeastBetMoney) {
-    m_MyBettingMoney = m_MyExtraMoney;
+  const auto at = std::find(table::kQuickBetShares.begin(), table::kQuickBetShares.end(), share);
+  if (at == table::kQuickBetShares.end()) return;
+  m_MyBettingMoney = m_Offer.quickBets[static_cast<size_t>(at - table::kQuickBetShares.begin())];
+  ShowChosenBet();
+}
+
+void HoldemPlayMgr::OnTypedBet(std::string_view text) {
+  // Digits only (group separators allowed); anything else leaves the chosen amount as it was.
+  std::uint64_t wanted = 0;
+  bool any = false;
+  for (char c : text) {
+    if (c == ',' || c == ' ') continue;
+    if (c < '0' || c > '9' || wanted > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return;
+    wanted = wanted * 10 + static_cast<std::uint64_t>(c - '0');
+    any = true;
+  }
+  if (!any) return;
+  m_MyBettingMoney = table::ShapeBet(m_Offer, static_cast<double>(wanted));
+  ShowChosenBet();
+}
+
+void HoldemPlayMgr::ShowChosenBet() {
+  // The slider follows the amount without choosing it again.
+  const std::uint64_t least = std::min(m_LeastBetMoney, m_Offer.maxBet);
+  if (m_Offer.onlyAllIn || m_MyBettingMoney >= m_Offer.maxBet) {
     SetSliderValue(1.0f);
   } else {
-    const double least = static_cast<double>(m_LeastBetMoney), extra = static_cast<double>(m_MyExtraMoney);
-    m_MyBettingMoney = wanted <= least ? m_LeastBetMoney
-                       : wanted >= extra ? m_MyExtraMoney
-                                         : static_cast<std::uint64_t>(std::nearbyint(wanted));
-    SetSliderValue(SliderShare(static_cast<double>(m_MyBettingMoney - m_LeastBetMoney),
-                               static_cast<double>(m_MyExtraMoney - m_LeastBetMoney)));
+    SetSliderValue(SliderShare(static_cast<double>(m_MyBettingMoney - std::min(m_MyBettingMoney, least)),
+                               static_cast<double>(m_Offer.maxBet - least)));
   }
+  if (BettingSlider* slider = m_BettingSlider.get()) slider->m_OldValue = slider->m_Value;
   SetText(m_MyBetMoneyText, TransformMoney::MoneyTransform(m_MyBettingMoney, false));
 }
 
 void HoldemPlayMgr::SetBettingClampText() {
-  const std::uint64_t step = m_MyExtraMoney / kBettingClampSteps;
+  const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
   for (size_t i = 0; i < m_BettingClampText.size() && i < 4; ++i) {
     SetText(m_BettingClampText[i], TransformMoney::MoneyTransform(static_cast<std::uint64_t>(i + 1) * step));
   }

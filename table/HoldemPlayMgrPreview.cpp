@@ -16,7 +16,6 @@
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
-#include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "table/UserSeat.h"
 
@@ -88,6 +87,17 @@ void HoldemPlayMgr::PreparePreview() {
     }
   }
   isCardFlipDone = false;
+}
+
+void HoldemPlayMgr::RefreshPreviewFaces() {
+  // The server may send the hole cards a snapshot after the hand started: the faces follow the
+  // seat's cards for as long as the preview is open.
+  GamePlayerInfo* self = PlayerSelf();
+  if (isCardFlipDone || !self) return;
+  SetPreviewCard(m_PreviewCard1, self->m_HandCard1);
+  SetPreviewCard(m_PreviewCard2, self->m_HandCard2);
+  SetPreviewCard90(m_PreviewCard3, self->m_HandCard1);
+  SetPreviewCard90(m_PreviewCard4, self->m_HandCard2);
 }
 
 void HoldemPlayMgr::SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
@@ -223,12 +233,12 @@ void HoldemPlayMgr::ReleasePreviewCard(int hand) {
 
 // --- closing
 
-void HoldemPlayMgr::PreviewTimeOut(const GameData& data) {
+void HoldemPlayMgr::PreviewTimeOut(const Snapshot& data) {
   if (isCardFlipDone) return;
   HoldemPlayerMgr* players = PlayerMgr();
   if (!players || players->m_MyPlayerIdx == -1) return;
-  if (table::ParseInt(data.BettingUserIdx, "BettingUserIdx") != players->m_MyPlayerIdx) return;
-  if (table::ParseFloat(data.BettingLeftTime, "BettingLeftTime") / 100.0f >= kPreviewTimeOut) return;
+  if (data.bettingUserIdx != players->m_MyPlayerIdx) return;
+  if (data.leftPercent / 100.0f >= kPreviewTimeOut) return;
   if (IsOn(m_PreviewCard1) || IsOn(m_PreviewCard3)) ReleasePreviewCard1();
   if (IsOn(m_PreviewCard2) || IsOn(m_PreviewCard4)) ReleasePreviewCard2();
   isCardFlipDone = true;

@@ -1,5 +1,6 @@
 #include "table/HoldemPlayerMgr.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "cards/BettingMoneyEff.h"
@@ -14,7 +15,6 @@
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
-#include "table/TableNumbers.h"
 #include "table/TableSound.h"
 #include "table/UserSeat.h"
 #include "ui/TransformMoney.h"
@@ -52,60 +52,66 @@ void HoldemPlayerMgr::Init() {
   if (play && play->m_PotMoneyText) play->m_PotMoneyText->text = "0";
 }
 
-void HoldemPlayerMgr::FirstDataSetting(GameData& data) {
-  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true)) m_MyPlayerIdx = driver->m_UserIdx;
-  ApplySeats(data, true);
+void HoldemPlayerMgr::FirstDataSetting(const Snapshot& data) { ApplySeats(data, true); }
+
+void HoldemPlayerMgr::DataSetting(const Snapshot& data) { ApplySeats(data, false); }
+
+std::vector<table::SnapshotSeat> HoldemPlayerMgr::ScreenOrder(const Snapshot& data) {
+  std::vector<table::SnapshotSeat> order = data.seats;
+  // Around the logged-in player (an observer keeps the server's order), or around the index the
+  // driver gave when there is no record.
+  const std::int32_t idx = PlayerInfo::Player ? PlayerInfo::Player->UserIdx : m_MyPlayerIdx;
+  const auto at = std::find_if(order.begin(), order.end(), [idx](const table::SnapshotSeat& s) { return s.userIdx == idx; });
+  if (at != order.end()) std::rotate(order.begin(), at, order.end());
+  m_FirstSeat = at == order.end() ? 0 : static_cast<size_t>(at - order.begin());
+  if (order.size() > m_Players.size()) {
+    engine::Log::Debug("Snapshot has " + std::to_string(order.size()) + " seats, the table shows " +
+                       std::to_string(m_Players.size()) + "; the rest are left out");
+    order.resize(m_Players.size());
+  }
+  return order;
 }
 
-void HoldemPlayerMgr::DataSetting(GameData& data) { ApplySeats(data, false); }
-
-// Rotates the seats so that the local player comes first: around the logged-in player, or
-// around the index taken at the first snapshot when that fails. An observer keeps the server's
-// order.
-void HoldemPlayerMgr::Rotate(GameData& data) const {
-  if (PlayerInfo::Player) {
-    try {
-      data.SeatResort(PlayerInfo::Player->UserIdx);
-      return;
-    } catch (const std::exception&) {
-      // a seat's index is not a number: try the local index below
+void HoldemPlayerMgr::ApplySeats(const Snapshot& data, bool first) {
+  // The local index comes from the driver; it is taken with the first snapshot that reads, and
+  // again while it is unknown, so that no one bad snapshot leaves the table without it.
+  if (first || m_MyPlayerIdx == -1) {
+    if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true); driver && driver->m_UserIdx != -1) {
+      m_MyPlayerIdx = driver->m_UserIdx;
     }
   }
-  data.SeatResort(m_MyPlayerIdx);
-}
-
-void HoldemPlayerMgr::ApplySeats(GameData& data, bool first) {
-  Rotate(data);
-  if (data.Seat.size() > m_Players.size()) {
-    engine::Log::Debug("Snapshot has " + std::to_string(data.Seat.size()) + " seats, the table shows " +
-                       std::to_string(m_Players.size()) + "; the rest are left out");
-    data.Seat.resize(m_Players.size());
-  }
-  for (size_t i = 0; i < data.Seat.size(); ++i) {
+  m_SeatOrder = ScreenOrder(data);
+  for (size_t i = 0; i < m_SeatOrder.size(); ++i) {
     GamePlayerInfo* player = m_Players[i].get();
     if (!player) continue;
     if (first && player->m_UserSeat) player->m_UserSeat->SetHandCardActive(false);
-    player->SetData(data.Seat[i]);
+    player->SetData(m_SeatOrder[i]);
   }
   m_PlayerSelf = m_Players.empty() ? engine::Ref<GamePlayerInfo>() : m_Players[0];
-  m_IsShowDown = data.Showdown;
+  m_IsShowDown = data.showdown;
+  // Someone with no chips left in the hand: the pot is drawn as an all-in pot.
+  if (HoldemPlayMgr* play = PlayMgr()) {
+    for (const auto& seat : data.seats) {
+      if (seat.IsOccupied() && seat.state != table::SeatState::ReadyUser && (seat.state == table::SeatState::AllIn || seat.money == 0)) {
+        play->m_IsExistAllinPlayer = true;
+      }
+    }
+  }
 }
 
-void HoldemPlayerMgr::NewHistory(const GameData::GameHistoryData& data, const SeatList& seat) {
+void HoldemPlayerMgr::NewHistory(const GameData::GameHistoryData& data, const Snapshot& snapshot) {
   GamePlayerInfo* self = m_PlayerSelf.get();
   switch (data.type) {
     case HistoryType::Call:
     case HistoryType::Betting: {
       GamePlayerInfo* actor = GetExistPlayerFromIdx(data.UserIdx);
-      const GameData::SeatData* s = FindSeat(seat, data.UserIdx);
-      if (actor && actor->m_UserSeat && s && s->NowBettingMoney) {
-        actor->m_UserSeat->SetBettingMoney(table::ParseMoney(s->NowBettingMoney, "NowBettingMoney"));
-      }
-      Voice(data, seat);
+      const table::SnapshotSeat* s = snapshot.SeatOf(data.UserIdx);
+      if (actor && actor->m_UserSeat && s) actor->m_UserSeat->SetBettingMoney(s->nowBet);
+      Voice(data, snapshot);
       break;
     }
     case HistoryType::Fold:
-      Voice(data, seat);
+      Voice(data, snapshot);
       break;
     case HistoryType::Start:
       ForEachSeat([](size_t i, GamePlayerInfo& player, UserSeat& s) {
@@ -139,6 +145,7 @@ void HoldemPlayerMgr::ResultWork() {
     // Only the local player who folded in this hand keeps his cards in view.
     seat.SetHandCardActive(i == 0 && player.m_IsFold && !player.m_IsReadyUser);
     const engine::Vec3 avatar = seat.m_Avata ? seat.m_Avata->object().position() : seat.object().position();
+    // Only a seat the server ranked first is a winner; a seat without a rank only waited.
     if (player.m_Rank != 0) {
       seat.SetActiveResultMarkNotWinner();
       if (player.m_WinMoney != 0 && play) play->StartResultMoneyRoutine(avatar);
@@ -151,24 +158,24 @@ void HoldemPlayerMgr::ResultWork() {
   });
 }
 
-void HoldemPlayerMgr::Voice(const GameData::GameHistoryData& data, const SeatList& seat) {
+void HoldemPlayerMgr::Voice(const GameData::GameHistoryData& data, const Snapshot& snapshot) {
   GamePlayerInfo* actor = GetExistPlayerFromIdx(data.UserIdx);
   const int gender = actor && actor->m_UserSeat ? AvataGender(actor->m_UserSeat->m_AvataIdx) : -1;
-  const GameData::SeatData* s = FindSeat(seat, data.UserIdx);
+  const table::SnapshotSeat* s = snapshot.SeatOf(data.UserIdx);
   switch (data.type) {
     case HistoryType::Call:
       if (!actor) break;
       if (data.Money == 0) {
         table::PlayVoice(VoiceFXType::Check, gender);
-      } else if (s && s->NowBettingMoney) {
-        const std::uint64_t now = table::ParseMoney(s->NowBettingMoney, "NowBettingMoney");
+      } else if (s) {
+        const std::uint64_t now = s->nowBet;
         // Chips left after the call: a call; none: the call took everything.
         const bool chipsLeft = now < actor->m_BettedMoney + actor->m_UserMoney;
         table::PlayVoice(chipsLeft ? VoiceFXType::Call : VoiceFXType::Allin, gender);
       }
       break;
     case HistoryType::Betting:
-      if (actor && s && s->NowBettingMoney) {
+      if (actor && s) {
         table::PlayVoice(actor->m_UserMoney != 0 ? VoiceFXType::Bet : VoiceFXType::Allin, gender);
       }
       break;
@@ -188,22 +195,12 @@ GamePlayerInfo* HoldemPlayerMgr::GetExistPlayerFromIdx(std::int32_t userIdx) con
   return nullptr;
 }
 
-std::string HoldemPlayerMgr::GetPlayerName(const std::string& userIdx) const {
-  const std::optional<std::int32_t> idx = WebSockClient::GameClientUtil::TryParseInt32(userIdx);
-  if (!idx) return "";
+std::string HoldemPlayerMgr::GetPlayerName(std::int32_t userIdx) const {
   std::string name;
   ForEachSeat([&](size_t, GamePlayerInfo& player, UserSeat& seat) {
-    if (player.m_PlayerIdx == *idx && seat.m_UserNameText) name = seat.m_UserNameText->text;
+    if (player.IsOccupied() && player.m_PlayerIdx == userIdx && seat.m_UserNameText) name = seat.m_UserNameText->text;
   });
   return name;
-}
-
-const HoldemPlayerMgr::GameData::SeatData* HoldemPlayerMgr::FindSeat(const SeatList& seat, std::int32_t UserIdx) {
-  for (const auto& s : seat) {
-    if (!s.UserIdx) continue;
-    if (WebSockClient::GameClientUtil::TryParseInt32(*s.UserIdx) == UserIdx) return &s;
-  }
-  return nullptr;
 }
 
 void HoldemPlayerMgr::SetBlindBet(std::int32_t smallBlind, std::uint64_t smallBlindMoney, std::int32_t bigBlind,

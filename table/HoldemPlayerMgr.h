@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "table/TableSnapshot.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -26,10 +27,14 @@ class HoldemPlayMgr;
 class HoldemPlayerMgr : public engine::Behaviour {
  public:
   using GameData = WebSockClient::GameData;
-  using SeatList = std::vector<GameData::SeatData>;
+  using Snapshot = table::TableSnapshot;
 
   std::vector<engine::Ref<GamePlayerInfo>> m_Players;
-  std::int32_t m_MyPlayerIdx = -1;  // the local user index, taken at the first snapshot
+  std::int32_t m_MyPlayerIdx = -1;  // the local user index, taken with the first snapshot that reads
+  // The seats of the latest snapshot in screen order: the local player's first, at most one per
+  // on-screen seat. The snapshot itself keeps the server's order.
+  std::vector<table::SnapshotSeat> m_SeatOrder;
+  size_t m_FirstSeat = 0;  // the place in the server's order of the seat shown first
   engine::Ref<GamePlayerInfo> m_PlayerSelf;
   bool m_IsShowDown = false;
   engine::Ref<HoldemLogic> m_Logic;  // found when the object wakes, unless set
@@ -43,13 +48,12 @@ class HoldemPlayerMgr : public engine::Behaviour {
   void Update() override;
 
   void Init();
-  void FirstDataSetting(GameData& data);
-  void DataSetting(GameData& data);
-  void NewHistory(const GameData::GameHistoryData& data, const SeatList& seat);
+  void FirstDataSetting(const Snapshot& data);
+  void DataSetting(const Snapshot& data);
+  void NewHistory(const GameData::GameHistoryData& data, const Snapshot& snapshot);
 
   GamePlayerInfo* GetExistPlayerFromIdx(std::int32_t userIdx) const;
-  std::string GetPlayerName(const std::string& userIdx) const;
-  static const GameData::SeatData* FindSeat(const SeatList& seat, std::int32_t UserIdx);
+  std::string GetPlayerName(std::int32_t userIdx) const;
   void SetBlindBet(std::int32_t smallBlind, std::uint64_t smallBlindMoney, std::int32_t bigBlind,
                    std::uint64_t bigBlindMoney);
   void UnactiveBlindIconAll();
@@ -63,11 +67,13 @@ class HoldemPlayerMgr : public engine::Behaviour {
   int AvataGender(int avataIdx) const { return m_GetAvataGender ? m_GetAvataGender(avataIdx) : -1; }
 
  private:
-  void ApplySeats(GameData& data, bool first);
-  void Rotate(GameData& data) const;
+  void ApplySeats(const Snapshot& data, bool first);
+  // The snapshot's seats rotated so the local player comes first; an observer keeps the
+  // server's order.
+  std::vector<table::SnapshotSeat> ScreenOrder(const Snapshot& data);
   engine::Routine DealerMarkWork(std::int32_t userIdx, bool isActive);
   void ResultWork();
-  void Voice(const GameData::GameHistoryData& data, const SeatList& seat);
+  void Voice(const GameData::GameHistoryData& data, const Snapshot& snapshot);
   template <class F>
   void ForEachSeat(F&& f) const;
 };

@@ -16,6 +16,7 @@
 #include "engine/Ref.h"
 #include "table/HandLog.h"
 #include "table/HistoryMgr.h"
+#include "table/TableSnapshot.h"
 
 namespace WebSockClient {
 class GameClient;
@@ -56,15 +57,13 @@ class THLogic : public engine::Behaviour {
   void OnDisable() override;
   void Update() override;
 
-  // Applies one snapshot. A failure part-way (a number that does not parse) ends it before its
-  // history and reaches the caller; the next reply is requested all the same.
+  // Applies one snapshot. One that does not read whole (table::SnapshotError, reaching the
+  // caller) changes nothing on the table; the next reply is requested all the same.
   void OnRecvGameData(const std::shared_ptr<GameData>& data);
 
-  // The decimal value of str; 0 when it is absent or not a number.
-  static std::int64_t SafeInt64(const std::optional<std::string>& str);
-
  private:
-  void AfterHandCheck(const GameData& data);
+  void AfterHandCheck(const table::TableSnapshot& data);
+  static void FollowWallet(const table::TableSnapshot& snapshot);
   void RecordHand(const GameData& data, const std::optional<table::HistoryMgr::Entries>& fresh);
-  void NewHistoryWork(const std::vector<GameData::GameHistoryData>& entries, const std::shared_ptr<GameData>& data);
+  void NewHistoryWork(const std::vector<GameData::GameHistoryData>& entries, const table::TableSnapshot& data);
 };

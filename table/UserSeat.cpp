@@ -137,17 +137,10 @@ void UserSeat::SetBettingMoney(std::uint64_t betMoney) {
 }
 
 void UserSeat::SetMoney(std::uint64_t money) {
-  if (engine::Text* text = m_UserMoneyText.get()) {
-    // No chips left: all in, and the pot is drawn as an all-in pot for the rest of the hand.
-    SetAllinMark(money == 0);
-    if (money == 0) {
-      if (HoldemPlayMgr* play = PlayMgr()) play->m_IsExistAllinPlayer = true;
-    }
-    text->text = TransformMoney::MoneyTransform(money, false);
-  }
-  if (m_IsMySeat) {
-    if (HoldemPlayMgr* play = PlayMgr()) play->m_MyExtraMoney = money;
-  }
+  // Shows the chips only: the game state that follows from them is the managers' (no chips left
+  // marks an all-in pot in the seat manager).
+  SetAllinMark(money == 0);
+  SetText(m_UserMoneyText, TransformMoney::MoneyTransform(money, false));
 }
 
 void UserSeat::SetBettingState(BettingType type) {
@@ -232,8 +225,9 @@ void UserSeat::SetActiveResultMarkObj(const std::string& resultMoney) {
     ShowSprite(m_ResultHandCard1, back);
     ShowSprite(m_ResultHandCard2, back);
   }
-  if (m_Player) m_Player->SetResultProcRankData();
-  SetPartActive(m_ResultRank, false);  // no hand was shown: no hand name to read
+  // No hand was shown: no hand name, and no placeholder behind the hidden label.
+  SetText(m_ResultRank, "");
+  SetPartActive(m_ResultRank, false);
 }
 
 void UserSeat::SetActiveResultMarkNotWinner() {
@@ -258,7 +252,7 @@ void UserSeat::SetShowResultMarkNotWinner() {
   if (Folded()) {
     SetActive(m_ResultAni, false);
     SetPartActive(m_ResultMoney, false);
-    SetText(m_ResultRank, "-");
+    SetText(m_ResultRank, "");
     SetPartActive(m_ResultRank, false);  // a folded hand has no name to read
   }
   CopyCardsToResultMark();

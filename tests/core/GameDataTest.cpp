@@ -122,28 +122,17 @@ TEST_F(GameDataTest, SeatsInMessageOrderWithTheirHandCardsAndTheWalletFollowingT
   EXPECT_EQ(d->Seat[1].WinMoney, std::nullopt);
   EXPECT_EQ(d->Seat[2].UserIdx, std::nullopt);
 
-  EXPECT_EQ(PlayerInfo::Player->Money, 820);
 }
 
-TEST_F(GameDataTest, ThePlayersWalletTakesWhateverTheSeatSays) {
-  const struct {
-    const char* seat;
-    std::int64_t wallet;
-  } cases[] = {
-      {"<idx>7</idx><money>5</money>", 5},
-      {"<idx>7</idx><money>lots</money>", -1},  // lenient: not a number reads -1
-      {"<idx>7</idx>", -1},
-      {"<idx>8</idx><money>5</money>", 1000},  // someone else
-      {"<money>5</money>", 1000},              // empty seat: compared as -1
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.seat);
+TEST_F(GameDataTest, DecodingLeavesTheWalletToTheTable) {
+  // The record keeps texts; whether a seat's money reads is the table's to decide, and only a
+  // snapshot that reads whole moves the wallet (see the table's snapshot tests).
+  for (const char* seat : {"<idx>7</idx><money>5</money>", "<idx>7</idx><money>lots</money>", "<idx>7</idx>"}) {
+    SCOPED_TRACE(seat);
     LogIn(7, 1000);
-    ASSERT_TRUE(Decode(std::string("<seatcou>1</seatcou><seat0>") + c.seat + "</seat0>"));
-    EXPECT_EQ(PlayerInfo::Player->Money, c.wallet);
+    ASSERT_TRUE(Decode(std::string("<seatcou>1</seatcou><seat0>") + seat + "</seat0>"));
+    EXPECT_EQ(PlayerInfo::Player->Money, 1000);
   }
-  PlayerInfo::Player.reset();
-  EXPECT_TRUE(Decode("<seatcou>1</seatcou><seat0><idx>7</idx><money>5</money></seat0>"));  // no player: no change
 }
 
 TEST_F(GameDataTest, ShowdownAndTheMoneyEvent) {
@@ -268,10 +257,10 @@ TEST_F(GameDataTest, AnUndecodableReplyIsDroppedWithoutCallbackButKeepsTheWallet
     EXPECT_TRUE(log.Contains(c.line)) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(client.PendingRecvData().empty());
   }
-  // The missing seat1 came after seat0 had moved the wallet.
+  // A reply that fails half-way moves no wallet.
   LogIn(7, 1000);
   Decode("<seatcou>2</seatcou><seat0><idx>7</idx><money>3</money></seat0>");
-  EXPECT_EQ(PlayerInfo::Player->Money, 3);
+  EXPECT_EQ(PlayerInfo::Player->Money, 1000);
 }
 
 TEST_F(GameDataTest, WithoutCallbackRepliesWaitAndWithoutGamedataNodeTheyAreDropped) {

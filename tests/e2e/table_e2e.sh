@@ -13,6 +13,7 @@
 #        closes the log; the day's hand file holds those hands with mode 0600, and
 #        tamblor-tool hands (TAMBLOR_E2E_TOOL) reads it without a warning.
 # peel (not a CTest): the own cards dealt into the peel panel and one peeled by a drag.
+# slider (not a CTest; for screenshots): the slider window on a half-pot bet, the all-in question.
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
 #

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <set>
+
 #include "art/Art.h"
 #include "cards/BettingButtons.h"
 #include "cards/BettingSlider.h"
@@ -26,6 +30,7 @@
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/THLogic.h"
+#include "table/TableSnapshot.h"
 #include "table/UserSeat.h"
 #include "tests/table/TableTestSupport.h"
 
@@ -352,4 +357,283 @@ TEST_F(TableScene, TheHandLogOpensWithHShowsAHandsCourseAndKeepsTheTablesKeys) {
   Key(Key::F);
   Steps(10);
   EXPECT_FALSE(requests->Actions().empty());
+}
+
+// The table as the player finds it on his turn, the peel switched on or off.
+class TableTurn : public TableScene {
+ protected:
+  void SitDown(bool peel = false) {
+    PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+    PlayerInfo::Player->UserIdx = 9;
+    PlayerInfo::Player->Money = 5000000;
+    if (peel) play->m_FlipHandCard->SetIsOnWithoutNotify(true);
+    tabletest::Snap waiting = MyTurn();
+    waiting.Set("bettinguseridx", "3");
+    Apply(waiting);
+    players->m_MyPlayerIdx = 9;
+  }
+  tabletest::Snap NobodysTurn() {
+    tabletest::Snap snap = MyTurn();
+    snap.Set("bettinguseridx", "-1");
+    return snap;
+  }
+  engine::Button* ButtonAt(const std::string& path) { return Find(path)->GetComponent<engine::Button>(); }
+  void Click(const std::string& path) { ButtonAt(path)->Press(); }
+  // The winners' piles in flight.
+  size_t Piles() {
+    size_t n = 0;
+    for (const auto& child : Find("Canvas/Table")->children()) n += child->activeSelf() && child->name() == "ResultMoneyObj";
+    return n;
+  }
+};
+
+TEST_F(TableTurn, OneActionPerTurnWhateverIsPressedAgain) {
+  const std::string bar = "Canvas/BettingBtns/";
+  const std::string window = bar + "BettingSliderPanel/SliderWindow/";
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    std::vector<tabletest::Sent> wire;
+  } cases[] = {
+      {"call clicked twice in a frame", [&] { Click(bar + "CallBtn"); Click(bar + "CallBtn"); }, {{"call", 0}}},
+      {"C held down", [&] { for (int i = 0; i < 3; ++i) Key(Key::C); }, {{"call", 0}}},
+      {"fold clicked twice", [&] { Click(bar + "FoldBtn"); Steps(1); Click(bar + "FoldBtn"); }, {{"fold", 0}}},
+      {"F held down", [&] { for (int i = 0; i < 3; ++i) Key(Key::F); }, {{"fold", 0}}},
+      {"fold, then call", [&] { Click(bar + "FoldBtn"); Click(bar + "CallBtn"); }, {{"fold", 0}}},
+      // A bet goes out twice by design; a second confirm adds nothing.
+      {"Enter held on the slider", [&] { Key(Key::B); Steps(2); for (int i = 0; i < 3; ++i) Key(Key::Enter); },
+       {{"bet", 200000}, {"bet", 200000}}},
+      {"confirm clicked twice", [&] { Key(Key::B); Steps(2); Click(window + "ConfirmBtn"); Click(window + "ConfirmBtn"); },
+       {{"bet", 200000}, {"bet", 200000}}},
+      {"the manager asked twice", [&] { play->OnClick_Call(); play->OnClick_Fold(); }, {{"call", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    Apply(MyTurn());
+    Steps(2);
+    c.press();
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), c.wire);
+    // Shown, and visibly inert, until the server's next turn for him.
+    EXPECT_TRUE(Shown(bar + "FoldBtn"));
+    EXPECT_FALSE(ButtonAt(bar + "FoldBtn")->interactable);
+    Apply(MyTurn());
+    Steps(2);
+    EXPECT_FALSE(ButtonAt(bar + "FoldBtn")->interactable) << "the same turn, polled again";
+  }
+}
+
+TEST_F(TableTurn, OnlyASeatRankedFirstWinsAndAMissingRankLeavesItsMarksAlone) {
+  const struct {
+    const char* name;
+    std::optional<std::string> rank;  // of seat 7, who folded; none: not sent
+    bool reads;
+  } cases[] = {{"missing", std::nullopt, true}, {"empty", "", true}, {"minus one", "-1", true}, {"garbled", "1st", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    SitDown();
+    tabletest::Snap hand = NobodysTurn();
+    hand.seats[0]->rank = "1";  // seat 3 lost at the showdown
+    hand.seats[2]->rank = "0";  // the player won
+    hand.seats[2]->win = "500000";
+    hand.seats[3]->rank = "1";
+    hand.seats[1]->state = "Fold";
+    hand.History(0, {"start/0/0"});
+    Apply(hand);
+    Steps(30);
+    hand.History(0, {"start/0/0", "result/0/0"});
+    tabletest::Snap result = hand;
+    if (c.rank) {
+      result.seats[1]->rank = *c.rank;
+    } else {
+      result.seats[1]->rank = "__drop__";
+    }
+    std::string body = result.Text();
+    if (!c.rank) {
+      const std::string tag = "<rank>__drop__</rank>";
+      body.replace(body.find(tag), tag.size(), "");
+    }
+    const auto tree = WebSockClient::TagParser::Parser(body);
+    const auto data = WebSockClient::GameClient::ReadGameData(*tree->GetNode("gamedata"));
+    if (!c.reads) {
+      EXPECT_THROW(logic->OnRecvGameData(data), table::SnapshotError);
+    } else {
+      logic->OnRecvGameData(data);
+    }
+    Steps(42);  // the piles leave 2 s after the result
+    // Seat 7 sits fourth on screen: 9, 1, 3, 7.
+    EXPECT_FALSE(Shown("Canvas/Seats/Seat3/ResultMarkObj/ResultAni")) << "no winner's glow";
+    EXPECT_FALSE(Shown("Canvas/Seats/Seat3/ResultMarkObj/MoneyPart"));
+    EXPECT_TRUE(Shown("Canvas/Seats/Seat3/FoldState")) << "its action mark follows";
+    EXPECT_EQ(Piles(), c.reads ? 1u : 0u) << "a pile for the winner alone";
+  }
+}
+
+TEST_F(TableTurn, ThePeelShowsHoleCardsThatCameASnapshotAfterTheStart) {
+  SitDown(true);
+  tabletest::Snap hand = MyTurn();
+  hand.Set("bettinguseridx", "3");
+  hand.seats[2]->hand = "";  // not sent yet
+  hand.History(0, {"start/0/0"});
+  Apply(hand);
+  Steps(1);
+  hand.seats[2]->hand = "SA/H10";
+  Apply(hand);
+  Steps(40);
+  const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
+  auto face = [&](std::uint8_t code) {
+    return cards.GetPreviewSpriteByShapeType(static_cast<CardShapeType>(CardMgr::GetCardType(code)), CardMgr::GetCardNum(code));
+  };
+  ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
+  EXPECT_EQ(play->m_PreviewCard1->bookPages[1], face(78));  // SA
+  EXPECT_EQ(play->m_PreviewCard2->bookPages[1], face(58));  // H10
+}
+
+TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
+  SitDown(true);
+  tabletest::Snap hand = MyTurn();
+  hand.Set("bettinguseridx", "3");
+  hand.History(0, {"start/0/0"});
+  Apply(hand);
+  Steps(40);
+  ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard2"));
+  play->ReleasePreviewCard1();
+  Steps(10);
+  ASSERT_FALSE(Shown("Canvas/PreviewCards/PreviewCard1"));
+  const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
+  const engine::Vec2 left{area.x - 170, area.y + 150};
+  engine->input().PointerDown(left);
+  Steps(1);
+  for (int i = 1; i <= 5; ++i) {
+    engine->input().PointerMove(left + engine::Vec2{0, -30.0f * static_cast<float>(i)});
+    Steps(1);
+  }
+  EXPECT_EQ(play->cardDragging, 2) << "the drag area gives the left half to the other card";
+  EXPECT_TRUE(play->m_PreviewCard2->pageDragging);
+  engine->input().PointerUp(left + engine::Vec2{0, -150});
+  Steps(1);
+  EXPECT_EQ(play->cardDragging, 0);
+}
+
+TEST_F(TableTurn, AFoldedPlayerWhoShowsAndALoneWinnerLeaveNoPlaceholderBehindTheHiddenRank) {
+  const struct {
+    const char* name;
+    bool othersFold;  // the player wins alone: everyone else folded
+  } cases[] = {{"showdown, seat 7 folded and shows", false}, {"lone winner by folds", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    SitDown();
+    tabletest::Snap hand = NobodysTurn();
+    for (auto& seat : hand.seats) {
+      seat->rank = seat->idx == 9 ? "0" : "1";
+      if (c.othersFold && seat->idx != 9) seat->state = "Fold";
+    }
+    hand.seats[2]->win = "500000";
+    hand.seats[1]->state = "Fold";
+    hand.seats[1]->scard = true;
+    hand.seats[1]->hand = "C2/D3";
+    hand.History(0, {"start/0/0"});
+    Apply(hand);
+    Steps(30);
+    hand.History(0, {"start/0/0", "result/0/0"});
+    Apply(hand);
+    Steps(10);
+    const std::string seat = c.othersFold ? "Canvas/Seats/Seat0/ResultMarkObj/" : "Canvas/Seats/Seat3/ResultMarkObj/";
+    ASSERT_TRUE(Shown(seat.substr(0, seat.size() - 1)));
+    EXPECT_FALSE(Shown(seat + "RankPart"));
+    EXPECT_EQ(TextOf(seat + "RankPart/ResultRank"), "");
+  }
+}
+
+TEST_F(TableTurn, AllInByKeyOrButtonAsksOnceUnlessTheOptionsTurnItOff) {
+  const std::string window = "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/";
+  const std::vector<tabletest::Sent> allIn{{"bet", 5000000}, {"bet", 5000000}};
+  const struct {
+    const char* name;
+    bool ask;
+    std::function<void()> press;
+    std::vector<tabletest::Sent> wire;
+  } cases[] = {
+      {"A, then Enter", true, [&] { Key(Key::B); Key(Key::A); ASSERT_TRUE(Shown("Canvas/AllinConfirm")); Key(Key::Enter); }, allIn},
+      {"A twice", true, [&] { Key(Key::B); Key(Key::A); Key(Key::A); }, allIn},
+      {"the button, then yes", true,
+       [&] { Key(Key::B); Click(window + "AllinBtn"); Steps(1); Click("Canvas/AllinConfirm/Window/AllinYes"); }, allIn},
+      {"A, then Escape", true, [&] { Key(Key::B); Key(Key::A); Key(Key::Escape); }, {}},
+      {"asking turned off", false, [&] { Key(Key::B); Key(Key::A); }, allIn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    engine->scenes().FindObjectOfType<scenes::TableOptions>()->SetConfirmAllin(c.ask);
+    Apply(MyTurn());
+    Steps(2);
+    c.press();
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), c.wire);
+    EXPECT_FALSE(Shown("Canvas/AllinConfirm"));
+    EXPECT_EQ(ButtonAt("Canvas/BettingBtns/FoldBtn")->interactable, c.wire.empty()) << "a no leaves the turn open";
+  }
+  EXPECT_EQ(settings->GetString(scenes::TableOptions::kConfirmAllinKey), "false");
+}
+
+TEST_F(TableTurn, AnAmountTypedIntoTheSliderWindowGoesOutRoundedToTheSmallBlind) {
+  const std::string field = "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/BetAmountField";
+  const struct {
+    const char* typed;
+    std::int64_t sent;
+  } cases[] = {{"1234567", 1234550}, {"1", 200000}, {"99999999", 5000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    Apply(MyTurn());
+    Steps(2);
+    Key(Key::B);
+    ASSERT_TRUE(Shown(field));
+    engine->input().SetFocus(Find(field)->GetComponent<engine::InputField>());
+    engine->input().TextInput(c.typed);
+    Key(Key::F);  // a letter while typing is no fold
+    Steps(2);
+    EXPECT_TRUE(requests->Actions().empty());
+    engine->input().SetFocus(nullptr);
+    Key(Key::Enter);
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), (std::vector<tabletest::Sent>{{"bet", c.sent}, {"bet", c.sent}}));
+  }
+}
+
+TEST_F(TableTurn, TheWinnersPileStacksItsChipsAsItLeaves) {
+  SitDown();
+  tabletest::Snap hand = NobodysTurn();
+  for (auto& seat : hand.seats) seat->rank = seat->idx == 9 ? "0" : "1";
+  hand.seats[2]->win = "500000";
+  hand.History(0, {"start/0/0"});
+  Apply(hand);
+  Steps(30);
+  hand.History(0, {"start/0/0", "result/0/0"});
+  Apply(hand);
+  Steps(41);  // 2 s after the result: the pile has just left the pot
+  ASSERT_EQ(Piles(), 1u);
+  std::set<float> stacks;
+  for (const auto& child : Find("Canvas/Table")->children()) {
+    if (!child->activeSelf() || child->name() != "ResultMoneyObj") continue;
+    for (int k = 0; k < 4; ++k) {
+      SceneObject* holder = child->Find("ChipStack" + std::to_string(k) + "/Holder");
+      ASSERT_NE(holder, nullptr);
+      std::set<float> heights;
+      for (const auto& chip : holder->children()) heights.insert(chip->position().y);
+      EXPECT_GT(holder->children().size(), 1u);
+      EXPECT_EQ(heights.size(), holder->children().size()) << "stack " << k << ": one chip above the other";
+      stacks.insert(holder->position().x);
+    }
+  }
+  EXPECT_EQ(stacks.size(), 4u) << "four stacks side by side";
 }

@@ -139,7 +139,7 @@ TEST_F(Betting, SliderAmountsRunFromTheMinimumToTheChipsRoundedHalfToEven) {
   };
   for (const auto& c : cases) {
     play->m_LeastBetMoney = c.min;
-    play->m_MyExtraMoney = c.chips;
+    play->m_Offer.maxBet = c.chips;
     slider->m_Value = c.value;
     EXPECT_EQ(play->GetMoneyFromSlide(), c.money) << c.min << "/" << c.chips << " at " << c.value;
   }
@@ -155,7 +155,7 @@ TEST_F(Betting, PlusStepsAreFifthsOfTheChipsAndTheSliderHasTheLastWord) {
   EXPECT_FLOAT_EQ(slider->m_Value, 0.1f);
   Frame();
   EXPECT_EQ(play->m_MyBettingMoney, 190u) << "the slider's change sets the amount again";
-  EXPECT_EQ(play->m_MyBetMoneyText->text, "190");
+  EXPECT_EQ(play->m_MyBetMoneyText->text, "200") << "shown as it goes out: to the small blind";
   for (int i = 0; i < 5; ++i) play->OnClick_BettingSlidePlus();
   EXPECT_EQ(play->m_BettingClampIdx, 5);
   Frame();
@@ -174,23 +174,28 @@ TEST_F(Betting, ChipsBelowTheMinimumPinTheSliderAndAnyConfirmSendsThem) {
   EXPECT_EQ(requests->Of("bet"), (std::vector<Sent>{{"bet", 80}, {"bet", 80}}));
 }
 
-TEST_F(Betting, QuickBetsAreShareOfThePotKeptBetweenTheMinimumAndTheChips) {
+TEST_F(Betting, QuickBetsAreTheCallPlusAShareOfThePotAfterTheCallRoundedToTheSmallBlind) {
   const struct {
-    const char* pot;
-    const char* chips;
-    const char* min;
+    const char *pot, *call, *myBet, *chips, *min;
     double share;
     std::uint64_t money;
   } cases[] = {
-      {"1000", "5000", "100", 0.5, 500}, {"1000", "5000", "100", 0.75, 750}, {"1000", "5000", "100", 1.0, 1000},
-      {"1000", "600", "100", 1.0, 600},  {"100", "5000", "200", 0.5, 200},
+      {"1000", "0", "0", "5000", "100", 0.5, 500},     {"1000", "0", "0", "5000", "100", 0.75, 750},
+      {"1000", "0", "0", "5000", "100", 1.0, 1000},
+      // A raised pot: 200 to call, 1200 in the pot after it.
+      {"1000", "200", "0", "5000", "200", 0.5, 800},   {"1000", "200", "0", "5000", "200", 0.75, 1100},
+      {"1000", "200", "0", "5000", "200", 1.0, 1400},  {"1000", "300", "100", "5000", "200", 1.0, 1400},
+      {"1030", "0", "0", "5000", "100", 0.75, 750},    // 772.5 to the nearest 50
+      {"1000", "0", "0", "600", "100", 1.0, 600},      // past the chips: all of them
+      {"100", "0", "0", "5000", "200", 0.5, 200},      // below the minimum bet
   };
   for (const auto& c : cases) {
-    MyTurn("0", "0", c.chips, c.min, c.pot);
+    SCOPED_TRACE(std::string(c.pot) + " call " + c.call + " x " + std::to_string(c.share));
+    MyTurn(c.call, c.myBet, c.chips, c.min, c.pot);
     play->OnClick_QuickBet(c.share);
-    EXPECT_EQ(play->m_MyBettingMoney, c.money) << c.pot << " x " << c.share;
+    EXPECT_EQ(play->m_MyBettingMoney, c.money);
     Frame();
-    EXPECT_EQ(play->m_MyBettingMoney, c.money) << "the slider stands where it gives the same amount";
+    EXPECT_EQ(play->m_MyBettingMoney, c.money) << "the slider follows without choosing again";
   }
 }
 

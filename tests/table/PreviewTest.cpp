@@ -128,6 +128,7 @@ TEST_F(Preview, TheDragAreasHalvesChooseTheCard) {
 
 TEST_F(Preview, AnActionEndsTheSqueezeAndShowsTheSeatsCards) {
   Dealt();
+  Apply(Table().Set("bettinguseridx", "9").History(0, {"start/0/0"}));
   play->onPreviewCardBeginDrag(At(100));
   ASSERT_TRUE(Card(2).pageDragging);
   play->OnClick_Fold();

@@ -146,7 +146,6 @@ TEST_F(Result, EveryWinnersPileLeavesAfter2sFliesAQuarterSecondAndFades) {
   ASSERT_EQ(piles.size(), 2u) << "one pile per winner";
   EXPECT_EQ(pot->m_ChipCount1, 0) << "the pot empties as the piles leave";
   EXPECT_EQ(Played("WinChip"), 2u);
-  EXPECT_EQ(piles[0]->GetComponent<PotChipObject>()->m_ChipCount1, 0) << "the copy shows its chips at rest";
   Step(0.25);
   const engine::Vec3 avatar0 = seats[0].seat->m_Avata->object().position();
   const engine::Vec3 avatar1 = seats[1].seat->m_Avata->object().position();

@@ -82,19 +82,31 @@ TEST_F(Seats, SetDataShowsTheStateMarksTheLeaveMarkAndEmptySeats) {
   EXPECT_FALSE(Shown(seats[1].seat->m_HandCardObj1));
 }
 
-TEST_F(Seats, ABrokenSeatKeepsWhatTheStepsBeforeTheFailureSet) {
-  LogIn();
-  TestSeat me = Player(kMe);
-  me.state = "ReadyUser";
-  me.money = "lots";
+TEST_F(Seats, ABrokenSeatDropsTheWholeSnapshotAndTheSeatsStayAsTheyWere) {
+  LogIn(kMe, 777);
   Snap snap;
-  snap.seats = {me};
+  snap.seats = {Player(kMe), Player(12)};
   Apply(snap);
-  EXPECT_TRUE(log.Contains("GamePlayerInfo SetData - Money is not a number"));
-  EXPECT_EQ(seats[0].player->m_PlayerIdx, kMe);
-  EXPECT_TRUE(seats[0].player->m_IsReadyUser);
-  EXPECT_TRUE(seats[0].player->m_IsFold);
-  EXPECT_EQ(seats[0].seat->m_UserNameText->text, "") << "the name comes after the money";
+  const std::string name = seats[1].seat->m_UserNameText->text;
+  const struct {
+    const char* field;
+    std::string TestSeat::*member;
+    const char* value;
+  } cases[] = {
+      {"money", &TestSeat::money, "lots"}, {"nowbet", &TestSeat::nowbet, "-5"},
+      {"rank", &TestSeat::rank, "first"},  {"winmoney", &TestSeat::win, "9x"},
+      {"hand", &TestSeat::hand, "SA/H10/C2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Snap bad = snap;
+    bad.seats[1]->nick = "renamed";
+    bad.seats[0]->money = "5";
+    (*bad.seats[1]).*c.member = c.value;
+    EXPECT_THROW(Apply(bad), table::SnapshotError);
+    EXPECT_EQ(seats[1].seat->m_UserNameText->text, name) << "the seats before it are not touched either";
+    EXPECT_EQ(PlayerInfo::Player->Money, 1000) << "nor the wallet";
+  }
 }
 
 TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
@@ -216,7 +228,7 @@ TEST_F(Seats, AWinnerWhoseOpponentsAllFoldedKeepsHisCardsToHimself) {
     snap.History(winner * 10, {"start/0/0", "result/0/0"});
     Apply(snap);
     UserSeat& seat = *(winner == kMe ? seats[0] : seats[1]).seat;
-    EXPECT_EQ(seat.m_ResultRank->text, "-");
+    EXPECT_EQ(seat.m_ResultRank->text, "") << "nothing written behind the hidden label";
     EXPECT_FALSE(Shown(seat.m_ResultRank->object().parent())) << "no hand name to show";
     EXPECT_TRUE(Shown(seat.m_ResultMoney->object().parent()));
     const engine::Sprite shown = seat.m_ResultHandCard1->m_Img->sprite;
@@ -273,13 +285,13 @@ TEST_F(Seats, TheSeatDisplayRules) {
   snap.seats = {Player(kMe)};
   Apply(snap);
   UserSeat& seat = *seats[0].seat;
+  const std::uint64_t chips = play->m_Offer.chips;
   seat.SetMoney(0);
   EXPECT_TRUE(Shown(seat.m_AllinMark));
-  EXPECT_TRUE(play->m_IsExistAllinPlayer);
-  EXPECT_EQ(play->m_MyExtraMoney, 0u);
+  EXPECT_FALSE(play->m_IsExistAllinPlayer) << "the seat shows; it writes no game state";
+  EXPECT_EQ(play->m_Offer.chips, chips);
   seat.SetMoney(1);
   EXPECT_FALSE(Shown(seat.m_AllinMark));
-  EXPECT_EQ(play->m_MyExtraMoney, 1u);
 
   seat.m_BettingTimer->SetTimerPer(0.5f);
   seat.SetAvata(-1, false);

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/ClientObject.h"
 #include "tests/table/TableTestSupport.h"
 
 using namespace tabletest;
@@ -131,19 +132,24 @@ TEST_F(History, EachEntryReachesBothManagersOnceWithTheLogLines) {
   EXPECT_EQ(logic->m_HisMgr.m_MaxHistory, 4);
 }
 
-TEST_F(History, AFailingEntryIsLoggedAndTheOtherEntriesStillArrive) {
+TEST_F(History, TheEntriesOfASnapshotThatFailsArriveOnceWithTheNextGoodOne) {
   Open();
   LogIn();
   TestSeat broken = Other(12);
   broken.nowbet = "x";
   Snap snap;
-  snap.seats = {Me(), broken};
+  snap.seats = {Me(), Other(12)};
   Apply(snap);
+  Snap bad = snap;
+  bad.seats[1] = broken;
+  bad.History(0, {"call/12/100", "blind/0/0"});
+  EXPECT_THROW(Apply(bad), table::SnapshotError);
+  EXPECT_FALSE(log.Contains("NewHistory - Call"));
   snap.History(0, {"call/12/100", "blind/0/0"});
   Apply(snap);
-  EXPECT_TRUE(log.Contains("History work(player) - NowBettingMoney is not a number"));
-  EXPECT_TRUE(log.Contains("NewHistory - Call")) << "the table manager had it first";
-  EXPECT_TRUE(log.Contains("NewHistory - Blind"));
+  Apply(snap);
+  EXPECT_EQ(log.Count("NewHistory - Call"), 1u);
+  EXPECT_EQ(log.Count("NewHistory - Blind"), 1u);
 }
 
 TEST_F(History, ResultMarksTheEndOfTheHandAndLogsTheRankedSeats) {
@@ -226,29 +232,78 @@ TEST_F(History, WithoutTheRoomListInTheBuildTheWayBackIsTheChannelScreen) {
 
 class BadSnapshot : public TableFixture {};
 
-TEST_F(BadSnapshot, StopsBeforeItsHistoryTakesTheButtonsAwayAndPollingGoesOn) {
+// Scripted snapshot sequences through the history filter: a bad snapshot changes nothing, and the
+// next good one naming the player gives him his buttons, once per turn.
+TEST_F(BadSnapshot, ABadSnapshotMidTurnNeverCostsThePlayerHisNextTurn) {
+  struct Step {
+    const char* turn;                 // bettinguseridx; nullptr: a snapshot whose pot does not read
+    std::vector<std::string> history;  // from entry 0
+    bool act = false;                 // the player presses call after this snapshot
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    bool buttons;
+    std::vector<Sent> wire;
+  } cases[] = {
+      {"bad mid-turn, then his turn goes on", {{"9", {}}, {nullptr, {}}, {"9", {}}}, true, {}},
+      {"he calls, a bad one, a re-raise names him again",
+       {{"9", {}, true}, {nullptr, {"call/9/100"}}, {"9", {"call/9/100", "bet/12/300"}}}, true, {{"call", 0}}},
+      {"he calls, a bad one, a new street names him",
+       {{"9", {}, true}, {nullptr, {"call/9/100"}}, {"9", {"call/9/100", "flob/0/0"}}}, true, {{"call", 0}}},
+      {"he calls and the server still names him", {{"9", {}, true}, {"9", {}}, {"9", {"call/9/100"}}}, false, {{"call", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    LogIn();
+    requests->sent.clear();
+    Snap snap;
+    snap.seats = {Me(), Other(12)};
+    snap.Set("call", "100");
+    Apply(snap);
+    for (const Step& step : c.steps) {
+      Snap next = snap;
+      if (!step.history.empty()) next.History(0, step.history);
+      if (step.turn) {
+        next.Set("bettinguseridx", step.turn);
+        Apply(next);
+      } else {
+        next.Set("bettinguseridx", "12").Set("pot", "12x");
+        logic->m_SendRefesh = true;
+        EXPECT_THROW(Apply(next), table::SnapshotError);
+        EXPECT_FALSE(logic->m_SendRefesh) << "the next request still goes out";
+      }
+      Frame();
+      if (step.act) {
+        play->OnClick_Call();
+        Frame();
+      }
+    }
+    EXPECT_EQ(Shown(buttons->m_FoldBtn) && buttons->m_FoldBtn->interactable, c.buttons);
+    EXPECT_EQ(requests->Actions(), c.wire);
+  }
+}
+
+TEST_F(BadSnapshot, ABadFirstSnapshotLeavesTheTableReadyForTheFirstGoodOne) {
   Open();
   LogIn();
+  players->m_MyPlayerIdx = -1;  // as the table opens: the driver tells it with the first snapshot
+  engine::SceneObject& driver = engine->scenes().activeScene()->CreateRoot("Driver");
+  auto& client = driver.AddComponent<WebSockClient::ClientObject>();
+  client.m_UserIdx = kMe;
   Snap snap;
   snap.seats = {Me(), Other(12)};
+  snap.Set("minbettingmoney", "lots");
+  EXPECT_THROW(Apply(snap), table::SnapshotError);
+  EXPECT_TRUE(logic->FirstRecvGameData);
+  snap.Set("minbettingmoney", "100");
   Apply(snap);
-  snap.Set("bettinguseridx", "9").Set("call", "100");
+  EXPECT_EQ(players->m_MyPlayerIdx, kMe);
+  snap.Set("bettinguseridx", "9");
   Apply(snap);
-  ASSERT_TRUE(root->m_IsMyTurn);
-
-  Snap bad = snap;
-  bad.Set("pot", "12x").History(0, {"bet/12/300"});
-  logic->m_SendRefesh = true;
-  EXPECT_THROW(Apply(bad), std::invalid_argument);
-  EXPECT_FALSE(logic->m_SendRefesh) << "the next request still goes out";
-  EXPECT_FALSE(root->m_IsMyTurn) << "no buttons from the older snapshot";
-  EXPECT_FALSE(log.Contains("History work - 0 -> Betting / 12 / 300"));
   Frame();
-  EXPECT_FALSE(Shown(buttons->m_FoldBtn));
-
-  snap.History(0, {"bet/12/300"});
-  Apply(snap);
-  EXPECT_TRUE(log.Contains("History work - 0 -> Betting / 12 / 300"));
+  EXPECT_TRUE(Shown(buttons->m_FoldBtn)) << "betting works for the whole stay";
 }
 
 TEST_F(BadSnapshot, FailuresReachTheClientsDispatchWhichLogsThem) {
