@@ -13,6 +13,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "money/MoneyRequest.h"
 #include "scenes/Build.h"
 #include "scenes/MoneyPanels.h"
 #include "tests/core/ClientTestSupport.h"
@@ -244,6 +245,109 @@ TEST_F(Panels, ATransferWaitsForItsAnswerBeforeTheNextOneIsSent) {
   sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(Has(sent, 0, "<type>out</type><money>1000000</money>"));
+}
+
+// The server's books, as a scripted peer keeps them: what each reply says and what the player's
+// record shows afterwards.
+struct Ledger {
+  std::int64_t wallet, bank;
+  std::string Transfer(std::int64_t amount, bool in) {
+    wallet += in ? -amount : amount;
+    bank += in ? amount : -amount;
+    return "<protocol>bankinout</protocol><result>success</result><money>" + std::to_string(wallet) + "</money><bank>" +
+           std::to_string(bank) + "</bank>";
+  }
+  std::string Record() const {
+    return "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><money>" + std::to_string(wallet) +
+           "</money><bank>" + std::to_string(bank) + "</bank>";
+  }
+};
+
+// Two transfers, the first answered only after the panel gave up on it: the player is told the
+// first one's outcome is not known, sees the server's balances, and each reply reports its own
+// transfer; the second is never confirmed by the first's late reply.
+TEST_F(Panels, ALateTransferReplyIsConsumedByTheTransferThatGaveUpNotByTheNextOne) {
+  Player(9'000'000, 0);
+  Ledger server{9'000'000, 0};
+  Load();
+  panels.bank->OnClick_Bank();
+  Frame();
+  Sent();
+  Tap("BankPanel/Window/BankDeposit");
+  Type("BankPanel/Window/BankValue", "1000000");
+  Tap("BankPanel/Window/BankConfirm");
+  const std::string firstReply = server.Transfer(1'000'000, true);  // made, its answer held back
+  EXPECT_EQ(Sent().size(), 1u);
+  for (int i = 0; i < 15 * 50 + 5; ++i) Frame();
+  EXPECT_EQ(TakeAlert(), money::kOutcomeNotKnown);
+  // The balances are asked for; meanwhile the button, Enter included, sends nothing.
+  std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>userinfo</protocol><useridx>7<"));
+  EXPECT_FALSE(Usable("BankPanel/Window/BankConfirm"));
+  Type("BankPanel/Window/BankValue", "2000000");
+  Press(Key::Enter);
+  EXPECT_TRUE(Sent().empty());
+  Reply(server.Record());
+  EXPECT_TRUE(Usable("BankPanel/Window/BankConfirm"));
+  EXPECT_EQ(PlayerInfo::Player->Bank, server.bank);
+  panels.OneSecondWork();
+  EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "1,000,000");
+
+  Type("BankPanel/Window/BankValue", "2000000");
+  Press(Key::Enter);
+  const std::string secondReply = server.Transfer(2'000'000, true);
+  sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>bankinout</protocol><type>in</type><money>2000000</money>"));
+  Reply(firstReply);  // late: it tells of the first transfer, the second still waits
+  EXPECT_EQ(TakeAlert(), "Банкны хадгаламжийн амжилт");
+  EXPECT_TRUE(panels.bank->TransferPending());
+  EXPECT_FALSE(Usable("BankPanel/Window/BankConfirm"));
+  Reply(secondReply);
+  EXPECT_EQ(TakeAlert(), "Банкны хадгаламжийн амжилт");
+  EXPECT_FALSE(panels.bank->TransferPending());
+  EXPECT_EQ(PlayerInfo::Player->Money, server.wallet);
+  EXPECT_EQ(PlayerInfo::Player->Bank, server.bank);
+  EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "3,000,000");
+  EXPECT_EQ(Text("BankPanel/Window/MyPoint"), "6,000,000");
+  EXPECT_EQ(GameClient::Instance().Outstanding("bankinout"), 0u);
+}
+
+// The gift's permission belongs to its send button: a tap (as automation clicks) and Enter both
+// go through it, so nothing is sent while the server forbids gifts.
+TEST_F(Panels, NoGiftIsSentWhileTheServerForbidsItByTapOrEnter) {
+  for (const bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "tap");
+    Player(0, 40'000'000);
+    PlayerInfo::WithdrawCheck = false;
+    Load();
+    panels.gift->OnClick_SendGift();
+    Frame();
+    Sent();
+    Type("SendGiftPanel/Window/GiftNickName", "Saraa");
+    Type("SendGiftPanel/Window/GiftValue", "30000000");
+    if (byEnter) {
+      Press(Key::Enter);
+    } else {
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+    }
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(TakeAlert(), "");
+    // Allowed again (the next record): the same input sends exactly one gift.
+    PlayerInfo::WithdrawCheck = true;
+    panels.OneSecondWork();
+    if (byEnter) {
+      Press(Key::Enter);
+      Press(Key::Enter);
+    } else {
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+    }
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(Has(sent, 0, "<protocol>withdraw</protocol><money>30000000</money><nick>Saraa</nick>"));
+  }
 }
 
 TEST_F(Panels, DigitKeysAndBackspaceWorkTheOpenDialogsKeypad) {
