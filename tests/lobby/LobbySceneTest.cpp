@@ -14,6 +14,7 @@
 #include "core/ClientObject.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
+#include "core/ReplyWait.h"
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -344,6 +345,58 @@ TEST_F(LobbyScene, EnteringTheRoomGoesToTheTableASecondAfterTheServerSaysYes) {
   EXPECT_FALSE(Logged("Loading 4_HoldemPlay"));
   Run(0.2);
   EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 21"));
+}
+
+// No room entry or creation is stuck on a lost reply: the wait ends by Escape or after 15 s with the
+// list usable again, and a late seat the server gave after all is handed back.
+TEST_F(LobbyScene, AnUnansweredEntryOrCreationGivesUpAndTheListStaysUsable) {
+  const std::vector<Room> rooms{{21, 1, 2}};
+  for (const bool byEscape : {true, false}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "15 s");
+    Open(rooms);
+    GoToRoom(0, rooms);
+    engine.input().Tap(*Find("Pages/Content/Room1/Parts/Active/PlayBtn"));
+    Step();
+    Step();
+    Expect("roomin", "<idx>21</idx>");
+    ASSERT_TRUE(Shown("LoadingPanel"));
+    if (byEscape) {
+      engine.input().KeyPress(engine::Key::Escape);
+      Step();
+      Step();
+      EXPECT_EQ(AlertText(), "");
+    } else {
+      Run(15.1);
+      EXPECT_EQ(AlertText(), WebSockClient::kServerDidNotAnswer);
+      engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+      Step();
+    }
+    EXPECT_FALSE(Shown("LoadingPanel"));
+    Reply(RoomInReply(21));  // late: the seat is given back, the player stays on the list
+    Step();
+    Expect("roomout");
+    EXPECT_EQ(THGameInfo::m_RoomIdx, 0);
+    // A second tap works again.
+    engine.input().Tap(*Find("Pages/Content/Room1/Parts/Active/PlayBtn"));
+    Step();
+    Step();
+    Expect("roomin", "<idx>21</idx>");
+    Reply(RoomInReply(-3));
+    Step();
+    engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+    Step();
+  }
+
+  // Creating: an unanswered request gives up after 15 s, and the next one is sent.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    lobby->CreateRoom("room" + std::to_string(attempt));
+    Step();
+    Expect("createroom");
+    Run(15.1);
+    EXPECT_EQ(AlertText(), WebSockClient::kServerDidNotAnswer);
+    engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+    Step();
+  }
 }
 
 TEST_F(LobbyScene, AFullRoomAGoneRoomAndAStrangeAnswerKeepThePlayerInTheList) {
