@@ -138,6 +138,12 @@ const std::vector<GameService::Route>& GameService::Routes() {
   return routes;
 }
 
+std::vector<GameService::RouteInfo> GameService::RouteTable() {
+  std::vector<RouteInfo> table;
+  for (const Route& r : Routes()) table.push_back({r.protocol, r.replies});
+  return table;
+}
+
 // ---- connections ---------------------------------------------------------------------------
 
 void GameService::Open(ConnectionId conn) { m_Sessions.try_emplace(conn); }

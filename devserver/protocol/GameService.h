@@ -131,6 +131,13 @@ class GameService {
   int TableOfRoom(int roomIdx) const;
   Table* MutableTableOfRoom(int roomIdx);
 
+  // The protocols served, each with whether the server replies to it.
+  struct RouteInfo {
+    std::string_view protocol;
+    bool replies;
+  };
+  static std::vector<RouteInfo> RouteTable();
+
  private:
   struct Session {
     UserId user = kNoUser;

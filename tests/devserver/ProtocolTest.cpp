@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/MessageList.h"
+
 #include "devserver/protocol/Wire.h"
 #include "engine/Log.h"
 #include "tests/devserver/ProtocolHarness.h"
@@ -19,6 +23,20 @@ class ProtocolTest : public ::testing::Test {
   TempDatabase db;
   Store store{db.Path()};
 };
+
+// The client's message list and the server's routes name the same messages, and agree on which
+// of them are answered: a reply the client matches to its request must always come, and one it
+// does not expect must never.
+TEST(MessageList, EveryMessageIsARouteAndAnsweredExactlyWhenTheServerReplies) {
+  const auto routes = GameService::RouteTable();
+  for (const WebSockClient::MessageDef& m : WebSockClient::Messages()) {
+    SCOPED_TRACE(std::string(m.protocol));
+    const auto route = std::find_if(routes.begin(), routes.end(), [&](const auto& r) { return r.protocol == m.protocol; });
+    ASSERT_NE(route, routes.end());
+    EXPECT_EQ(route->replies, m.reply != WebSockClient::ReplyKind::None);
+  }
+  for (const auto& r : routes) EXPECT_NE(WebSockClient::FindMessage(r.protocol), nullptr) << r.protocol;
+}
 
 TEST_F(ProtocolTest, RegistrationRefusesBadAndTakenNamesAndKeepsOnlyHashes) {
   engine::LogCapture log;
