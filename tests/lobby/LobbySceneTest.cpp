@@ -102,8 +102,12 @@ class LobbyScene : public ::testing::Test {
     THGameInfo::m_RoomIdx = 0;
   }
 
-  // The unread-message pop-up asks on its own clock; these tests are about the rooms.
-  static bool IsMail(const std::string& sent) { return sent.find("<protocol>mesunread</protocol>") != std::string::npos; }
+  // The unread-message pop-up and the inbox badge ask on their own clocks; these tests are about
+  // the rooms.
+  static bool IsMail(const std::string& sent) {
+    return sent.find("<protocol>mesunread</protocol>") != std::string::npos ||
+           sent.find("<protocol>userinfo</protocol>") != std::string::npos;
+  }
   // The next request the client sent (waiting for it), as text.
   std::string Next() {
     for (;;) {
@@ -541,14 +545,19 @@ TEST_F(LobbyScene, BackLeadsToTheChannelAndLogOutForgetsTheLogin) {
   EXPECT_TRUE(peer.WaitClosed());
 }
 
-TEST_F(LobbyScene, TheInboxBadgeFollowsTheUnreadCountOnItsClock) {
+// The badge asks for the player's record on its clock, so the server's unread count shows on
+// this screen too.
+TEST_F(LobbyScene, TheInboxBadgeFollowsTheServersUnreadCountOnItsClock) {
   Open({});
   Step();
   EXPECT_FALSE(Shown("Footer/MessageBox/Badge"));
-  PlayerInfo::MessageCount = 2;
-  Run(5.1);
-  EXPECT_TRUE(Shown("Footer/MessageBox/Badge"));
-  PlayerInfo::MessageCount = 0;
+  for (const int unread : {2, 0}) {
+    Run(5.1);
+    Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><mescou>" + std::to_string(unread) +
+          "</mescou>");
+    Step();
+    EXPECT_EQ(Shown("Footer/MessageBox/Badge"), unread > 0) << unread;
+  }
 }
 
 }  // namespace
