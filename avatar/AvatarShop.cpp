@@ -60,8 +60,7 @@ engine::Routine AvatarShop::BuyWork(WebSockClient::ReplyTicket asked, std::int32
   auto setAvatar = [avatar](const GameClient::MoneyResult& r) {
     if (r.success) GameClient::Send_SetAvatar(avatar);
   };
-  std::function<bool()> stillThere = [ref = engine::Ref<AvatarShop>(this)] { return ref.get() != nullptr; };
-  co_await money::AwaitMoneyReply(std::move(asked), {std::nullopt, AlertType::NoMoney}, m_Outcome, std::move(stillThere),
+  co_await money::AwaitMoneyReply(std::move(asked), {std::nullopt, AlertType::NoMoney}, m_Outcome, *this,
                                   setAvatar);
   m_Buying = false;
   if (engine::Button* b = m_BuyBtn.get()) b->interactable = true;

@@ -131,12 +131,8 @@ class GameClient : public ClientNetwork {
   static std::int32_t StringInt(const std::optional<std::string>& s);
   static std::int64_t StringInt64(const std::optional<std::string>& s);
 
-  // Reply callbacks; empty ones leave their messages for polling.
+  // The table's snapshots; empty leaves them for polling.
   std::function<void(std::shared_ptr<GameData>)> OnGameData;
-  std::function<void(const std::vector<std::int32_t>&)> OnRecvRoomIdxList;
-  std::function<void(std::shared_ptr<RoomInfo>)> OnRecvRoomInfo;
-  std::function<void(std::shared_ptr<UserInfo>)> OnUserInfoCallback;
-  std::function<void(std::int32_t, std::int64_t, std::int64_t)> OnRecvUserMoney;
 
   std::unordered_map<std::string, dRecvWork> m_OnRecvWork;
 

@@ -110,18 +110,10 @@ std::int32_t GameClient::sRecvRoomIn(const TagNode& recv) { return ReadRoomNumbe
 
 // --- handlers
 
-bool GameClient::RecvRoomInfo(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomInfo) return false;
-  OnRecvRoomInfo(RecvRoomInfoData(*root));
-  return true;
-}
+// Kept for the room list's refresh, which polls them (CheckRecvRoomIdxList, CheckRecvRoomInfo).
+bool GameClient::RecvRoomInfo(const std::shared_ptr<TagNode>&) { return false; }
 
-bool GameClient::RecvRoomIdxList(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomIdxList) return false;
-  // A reply without a count was logged by the decoder; there is no list to hand on.
-  if (const std::optional<std::vector<std::int32_t>> list = sRecvRoomIdxList(*root)) OnRecvRoomIdxList(*list);
-  return true;
-}
+bool GameClient::RecvRoomIdxList(const std::shared_ptr<TagNode>&) { return false; }
 
 // The room number is read by the routine that asked (sRecvCreateRoom, sRecvRoomIn).
 bool GameClient::RecvCreateRoom(const std::shared_ptr<TagNode>&) { return true; }

@@ -158,26 +158,15 @@ bool GameClient::OnLogin(const std::shared_ptr<TagNode>&) { return false; }
 bool GameClient::OnRegister(const std::shared_ptr<TagNode>&) { return false; }
 
 bool GameClient::OnUserInfo(const std::shared_ptr<TagNode>& root) {
-  // Decoded first whoever asked, so that every reply about the player refreshes the record.
+  // Decoded first whoever asked, so that every reply about the player refreshes the record; kept
+  // for the routine that waits for it.
   const UserInfoRecvData data = sOnUserInfo(*root);
   if (data.info && PlayerInfo::Player == data.info) ++m_PlayerRecords;
-  if (!OnUserInfoCallback) return false;
-  OnUserInfoCallback(data.info);
-  return true;
+  return false;
 }
 
-bool GameClient::OnUserMoney(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvUserMoney) return false;
-  const std::optional<std::string> result = NonEmptyValue(*root, ResultTag);
-  if (!result) {
-    Log("OnUserMoney Error");
-    return true;
-  }
-  if (*result != SuccessTagValue) return true;
-  const MoneyData data = sOnUserMoney(*root);
-  OnRecvUserMoney(data.UserIdx, data.Money, data.Bank);
-  return true;
-}
+// Kept for polling; no screen asks for it.
+bool GameClient::OnUserMoney(const std::shared_ptr<TagNode>&) { return false; }
 
 bool GameClient::OnSetUserMoney(const std::shared_ptr<TagNode>& root) {
   const std::optional<std::string> result = NonEmptyValue(*root, ResultTag);

@@ -126,8 +126,7 @@ void BankPanel::Transfer(bool isIn) {
 engine::Routine BankPanel::TransferReplyWork(WebSockClient::ReplyTicket asked, bool isIn) {
   const MoneyAlerts alerts = isIn ? MoneyAlerts{AlertType::BankDepositSucc, AlertType::BankDepositFail}
                                   : MoneyAlerts{AlertType::BankWithdrawalSucc, AlertType::BankWithdrawalFail};
-  std::function<bool()> stillThere = [ref = engine::Ref<BankPanel>(this)] { return ref.get() != nullptr; };
-  co_await AwaitMoneyReply(std::move(asked), alerts, m_Outcome, std::move(stillThere));
+  co_await AwaitMoneyReply(std::move(asked), alerts, m_Outcome, *this);
   m_Pending = false;
   kit::SetUsable(m_BankConfirmBtn, true);
   SetBankUI(Bank());

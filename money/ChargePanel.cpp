@@ -101,9 +101,8 @@ void ChargePanel::OnClick_DepositRequestConfirm() {
 }
 
 engine::Routine ChargePanel::ChargeReplyWork(WebSockClient::ReplyTicket asked) {
-  std::function<bool()> stillThere = [ref = engine::Ref<ChargePanel>(this)] { return ref.get() != nullptr; };
   co_await AwaitMoneyReply(std::move(asked), {AlertType::ChargeRequestSucc, AlertType::ChargeRequestFail}, m_Outcome,
-                           std::move(stillThere));
+                           *this);
   m_Pending = false;
   UpdateAccountButtons();
 }

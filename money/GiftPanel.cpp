@@ -73,9 +73,8 @@ void GiftPanel::OnClick_GiftConfirm() {
 }
 
 engine::Routine GiftPanel::GiftReplyWork(WebSockClient::ReplyTicket asked) {
-  std::function<bool()> stillThere = [ref = engine::Ref<GiftPanel>(this)] { return ref.get() != nullptr; };
   co_await AwaitMoneyReply(std::move(asked), {AlertType::BankGiftSucc, AlertType::BankGiftFail_NotEnoughMoney}, m_Outcome,
-                           std::move(stillThere));
+                           *this);
   m_Pending = false;
   // A reply's new bank balance comes with the player's record.
   if (m_Outcome && m_RefreshAfterReply) GameClient::Send_UserInfo();

@@ -53,9 +53,8 @@ void LobbyDepositRequest::OnClick_DepositRequestOk() {
 }
 
 engine::Routine LobbyDepositRequest::ChargeReplyWork(WebSockClient::ReplyTicket asked) {
-  std::function<bool()> stillThere = [ref = engine::Ref<LobbyDepositRequest>(this)] { return ref.get() != nullptr; };
   co_await AwaitMoneyReply(std::move(asked), {AlertType::ChargeRequestSucc, AlertType::ChargeRequestFail}, m_Outcome,
-                           std::move(stillThere));
+                           *this);
   m_Pending = false;
   if (m_Outcome && m_Outcome->success) {
     if (engine::InputField* f = m_DRValue.get()) f->SetText("");

@@ -23,7 +23,7 @@ void ShowOutcome(const GameClient::MoneyResult& r, const MoneyAlerts& alerts) {
 }  // namespace
 
 engine::Routine AwaitMoneyReply(WebSockClient::ReplyTicket ticket, MoneyAlerts alerts,
-                                std::optional<GameClient::MoneyResult>& outcome, std::function<bool()> stillThere,
+                                std::optional<GameClient::MoneyResult>& outcome, engine::Behaviour& owner,
                                 std::function<void(const GameClient::MoneyResult&)> onLate) {
   outcome.reset();
   if (!ticket) co_return;
@@ -35,8 +35,9 @@ engine::Routine AwaitMoneyReply(WebSockClient::ReplyTicket ticket, MoneyAlerts a
     co_return;
   }
   // The late reply, if it comes, tells what happened; until then the server's record does.
-  ticket->onReply.AddListener([alerts, stillThere, onLate = std::move(onLate)](const WebSockClient::TagNode& reply) {
-    if (stillThere && !stillThere()) return;
+  ticket->onReply.AddListener([alerts, panel = engine::Ref<engine::Behaviour>(&owner),
+                               onLate = std::move(onLate)](const WebSockClient::TagNode& reply) {
+    if (!panel.get()) return;
     const GameClient::MoneyResult late = GameClient::sMoneyResult(reply);
     ShowOutcome(late, alerts);
     if (onLate) onLate(late);

@@ -11,6 +11,7 @@
 
 #include "core/GameClient.h"
 #include "core/PendingReply.h"
+#include "engine/Component.h"
 #include "engine/Routine.h"
 #include "ui/AlertPanel.h"
 
@@ -25,11 +26,10 @@ struct MoneyAlerts {
 };
 
 // Waits for the ticket's reply (a null ticket ends at once) and shows its alert; `outcome` gets
-// the reply's outcome, or none after a give-up. `onLate` runs with the outcome of a reply that
-// comes after the give-up, while `stillThere` holds.
+// the reply's outcome, or none after a give-up. A reply that comes after the give-up shows its
+// alert and runs `onLate` while `owner` (the panel that asked) still exists.
 engine::Routine AwaitMoneyReply(WebSockClient::ReplyTicket ticket, MoneyAlerts alerts,
-                                std::optional<WebSockClient::GameClient::MoneyResult>& outcome,
-                                std::function<bool()> stillThere,
+                                std::optional<WebSockClient::GameClient::MoneyResult>& outcome, engine::Behaviour& owner,
                                 std::function<void(const WebSockClient::GameClient::MoneyResult&)> onLate = {});
 
 }  // namespace money

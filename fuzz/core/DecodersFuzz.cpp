@@ -33,10 +33,6 @@ GameClient& Client() {
     auto* c = new GameClient();
     c->Init();
     c->OnGameData = [](std::shared_ptr<GameData>) {};
-    c->OnRecvRoomIdxList = [](const std::vector<std::int32_t>&) {};
-    c->OnRecvRoomInfo = [](std::shared_ptr<GameClient::RoomInfo>) {};
-    c->OnUserInfoCallback = [](std::shared_ptr<UserInfo>) {};
-    c->OnRecvUserMoney = [](std::int32_t, std::int64_t, std::int64_t) {};
     return c;
   }();
   return *client;

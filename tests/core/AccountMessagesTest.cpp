@@ -182,13 +182,10 @@ TEST_F(AccountTest, UserInfoIsAppliedByTheDispatchThenKeptForPolling) {
   ASSERT_TRUE(Dispatch(kOwnRecord));
   EXPECT_EQ(PlayerInfo::Player->UserNick, "Bat");
   ASSERT_TRUE(client.PopRecvData("userinfo"));
-
-  std::vector<std::shared_ptr<UserInfo>> seen;
-  client.OnUserInfoCallback = [&](std::shared_ptr<UserInfo> info) { seen.push_back(info); };
+  // Each record of the player's own is counted, so a routine that asked for one sees it came.
+  const std::uint64_t records = client.PlayerRecordCount();
   ASSERT_TRUE(Dispatch(kOwnRecord));
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], PlayerInfo::Player);
-  EXPECT_FALSE(client.PopRecvData("userinfo"));
+  EXPECT_EQ(client.PlayerRecordCount(), records + 1);
 }
 
 TEST_F(AccountTest, LoginRepliesGoToTheRequestThatAskedOthersAreKeptForPolling) {
@@ -233,15 +230,6 @@ TEST_F(AccountTest, MoneyReplies) {
   EXPECT_FALSE(refused.success);
   EXPECT_EQ(refused.result, "no");
   EXPECT_THROW(GameClient::sOnUserMoney(*Reply("<result>success</result><money>x</money>")), std::invalid_argument);
-
-  // With a callback set, the handler consumes every reply but calls back only on success.
-  int calls = 0;
-  client.OnRecvUserMoney = [&](std::int32_t, std::int64_t, std::int64_t) { ++calls; };
-  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol>"));
-  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol><result>fail</result>"));
-  EXPECT_EQ(logged, std::vector<std::string>{"OnUserMoney Error"});
-  EXPECT_EQ(calls, 0);
-  EXPECT_TRUE(client.PendingRecvData().empty());
 }
 
 TEST_F(AccountTest, SetMoneyRepliesAreAlwaysConsumed) {

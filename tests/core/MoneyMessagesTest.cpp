@@ -65,7 +65,7 @@ TEST_F(MoneyTest, CashGroupRepliesAreConsumedOrAnswerTheirRequests) {
     const WebSockClient::ReplyTicket asked = c.answers ? client.Expect(c.answers) : nullptr;
     EXPECT_TRUE(Dispatch(c.text));
     EXPECT_TRUE(client.PendingRecvData().empty());
-    if (asked) EXPECT_TRUE(asked->answered());
+    EXPECT_TRUE(!asked || asked->answered());
   }
   EXPECT_EQ(PlayerInfo::DepositAccount, "Khan 5001");
   EXPECT_TRUE(console.Texts().empty());

@@ -136,7 +136,7 @@ TEST_F(RoomTest, CreateAndEnterReplies) {
   EXPECT_THROW(GameClient::sRecvCreateRoom(*Reply("<result>success</result><idx>x</idx>")), std::invalid_argument);
 }
 
-TEST_F(RoomTest, HandlersCallTheirCallbacksOnceSetAndAnswersGoToTheirRequests) {
+TEST_F(RoomTest, ListAndRoomRepliesAreKeptForPollingAndAnswersGoToTheirRequests) {
   const std::string texts[] = {"<protocol>roomidxlist</protocol><cou>1</cou><room0>5</room0>", RoomReply({kBat}),
                                "<protocol>roomout</protocol>"};
   for (const auto& t : texts) Dispatch(t);
@@ -153,21 +153,6 @@ TEST_F(RoomTest, HandlersCallTheirCallbacksOnceSetAndAnswersGoToTheirRequests) {
   EXPECT_EQ(GameClient::sRecvCreateRoom(*create->reply()), 30);
   EXPECT_EQ(GameClient::sRecvRoomIn(*enter->reply()), -3);
   EXPECT_TRUE(client.PendingRecvData().empty());
-
-  std::vector<std::vector<std::int32_t>> lists;
-  std::vector<std::shared_ptr<GameClient::RoomInfo>> rooms;
-  client.OnRecvRoomIdxList = [&](const std::vector<std::int32_t>& l) { lists.push_back(l); };
-  client.OnRecvRoomInfo = [&](std::shared_ptr<GameClient::RoomInfo> r) { rooms.push_back(r); };
-  for (const auto& t : texts) Dispatch(t);
-  Dispatch(RoomReply({kBat}, "fail"));                // a failed room: the callback gets none
-  Dispatch("<protocol>roomidxlist</protocol>");       // no list to hand on: consumed, logged
-  EXPECT_TRUE(client.PendingRecvData().empty());
-  EXPECT_EQ(lists, (std::vector<std::vector<std::int32_t>>{{5}}));
-  ASSERT_EQ(rooms.size(), 2u);
-  ASSERT_TRUE(rooms[0]);
-  EXPECT_EQ(rooms[0]->RoomIdx, 12);
-  EXPECT_EQ(rooms[1], nullptr);
-  EXPECT_EQ(logged, std::vector<std::string>{"RecvRoomIdxList error"});
 }
 
 TEST_F(RoomTest, PollersTakeRepliesOldestFirst) {
