@@ -5,11 +5,14 @@
 # stopped, the ledger holds exactly the one transfer the screen showed.
 #
 #   money_late_e2e.sh TAMBLOR DEVSERVER SCRIPT_DIR
+#
+# TAMBLOR_E2E_SHOTS=DIR also saves a half-size screenshot of the give-up's alert there.
 set -uo pipefail
 
 client=${1:?tamblor binary}
 server=${2:?tamblor-devserver binary}
 scripts=${3:?folder of the step scripts}
+shots=${TAMBLOR_E2E_SHOTS:-}
 
 command -v sqlite3 >/dev/null || { echo "SKIPPED: sqlite3 is not installed"; exit 77; }
 
