@@ -53,21 +53,22 @@ engine::Routine LoginProcBase::LoginRoutine() {
 
   engine::Log::Debug("로그인 시도중");
   SetActive(m_LoadingPanel, true);
-  if (!GameClient::Send_Login2(id, pass, ClientDvn)) {
+  // This attempt's own reply: one that an earlier, given-up attempt is still owed goes to that
+  // attempt, never to this one.
+  const WebSockClient::ReplyTicket asked = GameClient::Send_Login2(id, pass, ClientDvn);
+  if (!asked) {
     SetActive(m_LoadingPanel, false);
     account::ShowAlert(3, AlertType::FillTheBlank);
     co_return;
   }
 
-  std::optional<GameClient::RecvNode> reply;
   WebSockClient::WaitResult waited;
-  co_await WebSockClient::WaitForReply(*m_Client, ProtocolTag::Login2, reply, waited);
+  co_await WebSockClient::WaitForReply(asked, waited);
 
-  // No reply in time fails like a reply without a result text.
   GameClient::DefRecvData result{false, std::nullopt};
-  if (reply) {
+  if (asked->answered()) {
     try {
-      result = GameClient::sOnLogin(*reply->data);
+      result = GameClient::sOnLogin(*asked->reply());
     } catch (const std::exception& e) {
       engine::Log::Debug(std::string("login2 - ") + e.what());
       result = {false, std::nullopt};
@@ -79,6 +80,9 @@ engine::Routine LoginProcBase::LoginRoutine() {
     session.m_LoginID = id;
     account::KeepLogin(id, pass);
     session.GetBankData();
+  } else if (!asked->answered()) {
+    // Not a refusal: nothing is known about the id or the password.
+    account::ShowAlert(WebSockClient::kServerDidNotAnswer);
   } else {
     account::ShowAlert(3, result.result == kOverlap ? AlertType::LoginDuplication : AlertType::LoginFail);
   }

@@ -40,6 +40,7 @@ RoomEntryResult Of(lobby::RoomInResult r) {
     case lobby::RoomInResult::Full: return RoomEntryResult::FullRoom;
     case lobby::RoomInResult::NoRoom: return RoomEntryResult::NoRoom;
     case lobby::RoomInResult::Unexpected: return RoomEntryResult::Unexpected;
+    case lobby::RoomInResult::NoAnswer: return RoomEntryResult::Unexpected;
   }
   return RoomEntryResult::Unexpected;
 }

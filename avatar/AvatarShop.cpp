@@ -6,6 +6,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "money/MoneyRequest.h"
 #include "ui/AlertPanel.h"
 #include "ui/SoundMgr.h"
 #include "ui/TransformMoney.h"
@@ -46,10 +47,27 @@ void AvatarShop::OnClick_Item(std::int32_t idx, std::int32_t price, std::int32_t
 
 void AvatarShop::OnClick_ItemShopBuy() {
   PlayButtonClick();
-  if (IsBuying()) return;
-  if (GameClient::Send_UseCashMoney(m_SelectAvatarPrice, m_SelectAvatarBonus)) {
-    m_BuySentAt = object().engine().time();
-  }
+  if (m_Buying) return;
+  WebSockClient::ReplyTicket asked = GameClient::Send_UseCashMoney(m_SelectAvatarPrice, m_SelectAvatarBonus);
+  if (!asked) return;
+  m_Buying = true;
+  if (engine::Button* b = m_BuyBtn.get()) b->interactable = false;
+  StartRoutine(BuyWork(std::move(asked), m_SelectAvatarIdx), "BuyWork");
+}
+
+engine::Routine AvatarShop::BuyWork(WebSockClient::ReplyTicket asked, std::int32_t avatar) {
+  // The avatar this purchase pays for, not the one chosen when its reply comes.
+  auto setAvatar = [avatar](const GameClient::MoneyResult& r) {
+    if (r.success) GameClient::Send_SetAvatar(avatar);
+  };
+  co_await money::AwaitMoneyReply(std::move(asked), {std::nullopt, AlertType::NoMoney}, m_Outcome, *this,
+                                  setAvatar);
+  m_Buying = false;
+  if (engine::Button* b = m_BuyBtn.get()) b->interactable = true;
+  if (!m_Outcome || !m_Outcome->success) co_return;
+  setAvatar(*m_Outcome);
+  GameClient::Send_UserInfo();
+  if (engine::SceneObject* panel = m_BuyPanel.get()) panel->SetActive(false);
 }
 
 void AvatarShop::OnClick_ItemShopCancel() {
@@ -62,31 +80,13 @@ void AvatarShop::OnClick_ExitShop() {
   object().engine().scenes().LoadScene(fromChannel ? ChannelScene : HoldemScene);
 }
 
-void AvatarShop::Update() {
-  bool success = false;
-  if (!GameClient::CheckBuyCashItem(success)) {
-    if (IsBuying() && object().engine().time() - m_BuySentAt > kReplyTimeout) {
-      engine::Log::Debug("buycash : no reply in 15 s");
-      m_BuySentAt = -1;
-    }
-    return;
-  }
-  m_BuySentAt = -1;
-  if (!success) {
-    NoMoney();
-    return;
-  }
-  GameClient::Send_SetAvatar(m_SelectAvatarIdx);
-  GameClient::Send_UserInfo();
-  if (engine::SceneObject* panel = m_BuyPanel.get()) panel->SetActive(false);
-}
-
 void AvatarShop::RemapReferences(const engine::CloneMap& map) {
   m_UserInfo = map.Map(m_UserInfo);
   m_BuyPanel = map.Map(m_BuyPanel);
   m_BuyPanelAvatarImg = map.Map(m_BuyPanelAvatarImg);
   m_BuyCashText = map.Map(m_BuyCashText);
   m_BuyBonusText = map.Map(m_BuyBonusText);
+  m_BuyBtn = map.Map(m_BuyBtn);
 }
 
 void AvataItem::BuyAvatar() {

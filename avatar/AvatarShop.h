@@ -1,10 +1,14 @@
 #pragma once
 // The avatar shop "2_2Shop": a sideways strip of avatars, each with its price in cash and the
 // game money that comes with it. Buying is a cash exchange ("buycash"); when the server accepts
-// it, the shop asks it to change the player's avatar ("setava") and for the player's record,
-// which brings the new avatar back.
+// it, the shop asks it to change the player's avatar ("setava") to the avatar that purchase was
+// for, whatever is chosen meanwhile, and for the player's record, which brings it back. While a
+// purchase waits for its reply the Buy button is unusable; without a reply in 15 s the shop says
+// the outcome is not known yet and re-reads the balances (money/MoneyRequest), and a late
+// acceptance still sets the avatar that was paid for.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/GameClient.h"
@@ -12,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Layout.h"
@@ -31,6 +36,7 @@ class AvatarShop : public WebSockClient::UtilHalfSingleton<AvatarShop> {
   engine::Ref<engine::Image> m_BuyPanelAvatarImg;
   engine::Ref<engine::Text> m_BuyCashText;
   engine::Ref<engine::Text> m_BuyBonusText;
+  engine::Ref<engine::Button> m_BuyBtn;
   std::int32_t m_SelectAvatarIdx = -1;
   std::int32_t m_SelectAvatarPrice = -1;
   std::int32_t m_SelectAvatarBonus = -1;
@@ -41,14 +47,15 @@ class AvatarShop : public WebSockClient::UtilHalfSingleton<AvatarShop> {
   void OnClick_ItemShopCancel();
   void OnClick_ExitShop();
   // Whether a cash exchange is on its way (a second press must not buy twice).
-  bool IsBuying() const { return m_BuySentAt >= 0; }
+  bool IsBuying() const { return m_Buying; }
 
   void Awake() override;
-  void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  double m_BuySentAt = -1;
+  engine::Routine BuyWork(WebSockClient::ReplyTicket asked, std::int32_t avatar);
+  bool m_Buying = false;
+  std::optional<WebSockClient::GameClient::MoneyResult> m_Outcome;
 };
 
 // One avatar on offer; its button buys it.

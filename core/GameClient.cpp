@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/GameClientUtil.h"
+#include "core/MessageList.h"
 #include "core/TagParser.h"
 #include "engine/Log.h"
 
@@ -19,11 +20,36 @@ GameClient& GameClient::Instance() {
 GameClient::GameClient(TimeSource now) : ClientNetwork(std::move(now)) {}
 
 void GameClient::Init() {
-  UserInfoInit();
-  RoomInit();
-  GameWorkInit();
-  CashInit();
-  MessageInit();
+  for (const MessageDef& m : Messages()) {
+    if (m.handler) AddRecvWork(std::string(m.protocol), Work(m.handler));
+  }
+}
+
+ReplyTicket GameClient::Ask(const Request& request) {
+  if (!request.SendWith(*this)) return nullptr;
+  const MessageDef* m = FindMessage(request.protocol());
+  if (m && m->reply == ReplyKind::Answer) return Expect(request.protocol());
+  return std::make_shared<PendingReply>(request.protocol());
+}
+
+ReplyTicket GameClient::Expect(std::string_view protocol) {
+  auto ticket = std::make_shared<PendingReply>(std::string(protocol));
+  (*m_Outstanding)[std::string(protocol)].push_back(ticket);
+  return ticket;
+}
+
+std::size_t GameClient::Outstanding(std::string_view protocol) const {
+  const auto it = m_Outstanding->find(std::string(protocol));
+  return it == m_Outstanding->end() ? 0 : it->second.size();
+}
+
+ReplyTicket GameClient::NewestWaiting(std::string_view protocol) const {
+  const auto it = m_Outstanding->find(std::string(protocol));
+  if (it == m_Outstanding->end()) return nullptr;
+  for (auto t = it->second.rbegin(); t != it->second.rend(); ++t) {
+    if (!(*t)->gaveUp()) return *t;
+  }
+  return nullptr;
 }
 
 bool GameClient::AddRecvWork(const std::string& protocol, dRecvWork work) {
@@ -71,9 +97,11 @@ void GameClient::OnNewConnection() {
     replies = std::exchange(m_RecvList, {}).size();
     m_Dropped.clear();
   }
-  if (texts || replies) {
+  std::size_t booked = 0;
+  for (const auto& [protocol, tickets] : std::exchange(*m_Outstanding, {})) booked += tickets.size();
+  if (texts || replies || booked) {
     engine::Log::Debug("New connection: dropped " + std::to_string(texts) + " texts and " + std::to_string(replies) +
-                       " replies of the previous one");
+                       " replies of the previous one, and " + std::to_string(booked) + " requests it left unanswered");
   }
 }
 
@@ -106,15 +134,42 @@ bool GameClient::ProcessRecvString() {
     return false;
   }
 
+  const auto work = m_OnRecvWork.find(protocol);
+  if (work == m_OnRecvWork.end()) {
+    engine::Log::Debug(protocol + " - no handler for this protocol");
+    return false;
+  }
+  const MessageDef* message = FindMessage(protocol);
+  if (message && message->reply == ReplyKind::Answer) return Answer(protocol, root, work->second);
   try {
-    const auto work = m_OnRecvWork.find(protocol);
-    if (work == m_OnRecvWork.end()) throw std::out_of_range("no handler for this protocol");
     if (!work->second(root)) AddRecvData(RecvNode{protocol, root, nullptr});
     return true;
   } catch (const std::exception& e) {
     engine::Log::Debug(protocol + " - " + e.what());
     return false;
   }
+}
+
+bool GameClient::Answer(const std::string& protocol, const std::shared_ptr<TagNode>& root, const dRecvWork& work) {
+  const auto booked = m_Outstanding->find(protocol);
+  if (booked == m_Outstanding->end() || booked->second.empty()) {
+    // A reply from an earlier connection or one nobody sent a request for: never taken for the
+    // answer to a request sent later.
+    engine::Log::Debug("Dropped a " + protocol + " reply with no request outstanding");
+    return false;
+  }
+  const ReplyTicket ticket = std::move(booked->second.front());
+  booked->second.pop_front();
+  bool handled = true;
+  try {
+    work(root);  // applies what the reply says (balances), whoever still waits for it
+  } catch (const std::exception& e) {
+    engine::Log::Debug(protocol + " - " + e.what());
+    handled = false;
+  }
+  if (ticket->gaveUp()) engine::Log::Debug("A late " + protocol + " reply went to the request that gave up on it");
+  ticket->Deliver(root);
+  return handled;
 }
 
 void GameClient::AddRecvData(RecvNode n) {

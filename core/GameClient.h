@@ -4,9 +4,14 @@
 // `protocol` value, and keeps the trees no handler consumed in a pending list that scene
 // routines poll by protocol name (PopRecvData).
 //
-// The handler table is filled by Init in five steps, one per family of messages; each step is
-// defined in its own file (GameClientUser.cpp, GameClientRoom.cpp, GameClientGame.cpp,
-// GameClientCash.cpp, GameClientMessage.cpp) next to that family's handlers.
+// The handler table is filled by Init from the message list (core/MessageList). The handlers of
+// each family are defined in its own file (GameClientUser.cpp, GameClientRoom.cpp,
+// GameClientGame.cpp, GameClientCash.cpp, GameClientMessage.cpp).
+//
+// A message answered by one reply per request (ReplyKind::Answer) is matched by order: Ask books
+// the request, and each reply goes to the oldest booked request of its protocol, also when that
+// request's waiter gave up; a reply with none booked is dropped and logged. A new connection
+// drops every booking.
 //
 // Main thread only, except the two pending lists, which are locked, and Disconnect.
 
@@ -25,6 +30,9 @@
 
 #include "core/ClientNetwork.h"
 #include "core/GameData.h"
+#include "core/PendingReply.h"
+#include "core/Request.h"
+#include "engine/Event.h"
 #include "core/PlayerInfo.h"
 #include "core/TagNode.h"
 
@@ -93,6 +101,26 @@ class GameClient : public ClientNetwork {
   // Adds a handler unless the name already has one; true when it was added.
   bool AddRecvWork(const std::string& protocol, dRecvWork work);
 
+  // Sends the request; for an answered message also books its place in the reply order. Null
+  // when nothing was sent (an unsafe value). A message without an answer gets a ticket that is
+  // never answered.
+  ReplyTicket Ask(const Request& request);
+  // Books a reply without sending anything: for tools and tests that feed replies by hand.
+  ReplyTicket Expect(std::string_view protocol);
+  // How many requests of that protocol wait for their replies, given-up ones included.
+  std::size_t Outstanding(std::string_view protocol) const;
+  // The newest booked request of that protocol whose waiter still waits; null when none.
+  ReplyTicket NewestWaiting(std::string_view protocol) const;
+  // Replies this client dispatches answer the requests `sender` books: for a scene client that
+  // is not the one the senders go through (tests feed replies into a client of their own).
+  void AnswerRequestsOf(GameClient& sender) { m_Outstanding = sender.m_Outstanding; }
+
+  // The player's balances changed by a reply (bank transfer, cash purchase, money set).
+  engine::Event<> onBalancesChanged;
+  // How many records of the player's own ("userinfo") this client has read: a routine that asked
+  // for one waits for this to move.
+  std::uint64_t PlayerRecordCount() const { return m_PlayerRecords; }
+
   static void Log(const std::string& str);
 
   // Lenient readers of wire values: never fail.
@@ -103,25 +131,15 @@ class GameClient : public ClientNetwork {
   static std::int32_t StringInt(const std::optional<std::string>& s);
   static std::int64_t StringInt64(const std::optional<std::string>& s);
 
-  // Reply callbacks; empty ones leave their messages for polling.
+  // The table's snapshots; empty leaves them for polling.
   std::function<void(std::shared_ptr<GameData>)> OnGameData;
-  std::function<void(const std::vector<std::int32_t>&)> OnRecvRoomIdxList;
-  std::function<void(std::shared_ptr<RoomInfo>)> OnRecvRoomInfo;
-  std::function<void(std::int32_t)> OnRecvRoomIn;
-  std::function<void(bool, const std::optional<std::string>&)> OnLoginResult;
-  std::function<void(bool, const std::optional<std::string>&)> OnRegisterResult;
-  std::function<void(std::shared_ptr<UserInfo>)> OnUserInfoCallback;
-  std::function<void(std::int32_t, std::int64_t, std::int64_t)> OnRecvUserMoney;
-  std::function<void()> OnRecvSetUserMoney;
-  // Every "bankinout" reply's outcome, for the bank panel that waits for it: true when the server
-  // made the transfer. Runs after the balances were applied.
-  std::function<void(bool success)> OnBankInOutResult;
 
   std::unordered_map<std::string, dRecvWork> m_OnRecvWork;
 
   // Handlers registered by Init. These keep or consume their message and do nothing else.
   bool RecvRoomOut(const std::shared_ptr<TagNode>& root);
   bool RecvWithdraw(const std::shared_ptr<TagNode>& root);
+  bool RecvDeposit(const std::shared_ptr<TagNode>& root);
   bool RecvAddAccountRequest(const std::shared_ptr<TagNode>& root);
   bool RecvMessageList(const std::shared_ptr<TagNode>& root);
   bool RecvUnreadMessage(const std::shared_ptr<TagNode>& root);
@@ -152,8 +170,8 @@ class GameClient : public ClientNetwork {
     std::string result;
   };
 
-  static bool Send_Login(std::string_view id, std::string_view pass);
-  static bool Send_Login2(std::string_view id, std::string_view pass, std::string_view clientdvn);
+  static ReplyTicket Send_Login(std::string_view id, std::string_view pass);
+  static ReplyTicket Send_Login2(std::string_view id, std::string_view pass, std::string_view clientdvn);
   static bool Send_Register(std::string_view id, std::string_view pass, std::string_view nickname,
                             std::string_view name, std::string_view phonenumber);
   static bool Send_Register2(std::string_view id, std::string_view pass, std::string_view nickname,
@@ -186,8 +204,8 @@ class GameClient : public ClientNetwork {
 
   static bool Send_RoomIdxList(std::int32_t blindType);
   static bool Send_RoomInfo(std::int32_t roomIdx);
-  static bool Send_CreateRoom(std::string_view roomName, std::int32_t blindType);
-  static bool Send_RoonIn(std::int32_t roomIdx);
+  static ReplyTicket Send_CreateRoom(std::string_view roomName, std::int32_t blindType);
+  static ReplyTicket Send_RoonIn(std::int32_t roomIdx);
 
   // None (and a log line) without `cou`; throws for a malformed count or a missing or
   // malformed room index.
@@ -255,22 +273,25 @@ class GameClient : public ClientNetwork {
   // The player's wallet becomes Money when UserIdx is the logged-in player's.
   static void CheckPlayerInfo(std::int32_t UserIdx, std::int64_t Money);
 
-  static bool Send_BankInOut(std::int64_t money, bool isIn);  // isIn: wallet to bank
-  static bool Send_Withdrawal(std::int64_t Money, std::string_view nickName);
+  static ReplyTicket Send_BankInOut(std::int64_t money, bool isIn);  // isIn: wallet to bank
+  static ReplyTicket Send_Withdrawal(std::int64_t Money, std::string_view nickName);
+  // The outcome of a money request's reply ("bankinout", "withdraw", "buycash", "deposit").
+  struct MoneyResult {
+    bool success = false;
+    std::string result;  // the server's text; "" on success
+  };
+  static MoneyResult sMoneyResult(const TagNode& recv);
+
   // "bankinout": on success the player's wallet and bank take the reply's `money` and `bank`
-  // (both or neither), then OnRecvSetUserMoney runs; OnBankInOutResult hears every outcome.
-  // Always consumes.
+  // (both or neither), then onBalancesChanged runs. The reply goes to its request.
   bool OnBankInOut(const std::shared_ptr<TagNode>& root);
-  // Takes the oldest pending "withdraw" reply: false when there is none; otherwise true, with
-  // success telling whether its result was "success".
-  static bool CheckWithdraw(bool& success, GameClient& client = Instance());
 
   static bool Send_AddAccountRequest();
   static bool Send_CheckAccountRequest();
-  static bool Send_DepositRequest(std::int64_t Money, std::string_view Message, std::string_view ClientDvn);
+  static ReplyTicket Send_DepositRequest(std::int64_t Money, std::string_view Message, std::string_view ClientDvn);
   static bool Send_DepositRequestOverlap(std::string_view Date, std::string_view Name, std::string_view NameAcc,
                                          std::string_view Account);
-  static bool Send_UseCashMoney(std::int64_t Cash, std::int64_t Money);
+  static ReplyTicket Send_UseCashMoney(std::int64_t Cash, std::int64_t Money);
   // Has no wire form: it sends nothing and refuses nothing (true). The cash balance arrives
   // with the player's user record.
   static bool Send_GetCashData();
@@ -282,27 +303,22 @@ class GameClient : public ClientNetwork {
   // "chkaccreq": on success AccountRequestState takes `state` when it is a number. Always
   // consumes.
   bool RecvCheckAccountRequest(const std::shared_ptr<TagNode>& root);
-  // Takes the oldest pending "buycash" reply: false when there is none; otherwise true, with
-  // success telling whether its result was "success". On success the player's wallet and
-  // PlayerInfo::Cash take `money` and `cash`; when those do not read as numbers the balances
-  // are kept (and logged) and the purchase still counts as done, since the server made it.
-  static bool CheckBuyCashItem(bool& success, GameClient& client = Instance());
+  // "buycash": on success the player's wallet and PlayerInfo::Cash take `money` and `cash`,
+  // then onBalancesChanged runs; when those do not read as numbers the balances are kept (and
+  // logged) and the purchase still counts as done, since the server made it. The reply goes to
+  // its request.
+  bool RecvBuyCash(const std::shared_ptr<TagNode>& root);
   // --- end of table and money messages
 
  private:
-  // The five registration steps of Init, one per message family.
-  void UserInfoInit();
-  void RoomInit();
-  void GameWorkInit();
-  void CashInit();
-  void MessageInit();
-
   // A new connection starts clean: texts and replies of the old one are dropped.
   void OnNewConnection() override;
   // Moves one received payload from the socket to the text list; false when none was waiting.
   bool PullRecvString();
   bool HasRecvString();
 
+  // Hands an answer to the oldest booked request of its protocol, after its handler ran.
+  bool Answer(const std::string& protocol, const std::shared_ptr<TagNode>& root, const dRecvWork& work);
   // A handler table entry calling a member function of this object.
   dRecvWork Work(bool (GameClient::*handler)(const std::shared_ptr<TagNode>&));
 
@@ -312,6 +328,10 @@ class GameClient : public ClientNetwork {
   std::mutex m_RecvStringLock;  // m_RecvStringList
   std::deque<std::string> m_RecvStringList;
   std::chrono::steady_clock::duration m_TickBudget = kTickBudget;
+  // Per protocol, the booked requests, oldest first (main thread only).
+  using Bookings = std::unordered_map<std::string, std::deque<ReplyTicket>>;
+  std::shared_ptr<Bookings> m_Outstanding = std::make_shared<Bookings>();
+  std::uint64_t m_PlayerRecords = 0;
 };
 
 }  // namespace WebSockClient

@@ -22,17 +22,14 @@ bool IsSuccess(const TagNode& reply) { return reply.GetNodeValue(GameClient::Res
 
 }  // namespace
 
-void GameClient::CashInit() {
-  AddRecvWork(ProtocolTag::Cash, Work(&GameClient::RecvCash));
-  AddRecvWork(ProtocolTag::Withdraw, Work(&GameClient::RecvWithdraw));
-  AddRecvWork(ProtocolTag::DepositAccount, Work(&GameClient::RecvDepositAccount));
-  AddRecvWork(ProtocolTag::AddAccountRequest, Work(&GameClient::RecvAddAccountRequest));
-  AddRecvWork(ProtocolTag::ChkAccountRequest, Work(&GameClient::RecvCheckAccountRequest));
-  AddRecvWork(ProtocolTag::BuyCashItem, Work(&GameClient::RecvWithdraw));
-}
+// The gift's reply carries only its outcome, which goes to the request (sMoneyResult).
+bool GameClient::RecvWithdraw(const std::shared_ptr<TagNode>&) { return true; }
+bool GameClient::RecvDeposit(const std::shared_ptr<TagNode>&) { return true; }
 
-// Gift and purchase replies stay pending: the screens that asked poll them.
-bool GameClient::RecvWithdraw(const std::shared_ptr<TagNode>&) { return false; }
+GameClient::MoneyResult GameClient::sMoneyResult(const TagNode& recv) {
+  if (IsSuccess(recv)) return {true, ""};
+  return {false, recv.GetNodeValue(ResultTag).value_or("")};
+}
 
 // The account request's reply carries nothing the client reads.
 bool GameClient::RecvAddAccountRequest(const std::shared_ptr<TagNode>&) { return true; }
@@ -41,13 +38,9 @@ bool GameClient::OnBankInOut(const std::shared_ptr<TagNode>& root) {
   const std::optional<std::string> result = root->GetNodeValue(ResultTag);
   if (!result || result->empty()) {
     Log("OnBankInOut Error");
-    if (OnBankInOutResult) OnBankInOutResult(false);
     return true;
   }
-  if (*result != SuccessTagValue) {
-    if (OnBankInOutResult) OnBankInOutResult(false);
-    return true;
-  }
+  if (*result != SuccessTagValue) return true;
   try {
     const std::int64_t money = RequiredMoney(*root, "money");
     const std::int64_t bank = RequiredMoney(*root, "bank");
@@ -55,19 +48,11 @@ bool GameClient::OnBankInOut(const std::shared_ptr<TagNode>& root) {
     PlayerInfo::Player->Money = money;
     PlayerInfo::Player->Bank = bank;
   } catch (const std::exception& e) {
+    // The server made the transfer even when its balances could not be read; the next user
+    // record brings them.
     Log(std::string("Bank result err - ") + e.what());
   }
-  if (OnRecvSetUserMoney) OnRecvSetUserMoney();
-  // The server made the transfer even when its balances could not be read; the next user
-  // record brings them.
-  if (OnBankInOutResult) OnBankInOutResult(true);
-  return true;
-}
-
-bool GameClient::CheckWithdraw(bool& success, GameClient& client) {
-  const std::optional<RecvNode> n = client.PopRecvData(ProtocolTag::Withdraw);
-  if (!n) return false;
-  success = IsSuccess(*n->data);
+  onBalancesChanged.Invoke();
   return true;
 }
 
@@ -90,42 +75,35 @@ bool GameClient::RecvCheckAccountRequest(const std::shared_ptr<TagNode>& root) {
   return true;
 }
 
-bool GameClient::CheckBuyCashItem(bool& success, GameClient& client) {
-  const std::optional<RecvNode> n = client.PopRecvData(ProtocolTag::BuyCashItem);
-  if (!n) return false;
-  success = IsSuccess(*n->data);
-  if (!success) return true;
-  // A poller has no dispatch boundary to report to: a reply whose balances cannot be read is
-  // still taken, so the shop's wait ends; the next user record brings the balances.
+bool GameClient::RecvBuyCash(const std::shared_ptr<TagNode>& root) {
+  if (!IsSuccess(*root)) return true;
   try {
-    const std::int64_t money = RequiredMoney(*n->data, "money");
-    const std::int64_t cash = RequiredMoney(*n->data, "cash");
+    const std::int64_t money = RequiredMoney(*root, "money");
+    const std::int64_t cash = RequiredMoney(*root, "cash");
     if (PlayerInfo::Player) PlayerInfo::Player->Money = money;
     PlayerInfo::Cash = cash;
   } catch (const std::exception& e) {
-    Log(std::string("CheckBuyCashItem err - ") + e.what());
+    Log(std::string("RecvBuyCash err - ") + e.what());
   }
+  onBalancesChanged.Invoke();
   return true;
 }
 
-bool GameClient::Send_BankInOut(std::int64_t money, bool isIn) {
-  return Request(ProtocolTag::BankInOut).Add("type", isIn ? "in" : "out").Add("money", money).SendWith(Instance());
+ReplyTicket GameClient::Send_BankInOut(std::int64_t money, bool isIn) {
+  return Instance().Ask(Request(ProtocolTag::BankInOut).Add("type", isIn ? "in" : "out").Add("money", money));
 }
 
-bool GameClient::Send_Withdrawal(std::int64_t Money, std::string_view nickName) {
-  return Request(ProtocolTag::Withdraw).Add("money", Money).Add("nick", nickName).SendWith(Instance());
+ReplyTicket GameClient::Send_Withdrawal(std::int64_t Money, std::string_view nickName) {
+  return Instance().Ask(Request(ProtocolTag::Withdraw).Add("money", Money).Add("nick", nickName));
 }
 
 bool GameClient::Send_AddAccountRequest() { return Request(ProtocolTag::AddAccountRequest).SendWith(Instance()); }
 
 bool GameClient::Send_CheckAccountRequest() { return Request(ProtocolTag::ChkAccountRequest).SendWith(Instance()); }
 
-bool GameClient::Send_DepositRequest(std::int64_t Money, std::string_view Message, std::string_view ClientDvn) {
-  return Request(ProtocolTag::DepositRequest)
-      .Add("money", Money)
-      .Add("message", Message)
-      .Add("clientdvn", ClientDvn)
-      .SendWith(Instance());
+ReplyTicket GameClient::Send_DepositRequest(std::int64_t Money, std::string_view Message, std::string_view ClientDvn) {
+  return Instance().Ask(
+      Request(ProtocolTag::DepositRequest).Add("money", Money).Add("message", Message).Add("clientdvn", ClientDvn));
 }
 
 bool GameClient::Send_DepositRequestOverlap(std::string_view Date, std::string_view Name, std::string_view NameAcc,
@@ -138,8 +116,8 @@ bool GameClient::Send_DepositRequestOverlap(std::string_view Date, std::string_v
       .SendWith(Instance());
 }
 
-bool GameClient::Send_UseCashMoney(std::int64_t Cash, std::int64_t Money) {
-  return Request(ProtocolTag::BuyCashItem).Add("cash", Cash).Add("money", Money).SendWith(Instance());
+ReplyTicket GameClient::Send_UseCashMoney(std::int64_t Cash, std::int64_t Money) {
+  return Instance().Ask(Request(ProtocolTag::BuyCashItem).Add("cash", Cash).Add("money", Money));
 }
 
 bool GameClient::Send_GetCashData() { return true; }

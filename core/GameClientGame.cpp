@@ -76,8 +76,6 @@ std::vector<GameData::GameHistoryData> ReadHistory(const TagNode& history) {
 
 }  // namespace
 
-void GameClient::GameWorkInit() { AddRecvWork(ProtocolTag::GameData, Work(&GameClient::OnRecvGameData)); }
-
 bool GameClient::OnRecvGameData(const std::shared_ptr<TagNode>& root) {
   if (!OnGameData) return false;
   const std::shared_ptr<TagNode> gamedata = root->GetNode("gamedata");

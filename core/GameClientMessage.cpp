@@ -44,13 +44,6 @@ std::vector<UserMessageData> ReadMessageList(const TagNode& recv) {
 
 }  // namespace
 
-void GameClient::MessageInit() {
-  AddRecvWork(ProtocolTag::MessageList, Work(&GameClient::RecvMessageList));
-  AddRecvWork(ProtocolTag::MessageUnread, Work(&GameClient::RecvUnreadMessage));
-  AddRecvWork(ProtocolTag::MessageCou2, Work(&GameClient::RecvMessageList));
-  AddRecvWork(ProtocolTag::MessageList2, Work(&GameClient::RecvMessageList));
-}
-
 bool GameClient::RecvMessageList(const std::shared_ptr<TagNode>&) { return false; }
 
 bool GameClient::RecvUnreadMessage(const std::shared_ptr<TagNode>&) { return false; }

@@ -36,14 +36,6 @@ std::int32_t ReadRoomNumber(const TagNode& recv, const char* errorText) {
 
 }  // namespace
 
-void GameClient::RoomInit() {
-  AddRecvWork(ProtocolTag::RoomInfo, Work(&GameClient::RecvRoomInfo));
-  AddRecvWork(ProtocolTag::RoomIndexList, Work(&GameClient::RecvRoomIdxList));
-  AddRecvWork(ProtocolTag::CreateRoom, Work(&GameClient::RecvCreateRoom));
-  AddRecvWork(ProtocolTag::RoomIn, Work(&GameClient::RecvRoomIn));
-  AddRecvWork(ProtocolTag::RoomOut, Work(&GameClient::RecvRoomOut));
-}
-
 // --- requests
 
 bool GameClient::Send_RoomIdxList(std::int32_t blindType) {
@@ -54,13 +46,11 @@ bool GameClient::Send_RoomInfo(std::int32_t roomIdx) {
   return Request(ProtocolTag::RoomInfo).Add("idx", roomIdx).SendWith(Instance());
 }
 
-bool GameClient::Send_CreateRoom(std::string_view roomName, std::int32_t blindType) {
-  return Request(ProtocolTag::CreateRoom).Add("roomname", roomName).Add("blindtype", blindType).SendWith(Instance());
+ReplyTicket GameClient::Send_CreateRoom(std::string_view roomName, std::int32_t blindType) {
+  return Instance().Ask(Request(ProtocolTag::CreateRoom).Add("roomname", roomName).Add("blindtype", blindType));
 }
 
-bool GameClient::Send_RoonIn(std::int32_t roomIdx) {
-  return Request(ProtocolTag::RoomIn).Add("idx", roomIdx).SendWith(Instance());
-}
+ReplyTicket GameClient::Send_RoonIn(std::int32_t roomIdx) { return Instance().Ask(Request(ProtocolTag::RoomIn).Add("idx", roomIdx)); }
 
 // --- decoders
 
@@ -120,30 +110,15 @@ std::int32_t GameClient::sRecvRoomIn(const TagNode& recv) { return ReadRoomNumbe
 
 // --- handlers
 
-bool GameClient::RecvRoomInfo(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomInfo) return false;
-  OnRecvRoomInfo(RecvRoomInfoData(*root));
-  return true;
-}
+// Kept for the room list's refresh, which polls them (CheckRecvRoomIdxList, CheckRecvRoomInfo).
+bool GameClient::RecvRoomInfo(const std::shared_ptr<TagNode>&) { return false; }
 
-bool GameClient::RecvRoomIdxList(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomIdxList) return false;
-  // A reply without a count was logged by the decoder; there is no list to hand on.
-  if (const std::optional<std::vector<std::int32_t>> list = sRecvRoomIdxList(*root)) OnRecvRoomIdxList(*list);
-  return true;
-}
+bool GameClient::RecvRoomIdxList(const std::shared_ptr<TagNode>&) { return false; }
 
-bool GameClient::RecvCreateRoom(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomIn) return false;
-  OnRecvRoomIn(sRecvCreateRoom(*root));
-  return true;
-}
+// The room number is read by the routine that asked (sRecvCreateRoom, sRecvRoomIn).
+bool GameClient::RecvCreateRoom(const std::shared_ptr<TagNode>&) { return true; }
 
-bool GameClient::RecvRoomIn(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvRoomIn) return false;
-  OnRecvRoomIn(sRecvRoomIn(*root));
-  return true;
-}
+bool GameClient::RecvRoomIn(const std::shared_ptr<TagNode>&) { return true; }
 
 // The leave reply carries nothing the client reads.
 bool GameClient::RecvRoomOut(const std::shared_ptr<TagNode>&) { return true; }

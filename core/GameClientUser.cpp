@@ -21,26 +21,14 @@ std::optional<std::string> NonEmptyValue(const TagNode& n, std::string_view tag)
 
 }  // namespace
 
-void GameClient::UserInfoInit() {
-  AddRecvWork(ProtocolTag::Login, Work(&GameClient::OnLogin));
-  AddRecvWork(ProtocolTag::Login2, Work(&GameClient::OnLogin));
-  AddRecvWork(ProtocolTag::UserInfo, Work(&GameClient::OnUserInfo));
-  AddRecvWork(ProtocolTag::Register, Work(&GameClient::OnRegister));
-  AddRecvWork(ProtocolTag::Register2, Work(&GameClient::OnRegister));
-  AddRecvWork(ProtocolTag::MoneyData, Work(&GameClient::OnUserMoney));
-  AddRecvWork(ProtocolTag::SetMoneyData, Work(&GameClient::OnSetUserMoney));
-  // The bank transfer reply belongs to the money messages but is registered in this group.
-  AddRecvWork(ProtocolTag::BankInOut, Work(&GameClient::OnBankInOut));
-}
-
 // --- requests
 
-bool GameClient::Send_Login(std::string_view id, std::string_view pass) {
-  return Request(ProtocolTag::Login).Add("id", id).Add("pass", pass).SendWith(Instance());
+ReplyTicket GameClient::Send_Login(std::string_view id, std::string_view pass) {
+  return Instance().Ask(Request(ProtocolTag::Login).Add("id", id).Add("pass", pass));
 }
 
-bool GameClient::Send_Login2(std::string_view id, std::string_view pass, std::string_view clientdvn) {
-  return Request(ProtocolTag::Login2).Add("id", id).Add("pass", pass).Add("clientdvn", clientdvn).SendWith(Instance());
+ReplyTicket GameClient::Send_Login2(std::string_view id, std::string_view pass, std::string_view clientdvn) {
+  return Instance().Ask(Request(ProtocolTag::Login2).Add("id", id).Add("pass", pass).Add("clientdvn", clientdvn));
 }
 
 bool GameClient::Send_Register(std::string_view id, std::string_view pass, std::string_view nickname,
@@ -163,47 +151,29 @@ GameClient::MoneyData GameClient::sOnUserMoney(const TagNode& recv) {
 
 // --- handlers
 
-bool GameClient::OnLogin(const std::shared_ptr<TagNode>& root) {
-  if (!OnLoginResult) return false;
-  const DefRecvData data = sOnLogin(*root);
-  OnLoginResult(data.success, data.result);
-  return true;
-}
+// The outcome is read by the routine that asked (sOnLogin, sOnRegister), never here: a login
+// reply that comes after its routine gave up must not create a player record.
+bool GameClient::OnLogin(const std::shared_ptr<TagNode>&) { return false; }
 
-bool GameClient::OnRegister(const std::shared_ptr<TagNode>& root) {
-  if (!OnRegisterResult) return false;
-  const DefRecvData data = sOnRegister(*root);
-  OnRegisterResult(data.success, data.result);
-  return true;
-}
+bool GameClient::OnRegister(const std::shared_ptr<TagNode>&) { return false; }
 
 bool GameClient::OnUserInfo(const std::shared_ptr<TagNode>& root) {
-  // Decoded first whoever asked, so that every reply about the player refreshes the record.
+  // Decoded first whoever asked, so that every reply about the player refreshes the record; kept
+  // for the routine that waits for it.
   const UserInfoRecvData data = sOnUserInfo(*root);
-  if (!OnUserInfoCallback) return false;
-  OnUserInfoCallback(data.info);
-  return true;
+  if (data.info && PlayerInfo::Player == data.info) ++m_PlayerRecords;
+  return false;
 }
 
-bool GameClient::OnUserMoney(const std::shared_ptr<TagNode>& root) {
-  if (!OnRecvUserMoney) return false;
-  const std::optional<std::string> result = NonEmptyValue(*root, ResultTag);
-  if (!result) {
-    Log("OnUserMoney Error");
-    return true;
-  }
-  if (*result != SuccessTagValue) return true;
-  const MoneyData data = sOnUserMoney(*root);
-  OnRecvUserMoney(data.UserIdx, data.Money, data.Bank);
-  return true;
-}
+// Kept for polling; no screen asks for it.
+bool GameClient::OnUserMoney(const std::shared_ptr<TagNode>&) { return false; }
 
 bool GameClient::OnSetUserMoney(const std::shared_ptr<TagNode>& root) {
   const std::optional<std::string> result = NonEmptyValue(*root, ResultTag);
   if (!result) {
     Log("OnSetUserMoney Error");
-  } else if (*result == SuccessTagValue && OnRecvSetUserMoney) {
-    OnRecvSetUserMoney();
+  } else if (*result == SuccessTagValue) {
+    onBalancesChanged.Invoke();
   }
   return true;
 }

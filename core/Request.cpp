@@ -11,7 +11,7 @@ const std::string kProtocolTag = "protocol";
 
 bool IsSafeTagValue(std::string_view value) { return value.find_first_of("<>") == std::string_view::npos; }
 
-Request::Request(std::string_view protocol) : m_Node(std::make_shared<TagNode>()) { Add(kProtocolTag, protocol); }
+Request::Request(std::string_view protocol) : m_Protocol(protocol), m_Node(std::make_shared<TagNode>()) { Add(kProtocolTag, protocol); }
 
 Request& Request::Add(std::string_view tag, std::string_view value) {
   if (!m_UnsafeTag && (!IsSafeTagValue(value) || !IsSafeTagValue(tag))) m_UnsafeTag = std::string(tag);

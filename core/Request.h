@@ -24,6 +24,7 @@ class Request {
   Request& AddBool(std::string_view tag, bool value);       // "t" or "f"
 
   const TagNode& node() const { return *m_Node; }
+  const std::string& protocol() const { return m_Protocol; }
   // The text that goes on the wire.
   std::string Text() const { return m_Node->GetString(); }
   // The first tag whose value cannot travel safely, or none.
@@ -35,6 +36,7 @@ class Request {
   bool SendWith(ClientNetwork& client) const;
 
  private:
+  std::string m_Protocol;
   std::shared_ptr<TagNode> m_Node;
   std::optional<std::string> m_UnsafeTag;
 };

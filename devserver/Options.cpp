@@ -39,6 +39,7 @@ std::string UsageText() {
          "  --seed S            seed of dealing and bots, for repeatable games (default: random)\n"
          "  --speed X           divides every server timer (default 1)\n"
          "  --turn-seconds N    a player's time to act, 1 to 600 (default 15)\n"
+         "  --hold-money-reply N  holds the first bankinout and buycash reply N seconds, 0 to 600\n"
          "  --tls-cert PEM      serve the game link as wss with this certificate chain\n"
          "  --tls-key PEM       ... and this private key (both or neither)\n"
          "  --print-account ID  print the stored wallet, bank and cash of login ID and exit\n"
@@ -97,6 +98,9 @@ std::optional<ServerOptions> ParseOptions(std::span<const char* const> args, std
       ok = !value.empty();
     } else if (flag == "--turn-seconds") {
       ok = ParseNumber(value, options.turnSeconds) && options.turnSeconds >= 1 && options.turnSeconds <= 600;
+    } else if (flag == "--hold-money-reply") {
+      ok = ParseNumber(value, options.holdMoneyReplySeconds) && options.holdMoneyReplySeconds >= 0 &&
+           options.holdMoneyReplySeconds <= 600;
     } else {
       error = std::string(flag) + ": unknown option";
       return std::nullopt;
@@ -283,6 +287,7 @@ void ApplyOptions(const ServerOptions& options, ServerConfig& config) {
   service.botsPerTable = options.bots;
   service.maxRooms = config.maxRooms.value_or(RoomsToSeat(config.maxConnections, options.bots));
   service.turnSeconds = options.turnSeconds;
+  service.holdMoneyReplyOnce = std::chrono::seconds(options.holdMoneyReplySeconds);
   service.seed = options.seed ? *options.seed : std::random_device{}();
 }
 

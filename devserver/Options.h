@@ -3,6 +3,7 @@
 //
 //   tamblor-devserver [--host 127.0.0.1] [--port 0] [--http-port 0] [--data-dir DIR] [--bots N]
 //                     [--seed S] [--speed X] [--turn-seconds 15] [--tls-cert PEM --tls-key PEM]
+//                     [--hold-money-reply SECONDS]
 //   tamblor-devserver [--data-dir DIR] --print-account LOGIN_ID
 //
 // The configuration file (devserver.json in the data directory, optional) holds the texts, the
@@ -29,6 +30,8 @@ struct ServerOptions {
   std::optional<std::uint64_t> seed;  // none: a fresh seed every start
   double speed = 1.0;
   int turnSeconds = 15;
+  // Holds the first "bankinout" and the first "buycash" reply this many seconds (0: none).
+  int holdMoneyReplySeconds = 0;
   // Both set: the game link is wss with this certificate chain and key (PEM files).
   std::string tlsCert;
   std::string tlsKey;

@@ -8,6 +8,7 @@
 
 #include "account/LoginSession.h"
 #include "account/UserInfoSet.h"
+#include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/Http.h"
@@ -115,8 +116,20 @@ engine::Routine ChannelMgr::OpeningWork() {
 }
 
 engine::Routine ChannelMgr::LoadPaymentMethods() {
+  m_PaymentSettingsLoaded = WebSockClient::PlayerInfo::DepositAccount.has_value();
   if (m_OnLoadPaymentMethods) m_OnLoadPaymentMethods();
   co_return;
+}
+
+void ChannelMgr::RetryPaymentSettings() {
+  if (m_PaymentSettingsLoaded) return;
+  // The login gave up waiting for them: asked again while the screen is open, and taken over
+  // once they came.
+  if (WebSockClient::PlayerInfo::DepositAccount) {
+    StartRoutine(LoadPaymentMethods(), "LoadPaymentMethods");
+  } else {
+    WebSockClient::GameClient::Send_GetDepositAccount();
+  }
 }
 
 void ChannelMgr::OneSecondWork() {
@@ -165,6 +178,7 @@ void ChannelMgr::Update() {
     m_ReflashUserInfoTime = 0;
     WebSockClient::GameClient::Send_UserInfo();
     WebSockClient::GameClient::Send_CheckAccountRequest();
+    RetryPaymentSettings();
   }
   UpdateAccountButtons();
 }

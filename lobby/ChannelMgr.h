@@ -113,6 +113,9 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
 
   // Opening step 1: the payment settings and the currency rate.
   engine::Routine LoadPaymentMethods();
+  // Every 3 s until the payment settings ("dpacc") are there: asks for them, then takes them over.
+  void RetryPaymentSettings();
+  bool m_PaymentSettingsLoaded = true;
   // Opening step 6: the unread-message pop-up's routine.
   void BeginUnreadMessageWork() {
     if (m_OnBeginUnreadMessageWork) m_OnBeginUnreadMessageWork();

@@ -6,6 +6,7 @@
 #include "account/LoginSession.h"
 #include "account/UserInfoSet.h"
 #include "core/ClientObject.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "lobby/BlindClass.h"
@@ -256,13 +257,23 @@ void LobbyHoldem::CreateRoom(const std::string& name) {
 }
 
 engine::Routine LobbyHoldem::CreateRoomWork(std::string name) {
-  GameClient::Send_CreateRoom(name, GetBlindType_CRToggle());
+  const WebSockClient::ReplyTicket asked = GameClient::Send_CreateRoom(name, GetBlindType_CRToggle());
   engine::Log::Debug("방생성중");
-  std::optional<GameClient::RecvNode> reply;
-  while (!(reply = m_Client->PopRecvData("createroom"))) co_await engine::NextFrame();
+  WebSockClient::WaitResult waited = WebSockClient::WaitResult::Stopped;
+  co_await WebSockClient::WaitForReply(asked, waited);
+  if (waited != WebSockClient::WaitResult::Ready) {
+    // The room may still be made: a late reply refreshes the list, where it then shows.
+    if (asked) {
+      asked->onReply.AddListener([self = engine::Ref<LobbyHoldem>(this)](const WebSockClient::TagNode&) {
+        if (LobbyHoldem* lobby = self.get()) lobby->StartRefresh();
+      });
+    }
+    if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert(WebSockClient::kServerDidNotAnswer);
+    co_return;
+  }
   std::int32_t room = -1;
   try {
-    room = GameClient::sRecvCreateRoom(*reply->data);
+    room = GameClient::sRecvCreateRoom(*asked->reply());
   } catch (const std::exception& e) {
     engine::Log::Debug(std::string("Unreadable createroom reply: ") + e.what());
   }
@@ -284,6 +295,11 @@ void LobbyHoldem::RoomIn(std::int32_t roomIdx, std::int32_t blindType, std::func
   lobby::RoomInOptions options;
   options.loadingPanel = m_LoadingPanel;
   options.onDone = std::move(onDone);
+  m_RoomInCancelled = false;
+  options.stillWanted = [self = engine::Ref<LobbyHoldem>(this)] {
+    const LobbyHoldem* lobby = self.get();
+    return lobby && !lobby->m_RoomInCancelled;
+  };
   options.onNoRoom = [self = engine::Ref<LobbyHoldem>(this)] {
     if (LobbyHoldem* lobby = self.get()) lobby->StartRefresh();
   };
@@ -304,7 +320,12 @@ bool LobbyHoldem::OnKey(engine::Key key, engine::KeyMods) {
   if (const AlertPanel* alert = engine::FindObjectOfType<AlertPanel>(); alert && IsShown(alert->m_AlertPanel)) {
     return false;  // the alert is answered first
   }
-  if (IsShown(m_LoadingPanel)) return false;
+  if (IsShown(m_LoadingPanel)) {
+    // Escape stops waiting for the room; nothing else goes past the loading panel.
+    if (key != engine::Key::Escape) return false;
+    m_RoomInCancelled = true;
+    return true;
+  }
   if (key == engine::Key::Escape) {
     if (IsShown(m_CreateRoomPanel)) {
       OnClick_CreateRoomCancel();

@@ -86,6 +86,7 @@ class LobbyHoldem : public engine::Cloneable<LobbyHoldem, WebSockClient::UtilHal
   LobbyRoomData* RoomPage(std::int32_t roomNum) const;
 
   bool OnKey(engine::Key key, engine::KeyMods mods) override;
+  bool m_RoomInCancelled = false;  // Escape while the loading panel waits for "roomin"
   void OnEnable() override;
   void Start() override;
   void Update() override;

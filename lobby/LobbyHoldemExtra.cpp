@@ -2,7 +2,9 @@
 
 #include "account/LoginSession.h"
 #include "account/UserInfoSet.h"
+#include "core/GameClient.h"
 #include "core/PlayerInfo.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "lobby/Navigation.h"
@@ -29,11 +31,24 @@ void LobbyHoldemExtra::Update() {
 }
 
 void LobbyHoldemExtra::CheckMessageBoxBadge() {
-  if (m_MessageBoxBadge) StartRoutine(MessageBoxBadgeWork(), "MessageBoxBadgeWork");
+  if (!m_MessageBoxBadge || IsRoutineRunning("MessageBoxBadgeWork")) return;
+  StartRoutine(MessageBoxBadgeWork(), "MessageBoxBadgeWork");
 }
 
 engine::Routine LobbyHoldemExtra::MessageBoxBadgeWork() {
   co_await engine::NextFrame();
+  ShowMessageCount();
+  // The unread count comes with the player's record, which nothing else on this screen asks for.
+  WebSockClient::GameClient& client = WebSockClient::GameClient::Instance();
+  const std::uint64_t records = client.PlayerRecordCount();
+  if (!WebSockClient::GameClient::Send_UserInfo()) co_return;
+  WebSockClient::WaitResult waited = WebSockClient::WaitResult::Stopped;
+  std::function<bool()> reread = [&client, records] { return client.PlayerRecordCount() != records; };
+  co_await WebSockClient::WaitForReply("userinfo for the inbox badge", std::move(reread), waited);
+  ShowMessageCount();
+}
+
+void LobbyHoldemExtra::ShowMessageCount() {
   if (engine::SceneObject* badge = m_MessageBoxBadge.get()) {
     badge->SetActive(WebSockClient::PlayerInfo::MessageCount > 0);
   }

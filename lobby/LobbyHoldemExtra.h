@@ -45,6 +45,7 @@ class LobbyHoldemExtra : public engine::Cloneable<LobbyHoldemExtra, engine::Beha
 
  private:
   engine::Routine MessageBoxBadgeWork();
+  void ShowMessageCount();
 
   // At the start: the unread-message pop-up's routine (the mail module's).
   void BeginUnreadMessageWork() {

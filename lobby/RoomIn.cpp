@@ -2,6 +2,7 @@
 
 #include "core/ClientObject.h"
 #include "core/GameClient.h"
+#include "core/ReplyWait.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "lobby/BlindClass.h"
@@ -24,6 +25,18 @@ void SetShown(const engine::Ref<engine::SceneObject>& panel, bool shown) {
   if (engine::SceneObject* p = panel.get()) p->SetActive(shown);
 }
 
+// A late "roomin" reply: the player gave up on the room, so a seat the server gave him after all
+// is handed back.
+void LeaveIfSeated(const WebSockClient::TagNode& reply, std::int32_t roomIdx) {
+  try {
+    if (GameClient::sRecvRoomIn(reply) != roomIdx) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  engine::Log::Debug("roomin came after the wait ended: leaving room " + std::to_string(roomIdx));
+  GameClient::Send_RoomOut();
+}
+
 }  // namespace
 
 bool StartRoomIn(engine::Behaviour& owner, std::int32_t roomIdx, std::int32_t blindType, RoomInOptions options) {
@@ -41,14 +54,22 @@ engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType, RoomInO
   co_await engine::NextFrame();
 
   engine::Log::Debug("방입장중");
-  GameClient::Send_RoonIn(roomIdx);
-  GameClient& client = GameClient::Instance();
-  std::optional<GameClient::RecvNode> reply;
-  while (!(reply = client.PopRecvData("roomin"))) co_await engine::NextFrame();
+  const WebSockClient::ReplyTicket asked = GameClient::Send_RoonIn(roomIdx);
+  WebSockClient::WaitResult waited = WebSockClient::WaitResult::Stopped;
+  co_await WebSockClient::WaitForReply(asked, waited, options.stillWanted);
+  if (waited != WebSockClient::WaitResult::Ready) {
+    if (asked) asked->onReply.AddListener([roomIdx](const WebSockClient::TagNode& reply) { LeaveIfSeated(reply, roomIdx); });
+    if (waited == WebSockClient::WaitResult::TimedOut) {
+      if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert(WebSockClient::kServerDidNotAnswer);
+    }
+    SetShown(options.loadingPanel, false);
+    if (options.onDone) options.onDone(RoomInResult::NoAnswer);
+    co_return;
+  }
 
   std::int32_t entered = -1;
   try {
-    entered = GameClient::sRecvRoomIn(*reply->data);
+    entered = GameClient::sRecvRoomIn(*asked->reply());
   } catch (const std::exception& e) {
     // An unreadable reply is a failed one: the player stays and may try again.
     engine::Log::Debug(std::string("Unreadable roomin reply: ") + e.what());

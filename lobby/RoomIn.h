@@ -22,12 +22,14 @@ enum class RoomInResult {
   Full,        // the server answered -3
   NoRoom,      // gone, or any failed reply
   Unexpected,  // an index other than the one asked for
+  NoAnswer,    // no reply in time, or the player stopped waiting (Escape)
 };
 
 struct RoomInOptions {
   engine::Ref<engine::SceneObject> loadingPanel;   // shown while the entry is under way
   std::function<void()> onNoRoom;                  // the room list refreshes itself here
   std::function<void(RoomInResult)> onDone;        // every outcome, after its alert
+  std::function<bool()> stillWanted;               // false ends the wait (Escape)
 };
 
 // Checks the wallet (the NoMoney alert when short, and false) and otherwise starts the entry
@@ -36,7 +38,10 @@ bool StartRoomIn(engine::Behaviour& owner, std::int32_t roomIdx, std::int32_t bl
 
 // The entry itself, for a caller that has checked the wallet: loading panel, "방입장중" and the
 // request, the reply, then the alert and log line of a failure or, on success, the room
-// recorded for the table, the room-in sound, one second, and the table scene.
+// recorded for the table, the room-in sound, one second, and the table scene. Without a reply
+// in 15 s (or when stillWanted turns false) the panel goes and the player stays on the list; a
+// late reply that seats the player after all is answered with "roomout", so the server's
+// state matches the screen.
 engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType, RoomInOptions options);
 
 // Records the room the table is to show and loads the table scene a frame later (logged as

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "money/Amount.h"
+#include "money/MoneyRequest.h"
 #include "money/PanelKit.h"
 #include "ui/TransformMoney.h"
 
@@ -21,11 +22,6 @@ void BankPanel::Start() {
       if (BankPanel* p = ref.get()) p->OnValueChange_BankVal();
     });
   }
-}
-
-void BankPanel::OnDestroy() {
-  // A reply after the screen is gone still updates the balances; nobody shows an alert for it.
-  if (m_Pending) GameClient::Instance().OnBankInOutResult = nullptr;
 }
 
 // --- opening and tabs
@@ -86,6 +82,7 @@ void BankPanel::OnClick_BankWithdrawalClose() {
 // --- moving money
 
 void BankPanel::OnClick_BankConfirm() {
+  if (m_Pending) return;
   if (m_IsBankDeposit) {
     OnClick_BankDepositOk();
   } else {
@@ -113,7 +110,8 @@ void BankPanel::Transfer(bool isIn) {
     SetValue(std::to_string(source));
     return;
   }
-  if (!GameClient::Send_BankInOut(*amount, isIn)) {
+  WebSockClient::ReplyTicket asked = GameClient::Send_BankInOut(*amount, isIn);
+  if (!asked) {
     kit::Alert(fail);
     return;
   }
@@ -121,26 +119,17 @@ void BankPanel::Transfer(bool isIn) {
   SetValue("");
   m_IsBankValueEditting = false;
   m_Pending = true;
-  m_Reply.reset();
-  GameClient::Instance().OnBankInOutResult = [ref = engine::Ref<BankPanel>(this)](bool success) {
-    if (BankPanel* p = ref.get()) p->m_Reply = success;
-  };
-  StartRoutine(TransferReplyWork(isIn), "TransferReplyWork");
+  kit::SetUsable(m_BankConfirmBtn, false);
+  StartRoutine(TransferReplyWork(std::move(asked), isIn), "TransferReplyWork");
 }
 
-engine::Routine BankPanel::TransferReplyWork(bool isIn) {
-  engine::Engine& e = object().engine();
-  const double giveUp = e.time() + ReplyTimeoutSeconds;
-  co_await engine::WaitUntil([&] { return m_Reply.has_value() || e.time() >= giveUp; });
-  GameClient::Instance().OnBankInOutResult = nullptr;
+engine::Routine BankPanel::TransferReplyWork(WebSockClient::ReplyTicket asked, bool isIn) {
+  const MoneyAlerts alerts = isIn ? MoneyAlerts{AlertType::BankDepositSucc, AlertType::BankDepositFail}
+                                  : MoneyAlerts{AlertType::BankWithdrawalSucc, AlertType::BankWithdrawalFail};
+  co_await AwaitMoneyReply(std::move(asked), alerts, m_Outcome, *this);
   m_Pending = false;
-  if (!m_Reply) engine::Log::Debug("bankinout: no reply within 15 s");
-  const bool ok = m_Reply.value_or(false);
-  if (isIn) {
-    kit::Alert(ok ? AlertType::BankDepositSucc : AlertType::BankDepositFail);
-  } else {
-    kit::Alert(ok ? AlertType::BankWithdrawalSucc : AlertType::BankWithdrawalFail);
-  }
+  kit::SetUsable(m_BankConfirmBtn, true);
+  SetBankUI(Bank());
 }
 
 // --- keypad
@@ -205,9 +194,11 @@ void BankPanel::OneSecondWork() {
   if (!m_IsBankValueEditting) SetBankUI(Bank());
 }
 
+void BankPanel::PressConfirm() { kit::Press(m_BankConfirmBtn); }
+
 bool BankPanel::OnKey(engine::Key key, engine::KeyMods) {
   if (!kit::IsActive(m_BankPanelRoot)) return false;
-  return kit::KeypadKey(key, *this, &BankPanel::AddBankValue, &BankPanel::OnClick_BankValueBackspace, &BankPanel::OnClick_BankConfirm, &BankPanel::OnClick_BankCancel);
+  return kit::KeypadKey(key, *this, &BankPanel::AddBankValue, &BankPanel::OnClick_BankValueBackspace, &BankPanel::PressConfirm, &BankPanel::OnClick_BankCancel);
 }
 
 void BankPanel::RemapReferences(const engine::CloneMap& map) {
@@ -218,6 +209,7 @@ void BankPanel::RemapReferences(const engine::CloneMap& map) {
   m_BankValue = map.Map(m_BankValue);
   m_BalanceText = map.Map(m_BalanceText);
   m_MyPointText = map.Map(m_MyPointText);
+  m_BankConfirmBtn = map.Map(m_BankConfirmBtn);
 }
 
 }  // namespace money

@@ -4,8 +4,9 @@
 // of both balances while an amount is being typed.
 //
 // A transfer is confirmed by the server's answer: the success alert shows only when the reply
-// says the server made it, the failure alert otherwise (also when no reply came within 15 s).
-// While a transfer waits for its reply, no second one is sent.
+// says the server made it, the failure alert when it says not. While a transfer waits for its
+// reply the confirm button (and Enter with it) is unusable; without a reply in 15 s the panel
+// says the outcome is not known yet and re-reads the balances first (MoneyRequest).
 //
 // The component sits on an object that stays active (the dialog itself is shown and hidden);
 // the host runs OneSecondWork on its clock. With the dialog open and no field focused, the
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameClient.h"
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
 #include "engine/Ref.h"
@@ -38,6 +40,7 @@ class BankPanel : public engine::Cloneable<BankPanel, engine::Behaviour>, public
   engine::Ref<engine::InputField> m_BankValue;
   engine::Ref<engine::Text> m_BalanceText;  // bank
   engine::Ref<engine::Text> m_MyPointText;  // wallet
+  engine::Ref<engine::Button> m_BankConfirmBtn;
   bool m_IsBankDeposit = false;
   bool m_IsBankValueEditting = false;
   // The room list's dialog also empties the amount when it opens.
@@ -69,19 +72,19 @@ class BankPanel : public engine::Cloneable<BankPanel, engine::Behaviour>, public
   bool TransferPending() const { return m_Pending; }
 
   void Start() override;
-  void OnDestroy() override;
   bool OnKey(engine::Key key, engine::KeyMods mods) override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   void Transfer(bool isIn);
-  engine::Routine TransferReplyWork(bool isIn);
+  void PressConfirm();  // Enter
+  engine::Routine TransferReplyWork(WebSockClient::ReplyTicket asked, bool isIn);
   void SetValue(std::string text);  // rewrites the amount and runs the change handler
   std::int64_t Wallet() const;
   std::int64_t Bank() const;
 
   bool m_Pending = false;
-  std::optional<bool> m_Reply;
+  std::optional<WebSockClient::GameClient::MoneyResult> m_Outcome;
 };
 
 }  // namespace money

@@ -5,6 +5,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "money/Amount.h"
+#include "money/MoneyRequest.h"
 #include "money/GiftPanel.h"
 #include "money/PanelKit.h"
 #include "money/SendDepositOverlap.h"
@@ -25,7 +26,7 @@ void ChargePanel::LoadPaymentMethods() {
   m_PaypalSecret = pay.PaypalKey;
 }
 
-bool ChargePanel::CanFileCharge() const {
+bool ChargePanel::CanFileCharge() {
   return PlayerInfo::DepositRequestCheck && PlayerInfo::AccountRequestState == 1;
 }
 
@@ -36,7 +37,7 @@ void ChargePanel::UpdateAccountButtons() {
   }
   kit::SetShown(m_CardPaymentBtn, m_IsPaypalPaymentAvailable || m_IsStripePaymentAvailable);
   kit::SetUsable(m_DepositOverlapBtn, !PlayerInfo::DepositRequestCheck);
-  kit::SetUsable(m_DepositBtn, CanFileCharge());
+  kit::SetUsable(m_DepositBtn, CanFileCharge() && !m_Pending);
   kit::SetText(m_AccountStateText, AccountStateString(PlayerInfo::AccountRequestState));
 }
 
@@ -78,7 +79,7 @@ void ChargePanel::OnClick_DepositRequestClose() {
 void ChargePanel::OnClick_DepositRequestConfirm() {
   // The send button is off while no charge may be filed; a key or a repeated frame must not
   // get past it either.
-  if (!CanFileCharge()) return;
+  if (!CanFileCharge() || m_Pending) return;
   engine::InputField* value = m_DRValue.get();
   if (value && value->text().empty()) value->SetText("0");
   // Digits only and within a signed 64-bit amount; anything else is refused like a small one.
@@ -87,13 +88,23 @@ void ChargePanel::OnClick_DepositRequestConfirm() {
     kit::Alert(AlertType::ChargeRequestFail);
     return;
   }
-  if (!GameClient::Send_DepositRequest(*amount, kit::TextOf(m_DRUserNickName), WebSockClient::ProgramInfo::Dvn)) {
+  WebSockClient::ReplyTicket asked =
+      GameClient::Send_DepositRequest(*amount, kit::TextOf(m_DRUserNickName), WebSockClient::ProgramInfo::Dvn);
+  if (!asked) {
     kit::Alert(AlertType::ChargeRequestFail);
     return;
   }
-  kit::Alert(AlertType::ChargeRequestSucc);
   PlayerInfo::DepositRequestCheck = false;
+  m_Pending = true;
   kit::SetUsable(m_DepositBtn, false);
+  StartRoutine(ChargeReplyWork(std::move(asked)), "ChargeReplyWork");
+}
+
+engine::Routine ChargePanel::ChargeReplyWork(WebSockClient::ReplyTicket asked) {
+  co_await AwaitMoneyReply(std::move(asked), {AlertType::ChargeRequestSucc, AlertType::ChargeRequestFail}, m_Outcome,
+                           *this);
+  m_Pending = false;
+  UpdateAccountButtons();
 }
 
 void ChargePanel::AddDepositValue(std::int64_t val) {

@@ -4,7 +4,11 @@
 // button states follow the player record every frame.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "core/GameClient.h"
+#include "engine/Routine.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -66,8 +70,15 @@ class ChargePanel : public engine::Cloneable<ChargePanel, engine::Behaviour> {
 
   void RemapReferences(const engine::CloneMap& map) override;
 
+  // Whether the server lets the player file a charge request now; the one rule of every charge
+  // dialog's send button.
+  static bool CanFileCharge();
+  bool ChargePending() const { return m_Pending; }
+
  private:
-  bool CanFileCharge() const;
+  engine::Routine ChargeReplyWork(WebSockClient::ReplyTicket asked);
+  bool m_Pending = false;
+  std::optional<WebSockClient::GameClient::MoneyResult> m_Outcome;
 };
 
 }  // namespace money

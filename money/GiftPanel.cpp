@@ -5,6 +5,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Log.h"
 #include "money/Amount.h"
+#include "money/MoneyRequest.h"
 #include "money/PanelKit.h"
 #include "ui/TransformMoney.h"
 
@@ -29,7 +30,7 @@ void GiftPanel::OnClick_SendGift() {
   if (m_OnOpened) m_OnOpened();
   kit::SetActive(m_SendGiftPanel, true);
   m_Sent = false;
-  kit::SetUsable(m_WithrawalBtn, PlayerInfo::WithdrawCheck);
+  UpdateSendUsable();
   m_IsGiftValueEditting = false;
   kit::Click();
 }
@@ -39,8 +40,12 @@ void GiftPanel::OnClick_SendGiftCancel() {
   kit::Click();
 }
 
+void GiftPanel::UpdateSendUsable() { kit::SetUsable(m_WithrawalBtn, PlayerInfo::WithdrawCheck && !m_Sent && !m_Pending); }
+
+void GiftPanel::PressSend() { kit::Press(m_WithrawalBtn); }
+
 void GiftPanel::OnClick_GiftConfirm() {
-  if (m_Sent) return;  // locked until the dialog opens again
+  if (m_Sent || m_Pending) return;  // one gift per opening, and never while one waits
   const std::string nick = kit::TextOf(m_GiftNickName);
   if (nick.empty()) {
     kit::Alert(AlertType::FillTheBlank);
@@ -56,12 +61,24 @@ void GiftPanel::OnClick_GiftConfirm() {
     return;
   }
   m_IsGiftValueEditting = false;
-  if (!GameClient::Send_Withdrawal(*amount, nick)) {
+  WebSockClient::ReplyTicket asked = GameClient::Send_Withdrawal(*amount, nick);
+  if (!asked) {
     kit::Alert(AlertType::FillTheBlank);  // the recipient cannot go on the wire
     return;
   }
   m_Sent = true;
-  kit::SetUsable(m_WithrawalBtn, false);
+  m_Pending = true;
+  UpdateSendUsable();
+  StartRoutine(GiftReplyWork(std::move(asked)), "GiftReplyWork");
+}
+
+engine::Routine GiftPanel::GiftReplyWork(WebSockClient::ReplyTicket asked) {
+  co_await AwaitMoneyReply(std::move(asked), {AlertType::BankGiftSucc, AlertType::BankGiftFail_NotEnoughMoney}, m_Outcome,
+                           *this);
+  m_Pending = false;
+  // A reply's new bank balance comes with the player's record.
+  if (m_Outcome && m_RefreshAfterReply) GameClient::Send_UserInfo();
+  UpdateSendUsable();
 }
 
 // --- keypad
@@ -103,16 +120,12 @@ void GiftPanel::CalculateGiftValues() {
 
 void GiftPanel::OneSecondWork() {
   if (m_GiftMyPointText.get() && !m_IsGiftValueEditting) kit::SetText(m_GiftMyPointText, TransformMoney::GroupedNumber(Bank()));
-  bool success = false;
-  if (GameClient::CheckWithdraw(success)) {
-    kit::Alert(success ? AlertType::BankGiftSucc : AlertType::BankGiftFail_NotEnoughMoney);
-    if (m_RefreshAfterReply) GameClient::Send_UserInfo();
-  }
+  if (kit::IsActive(m_SendGiftPanel)) UpdateSendUsable();
 }
 
 bool GiftPanel::OnKey(engine::Key key, engine::KeyMods) {
   if (!kit::IsActive(m_SendGiftPanel)) return false;
-  return kit::KeypadKey(key, *this, &GiftPanel::AddGiftValue, &GiftPanel::OnClick_GiftValueBackspace, &GiftPanel::OnClick_GiftConfirm, &GiftPanel::OnClick_SendGiftCancel);
+  return kit::KeypadKey(key, *this, &GiftPanel::AddGiftValue, &GiftPanel::OnClick_GiftValueBackspace, &GiftPanel::PressSend, &GiftPanel::OnClick_SendGiftCancel);
 }
 
 void GiftPanel::RemapReferences(const engine::CloneMap& map) {

@@ -4,9 +4,11 @@
 // withdrawal form. A gift is at least 30,000,000 and at most the bank balance; the maximum
 // button gives the bank balance rounded down to 10,000,000.
 //
-// A sent gift locks the send button (and the confirm handler) until the dialog is opened again,
-// so a double press or a repeated frame cannot send it twice. The server's answer is reported
-// by the host's one-second work.
+// The send button is usable exactly while the server allows gifts (`WithdrawCheck`) and no gift
+// of this opening was sent; Enter goes through the button, so the rule holds for every input. A
+// sent gift keeps the button unusable until the dialog is opened again, and opening it again
+// while the gift waits for its reply keeps it so. The answer's alert follows the server's reply
+// (MoneyRequest: a give-up says the outcome is not known yet and re-reads the balances).
 //
 // Like the bank panel: on an object that stays active, keys work the keypad while it is open.
 
@@ -14,7 +16,11 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
+#include "core/GameClient.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/EventSystem.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -60,10 +66,11 @@ class GiftPanel : public engine::Cloneable<GiftPanel, engine::Behaviour>, public
   void CalculateGiftValues();
 
   // The host's one-second work: the balance left after the gift, unless an amount is being
-  // typed, and the alert for a "withdraw" reply.
+  // typed, and the send button's rule (the permission may change while the dialog is open).
   void OneSecondWork();
 
   bool GiftSent() const { return m_Sent; }
+  bool GiftPending() const { return m_Pending; }
 
   void Start() override;
   bool OnKey(engine::Key key, engine::KeyMods mods) override;
@@ -73,7 +80,12 @@ class GiftPanel : public engine::Cloneable<GiftPanel, engine::Behaviour>, public
   void SetValue(std::string text);
   std::int64_t Bank() const;
   std::int64_t RoundedBank() const { return Bank() / GiftStep * GiftStep; }
+  void UpdateSendUsable();
+  void PressSend();  // Enter
+  engine::Routine GiftReplyWork(WebSockClient::ReplyTicket asked);
   bool m_Sent = false;
+  bool m_Pending = false;
+  std::optional<WebSockClient::GameClient::MoneyResult> m_Outcome;
 };
 
 }  // namespace money

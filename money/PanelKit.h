@@ -22,6 +22,17 @@ inline void Alert(AlertType type) {
   if (AlertPanel* panel = AlertPanel::Instance()) panel->StartAlert(1, type);
 }
 
+inline void Alert(const std::string& text) {
+  if (AlertPanel* panel = AlertPanel::Instance()) panel->StartAlert(text);
+}
+
+// A key that stands for a button goes through the button: it does what a click does, and
+// nothing while the button is unusable or hidden, so one rule holds for every input.
+inline void Press(const engine::Ref<engine::Button>& b) {
+  engine::Button* p = b.get();
+  if (p && p->object().activeInHierarchy()) p->Press();
+}
+
 inline void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
   if (engine::SceneObject* p = o.get()) p->SetActive(active);
 }

@@ -166,6 +166,13 @@ void BuildLobbyMail(SceneObject& canvas, SceneObject& scripts, LobbyHoldemExtra&
 
   MessagePopup& popup = scripts.AddComponent<MessagePopup>();
   popup.m_MessageBox = &box;
+  // As on the channel screen: a message waits while another dialog (a half-typed transfer) is
+  // open, so it never takes that dialog's Enter.
+  popup.m_CanShow = [canvasRef = engine::Ref<SceneObject>(&canvas),
+                     reader = engine::Ref<SceneObject>(&box.m_MessageBoxRecvNotiPanel->object())] {
+    const SceneObject* c = canvasRef.get();
+    return !c || !AnyDialogShown(*c, reader.get());
+  };
   extra.m_OnBeginUnreadMessageWork = [ref = engine::Ref<MessagePopup>(&popup)] {
     if (MessagePopup* p = ref.get()) p->StartCheckUnreadMessage();
   };

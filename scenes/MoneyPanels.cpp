@@ -156,8 +156,9 @@ money::BankPanel& BuildBank(SceneObject& canvas, SceneObject& scripts, UserInfoS
        &money::BankPanel::OnClick_BankValueMin);
   Wire(PillButton(window, "ValueMax", "Бүгд", {layout::kHalfX, limitsY}, layout::kHalfButton), bank,
        &money::BankPanel::OnClick_BankValueMax);
-  Wire(GoldButton(window, "BankConfirm", "Шилжүүлэх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50), bank,
-       &money::BankPanel::OnClick_BankConfirm);
+  SceneObject& confirm = GoldButton(window, "BankConfirm", "Шилжүүлэх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  Wire(confirm, bank, &money::BankPanel::OnClick_BankConfirm);
+  bank.m_BankConfirmBtn = Dimmed(confirm);
   Wire(PillButton(window, "BankCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), bank,
        &money::BankPanel::OnClick_BankCancel);
   return bank;
@@ -348,8 +349,9 @@ money::LobbyDepositRequest& BuildLobbyCharge(SceneObject& canvas, SceneObject& s
   charge.m_NickNameText = &Label(window, "NickNameText", "", {180, 300}, {440, 56}, {38, true, kCream, TextAnchor::MiddleRight});
   charge.m_BankAccountName = &NameField(window, "BankAccountName", "Данс эзэмшигчийн нэр", 150);
   charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", -30);
-  Wire(GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50), charge,
-       &money::LobbyDepositRequest::OnClick_DepositRequestOk);
+  SceneObject& ok = GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  Wire(ok, charge, &money::LobbyDepositRequest::OnClick_DepositRequestOk);
+  charge.m_DepositRequestOkBtn = Dimmed(ok);
   SceneObject& cancel = PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel);
   Wire(cancel, charge, &money::LobbyDepositRequest::OnClick_DepositRequestCancel);
   DialogKeys(window, nullptr, &cancel);

@@ -120,6 +120,7 @@ void BuildBuyPanel(SceneObject& canvas, AvatarShop& shop) {
   shop.m_BuyBonusText = &Placed(window, "Bonus", "", L::kBuyBonus, {46, true, kGold, TextAnchor::MiddleLeft});
   const ButtonPairObjects buttons = ButtonPair(window, "ItemShopBuy", "Авах", "ItemShopCancel", "Болих", L::kBuyButtonsY);
   Wire(buttons.ok, shop, &AvatarShop::OnClick_ItemShopBuy);
+  shop.m_BuyBtn = buttons.ok.GetComponent<engine::Button>();
   Wire(buttons.cancel, shop, &AvatarShop::OnClick_ItemShopCancel);
   DialogKeys(window, &buttons.ok, &buttons.cancel);
   shop.m_BuyPanel = window.parent();

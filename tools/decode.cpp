@@ -19,6 +19,7 @@
 
 #include "core/GameClient.h"
 #include "core/GameData.h"
+#include "core/MessageList.h"
 #include "core/PlayerInfo.h"
 #include "core/ProtocolTag.h"
 #include "core/RoomInfo.h"
@@ -48,6 +49,8 @@ Json ToJson(const std::shared_ptr<UserInfo>& u) { return u ? ToJson(*u) : Json(n
 Json ToJson(const GameClient::DefRecvData& d) { return {{"success", d.success}, {"result", Text(d.result)}}; }
 
 Json ToJson(const GameClient::UserInfoRecvData& d) { return {{"info", ToJson(d.info)}, {"result", d.result}}; }
+
+Json ToJson(const GameClient::MoneyResult& r) { return {{"success", r.success}, {"result", r.result}}; }
 
 Json ToJson(const GameClient::MoneyData& d) {
   return {{"UserIdx", d.UserIdx}, {"Money", d.Money}, {"Bank", d.Bank}, {"success", d.success}, {"result", d.result}};
@@ -162,12 +165,26 @@ class Reader {
     return r->second(*this, protocol);
   }
 
-  void Forget() { m_Snapshot.reset(); }
+  // Books the reply of an answered message, as the request the client would have sent.
+  void Expect(const std::string& protocol) {
+    m_Asked.reset();
+    const MessageDef* message = FindMessage(protocol);
+    if (message && message->reply == ReplyKind::Answer) m_Asked = m_Client.Expect(protocol);
+  }
+
+  void Forget() {
+    m_Snapshot.reset();
+    m_Asked.reset();
+  }
 
  private:
   using Fn = std::function<Outcome(Reader&, const std::string&)>;
 
   std::shared_ptr<TagNode> Pop(const std::string& protocol) {
+    if (m_Asked) {
+      if (!m_Asked->answered()) throw std::logic_error("the reply did not reach its request");
+      return m_Asked->reply();
+    }
     std::optional<GameClient::RecvNode> n = m_Client.PopRecvData(protocol);
     if (!n) throw std::logic_error("the reply was not kept for polling");
     return n->data;
@@ -192,15 +209,6 @@ class Reader {
     };
   }
 
-  template <class Poller>
-  static Fn Success(Poller poll) {
-    return [poll](Reader& r, const std::string&) {
-      bool success = false;
-      if (!poll(success, r.m_Client)) throw std::logic_error("the reply was not kept for polling");
-      return Outcome{Json{{"success", success}}};
-    };
-  }
-
   static Fn Consumed(std::function<Json()> written) {
     return [written](Reader&, const std::string&) { return Outcome{written()}; };
   }
@@ -211,6 +219,7 @@ class Reader {
 
   GameClient& m_Client;
   std::shared_ptr<GameData> m_Snapshot;
+  ReplyTicket m_Asked;
 
   const std::map<std::string, Fn> m_Readers{
       // account
@@ -249,8 +258,9 @@ class Reader {
          const auto& p = PlayerInfo::Player;
          return Json{{"Money", p ? Json(p->Money) : Json(nullptr)}, {"Bank", p ? Json(p->Bank) : Json(nullptr)}};
        })},
-      {ProtocolTag::Withdraw, Success(&GameClient::CheckWithdraw)},
-      {ProtocolTag::BuyCashItem, Success(&GameClient::CheckBuyCashItem)},
+      {ProtocolTag::Withdraw, Decoded(&GameClient::sMoneyResult)},
+      {ProtocolTag::BuyCashItem, Decoded(&GameClient::sMoneyResult)},
+      {ProtocolTag::DepositRequest, Decoded(&GameClient::sMoneyResult)},
       {ProtocolTag::Cash, Consumed([] { return Json{{"Cash", PlayerInfo::Cash}}; })},
       {ProtocolTag::AddAccountRequest, Consumed(Nothing)},
       {ProtocolTag::ChkAccountRequest,
@@ -278,6 +288,7 @@ Json DecodeLine(GameClient& client, Reader& reader, const std::string& line) {
 
   engine::LogCapture log;
   reader.Forget();
+  if (protocolNode) reader.Expect(protocol);
   client.AddRecvString(line);
   const bool handled = client.ProcessRecvString();
   // The dispatch reports a failing handler as protocol + " - " + the failure's text.

@@ -111,6 +111,11 @@ void GameService::FinishRegister(ConnectionId conn, const std::string& protocol,
   Send(conn, *reply);
 }
 
+bool GameService::WithdrawAllowed(UserId user) const {
+  const Account* account = m_Cardroom.GetAccounts().Find(user);
+  return account && account->bank >= m_Config.minGift;
+}
+
 void GameService::WriteUserInfo(TagNode& reply, const Player& player, bool own) const {
   const UserId user = player.row.idx;
   const Account* account = m_Cardroom.GetAccounts().Find(user);
@@ -124,7 +129,7 @@ void GameService::WriteUserInfo(TagNode& reply, const Player& player, bool own) 
   AddText(reply, "bankinfo", player.row.bankinfo);
   AddNumber(reply, "cash", player.row.cash);
   AddNumber(reply, "mescou", m_Store.CountMail(user).unread);
-  AddFlag(reply, "withdraw", account && account->bank >= m_Config.minGift);
+  AddFlag(reply, "withdraw", WithdrawAllowed(player.row.idx));
   AddFlag(reply, "deposit", player.chargeClearsAt == Duration::max());
 }
 

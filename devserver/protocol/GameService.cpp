@@ -126,7 +126,7 @@ const std::vector<GameService::Route>& GameService::Routes() {
       {"setava", &GameService::OnSetAvatar, true, false},
       {"addaccreq", &GameService::OnAddAccountRequest, true, true},
       {"chkaccreq", &GameService::OnCheckAccountRequest, true, true},
-      {"deposit", &GameService::OnDeposit, true, false},
+      {"deposit", &GameService::OnDeposit, true, true},
       {"depov", &GameService::OnDepositOverlap, true, false},
       {"cardpay", &GameService::OnCardPay, true, false},
       {"meslist", &GameService::OnMessageList, true, true},
@@ -136,6 +136,12 @@ const std::vector<GameService::Route>& GameService::Routes() {
       {"mesread", &GameService::OnMessageRead, true, false},
   };
   return routes;
+}
+
+std::vector<GameService::RouteInfo> GameService::RouteTable() {
+  std::vector<RouteInfo> table;
+  for (const Route& r : Routes()) table.push_back({r.protocol, r.replies});
+  return table;
 }
 
 // ---- connections ---------------------------------------------------------------------------
@@ -229,6 +235,29 @@ void GameService::Advance(Duration dt) {
   SeatAwayPlayers();
   m_Cardroom.Advance(dt);
   GrantDue();
+  ReleaseHeldReplies();
+}
+
+void GameService::SendMoneyReply(const Request& r, const TagNode& reply) {
+  const bool held = std::find(m_HeldOnce.begin(), m_HeldOnce.end(), r.protocol) != m_HeldOnce.end();
+  if (m_Config.holdMoneyReplyOnce <= Duration::zero() || held) return Send(r.conn, reply);
+  m_HeldOnce.emplace_back(r.protocol);
+  engine::Log::Debug("conn " + std::to_string(r.conn) + " " + std::string(r.protocol) + ": reply held for " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(m_Config.holdMoneyReplyOnce).count()) +
+                     " ms");
+  m_Held.push_back({m_Now + m_Config.holdMoneyReplyOnce, r.conn, reply.GetString()});
+}
+
+void GameService::ReleaseHeldReplies() {
+  for (auto it = m_Held.begin(); it != m_Held.end();) {
+    if (it->due > m_Now) {
+      ++it;
+      continue;
+    }
+    // The connection may be gone; the send function drops what has nowhere to go.
+    if (m_SendFunction) m_SendFunction(it->conn, it->text);
+    it = m_Held.erase(it);
+  }
 }
 
 void GameService::SaveAll() {

@@ -90,6 +90,10 @@ struct ServiceConfig {
   std::vector<std::string> operatorMessages;
   // Older messages, already read, that fill an empty mailbox before those (for paging the inbox).
   int readMessages = 0;
+  // Above zero: the first "bankinout" and the first "buycash" reply of the run are held this
+  // long (real time) before they go out; the transfer itself is made at once. For trying what a
+  // client does with a reply that comes after it gave up waiting.
+  std::chrono::microseconds holdMoneyReplyOnce{0};
   // The mail date, yyyyMMddHHmmss; local wall-clock time unless a test sets it.
   std::function<std::string()> dateText;
 };
@@ -126,6 +130,13 @@ class GameService {
   // The table index of a room number (rooms count from 1); -1 when there is none.
   int TableOfRoom(int roomIdx) const;
   Table* MutableTableOfRoom(int roomIdx);
+
+  // The protocols served, each with whether the server replies to it.
+  struct RouteInfo {
+    std::string_view protocol;
+    bool replies;
+  };
+  static std::vector<RouteInfo> RouteTable();
 
  private:
   struct Session {
@@ -235,6 +246,19 @@ class GameService {
   int AddRoom(std::string name, int blindType, bool store);
   void WriteUserInfo(TagNode& reply, const Player& player, bool own) const;
   void GrantDue();
+  // Whether the player may send a gift now: the one rule behind the record's `withdraw` flag
+  // and the refusal of a "withdraw" request.
+  bool WithdrawAllowed(UserId user) const;
+  // Sends a money reply, or holds it once (holdMoneyReplyOnce).
+  void SendMoneyReply(const Request& r, const TagNode& reply);
+  void ReleaseHeldReplies();
+  struct HeldReply {
+    Duration due;
+    ConnectionId conn;
+    std::string text;
+  };
+  std::vector<HeldReply> m_Held;
+  std::vector<std::string> m_HeldOnce;  // the protocols whose reply was held already
 
   ServiceConfig m_Config;
   Store& m_Store;

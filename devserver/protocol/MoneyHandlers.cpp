@@ -48,13 +48,15 @@ void GameService::OnBankInOut(Request& r) {
   AddText(*reply, "result", "success");
   AddNumber(*reply, "money", after.wallet);
   AddNumber(*reply, "bank", after.bank);
-  Send(r.conn, *reply);
+  SendMoneyReply(r, *reply);
 }
 
 void GameService::OnWithdraw(Request& r) {
   const auto money = ReadInt64(r.message, "money");
   const auto nick = ReadText(r.message, "nick");
   if (!money || *money <= 0) return Refuse(r, "bad amount");
+  // The record tells the client whether gifts are allowed; the server holds to the same rule.
+  if (!WithdrawAllowed(r.user())) return Refuse(r, "withdraw not allowed");
   if (*money < m_Config.minGift) return Refuse(r, "below minimum");
   Player* to = nick ? FindPlayerByNick(*nick) : nullptr;
   if (to == nullptr) return Refuse(r, "no nick");
@@ -113,7 +115,7 @@ void GameService::OnBuyCash(Request& r) {
   AddText(*reply, "result", "success");
   AddNumber(*reply, "cash", cashAfter);
   AddNumber(*reply, "money", after.wallet);
-  Send(r.conn, *reply);
+  SendMoneyReply(r, *reply);
 }
 
 void GameService::OnSetAvatar(Request& r) {
@@ -156,6 +158,7 @@ void GameService::OnDeposit(Request& r) {
                      " received. It will be checked; this development server moves no money for it.");
   tx.Commit();
   player->chargeClearsAt = m_Now + Scaled(m_Config.grantDelay);
+  Succeed(r);
 }
 
 void GameService::OnDepositOverlap(Request& r) {

@@ -1,6 +1,7 @@
 // Every reply decoder of the client on arbitrary parsed trees: the input is parsed once, then the
-// tree is handed to every handler (with its callback set, so the decoding runs), to every static
-// decoder, and, as a pending reply of each protocol, to every poller. Each may throw the errors the
+// tree is dispatched as the reply of every message of the message list (an answered one to a
+// request booked for it), handed to every static decoder, and, as a pending reply of each kept
+// protocol, to every poller. Each may throw the errors the
 // dispatch catches; nothing may crash, hang or allocate far beyond the input.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/GameClient.h"
+#include "core/MessageList.h"
 #include "core/ProtocolTag.h"
 #include "core/RoomInfo.h"
 #include "core/TagParser.h"
@@ -31,14 +33,6 @@ GameClient& Client() {
     auto* c = new GameClient();
     c->Init();
     c->OnGameData = [](std::shared_ptr<GameData>) {};
-    c->OnRecvRoomIdxList = [](const std::vector<std::int32_t>&) {};
-    c->OnRecvRoomInfo = [](std::shared_ptr<GameClient::RoomInfo>) {};
-    c->OnRecvRoomIn = [](std::int32_t) {};
-    c->OnLoginResult = [](bool, const std::optional<std::string>&) {};
-    c->OnRegisterResult = [](bool, const std::optional<std::string>&) {};
-    c->OnUserInfoCallback = [](std::shared_ptr<UserInfo>) {};
-    c->OnRecvUserMoney = [](std::int32_t, std::int64_t, std::int64_t) {};
-    c->OnRecvSetUserMoney = [] {};
     return c;
   }();
   return *client;
@@ -51,7 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameClient& client = Client();
   const std::shared_ptr<TagNode> root = TagParser::Parser(std::string(reinterpret_cast<const char*>(data), size));
 
-  for (const auto& entry : client.m_OnRecvWork) Try([&] { entry.second(root); });
+  for (const MessageDef& m : Messages()) {
+    if (!m.handler) continue;
+    if (m.reply == ReplyKind::Answer) {
+      const auto asked = std::make_shared<PendingReply>(std::string(m.protocol));
+      Try([&] { (client.*m.handler)(root); });
+      asked->Deliver(root);
+      Try([&] { GameClient::sMoneyResult(*asked->reply()); });
+      continue;
+    }
+    Try([&] { (client.*m.handler)(root); });
+  }
 
   Try([&] { GameClient::sOnLogin(*root); });
   Try([&] { GameClient::sOnRegister(*root); });
@@ -65,24 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Try([&] { GameClient::ReadJackpot(*root); });
   if (const auto gamedata = root->GetNode(ProtocolTag::GameData)) Try([&] { GameClient::ReadGameData(*gamedata); });
 
-  for (const std::string* protocol :
-       {&ProtocolTag::RoomIndexList, &ProtocolTag::RoomInfo, &ProtocolTag::MessageCou2, &ProtocolTag::MessageList2,
-        &ProtocolTag::MessageUnread, &ProtocolTag::MessageList, &ProtocolTag::Withdraw, &ProtocolTag::BuyCashItem}) {
-    client.AddRecvData(GameClient::RecvNode{*protocol, root, nullptr});
+  for (const MessageDef& m : Messages()) {
+    if (m.reply == ReplyKind::Kept) client.AddRecvData(GameClient::RecvNode{std::string(m.protocol), root, nullptr});
   }
   std::vector<std::int32_t> rooms;
   std::shared_ptr<GameClient::RoomInfo> room;
   std::optional<std::vector<std::int32_t>> counts;
   std::optional<std::vector<UserMessageData>> mail;
-  bool success = false;
   Try([&] { GameClient::CheckRecvRoomIdxList(rooms, client); });
   Try([&] { GameClient::CheckRecvRoomInfo(room, client); });
   Try([&] { GameClient::sRecvMessageCount2(counts, client); });
   Try([&] { GameClient::sRecvMessageList2(mail, client); });
   Try([&] { GameClient::sRecvUnreadMessage(mail, client); });
   Try([&] { GameClient::sRecvMessageList(mail, client); });
-  Try([&] { GameClient::CheckWithdraw(success, client); });
-  Try([&] { GameClient::CheckBuyCashItem(success, client); });
   client.ClearRecvData();
   return 0;
 }

@@ -63,6 +63,7 @@ struct AccountFixture : ::testing::Test {
     engine = std::make_unique<engine::Engine>(std::move(services));
     client = std::make_unique<GameClient>(clienttest::EngineClock(*engine));
     client->Init();  // the start scene does it in the program
+    client->AnswerRequestsOf(GameClient::Instance());  // the senders go through the program's client
     engine->scenes().Register("Boot", [this](engine::Scene& s) { host = &s.CreateRoot("Host").AddComponent<clienttest::Host>(); });
     for (const char* name : {"1_Title", "2_1Channel"}) Stub(name);
   }

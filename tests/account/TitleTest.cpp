@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "account/StoredLogin.h"
+#include "core/ReplyWait.h"
 
 #include "account/LoginProc.h"
 #include "account/LoginSession.h"
@@ -377,8 +378,8 @@ TEST_F(TitleTest, PanelButtons) {
 
 namespace {
 
-// A server that never answers: after 15 s the title gives up with the alert its refusals show,
-// says so in the log, and the next press works again.
+// A server that does not answer: after 15 s the title gives up, says that the server did not
+// answer (not that the id or password is wrong), logs it, and the next press works again.
 TEST_F(TitleTest, LoginAndRegistrationGiveUpAfterFifteenSecondsWithoutAReply) {
   TypeLogin("bat01", "pw123");
   title->OnClick_LoginOK();
@@ -386,7 +387,7 @@ TEST_F(TitleTest, LoginAndRegistrationGiveUpAfterFifteenSecondsWithoutAReply) {
   EXPECT_TRUE(Loading());
   EXPECT_EQ(Alert(), "");
   Advance(0.2);
-  EXPECT_EQ(Alert(), Text(AlertType::LoginFail));
+  EXPECT_EQ(Alert(), WebSockClient::kServerDidNotAnswer);
   EXPECT_TRUE(log.Contains("login2: no reply in 15 s"));
   Advance(1.05);
   EXPECT_FALSE(Loading());
@@ -408,12 +409,37 @@ TEST_F(TitleTest, LoginAndRegistrationGiveUpAfterFifteenSecondsWithoutAReply) {
   title->OnClick_SignUpCancel();
   TypeLogin("bat01", "pw123");
   title->OnClick_LoginOK();
+  Reply("<protocol>login2</protocol><result>wrong id or password</result>");  // the first attempt's, late
   Reply(kLoginOk);
   ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }, 0.05, 1.1));
+  EXPECT_EQ(Alert(), "");
   ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("userinfo: no reply in 15 s"); }, 0.05, 15.1));
   ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("dpacc: no reply in 15 s"); }, 0.05, 15.1));
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "2_1Channel"; }, 0.05, 0.2));
   EXPECT_EQ(SentProtocols(), (std::vector<std::string>{"login2", "userregister2", "login2", "userinfo", "dpacc"}));
+}
+
+// The late reply of a login that gave up belongs to that attempt: a second account typed after it
+// gets its own record, session and stored login, never the first one's.
+TEST_F(TitleTest, ALateLoginReplyGoesToTheAttemptThatGaveUpNotToTheNextAccount) {
+  TypeLogin("bat01", "pw123");
+  title->OnClick_LoginOK();
+  Advance(15.1);
+  EXPECT_EQ(Alert(), WebSockClient::kServerDidNotAnswer);
+  alert->OnClick_AlertImageOk();
+  Advance(1.05);
+  TypeLogin("bold02", "pw456");
+  title->OnClick_LoginOK();
+  Reply("<protocol>login2</protocol><result>success</result><useridx>11</useridx>");  // bat01's, late
+  Advance(0.1);
+  EXPECT_FALSE(log.Contains("로그인성공"));
+  Reply("<protocol>login2</protocol><result>success</result><useridx>22</useridx>");
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }, 0.05, 1.1));
+  ASSERT_NE(PlayerInfo::Player, nullptr);
+  EXPECT_EQ(PlayerInfo::Player->UserIdx, 22);
+  EXPECT_EQ(LoginSession::Instance().m_LoginID, "bold02");
+  EXPECT_EQ(settings->GetString("LoginID", ""), "bold02");
+  EXPECT_EQ(GameClient::Instance().Outstanding("login2"), 0u);
 }
 
 }  // namespace

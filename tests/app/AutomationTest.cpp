@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -468,7 +469,24 @@ TEST_F(Runner, ListObjectsWritesOnePathALine) {
 // enter-room against scripted replies in the program's client: what the room list does.
 class EnterRoom : public Runner {
  protected:
+  // The client matches a "roomin" reply to the request it answers: the scripted one is handed
+  // over once the request went out.
+  struct RoomInAnswers : engine::Behaviour {
+    std::deque<std::string> replies;
+    void Update() override {
+      WebSockClient::GameClient& c = WebSockClient::GameClient::Instance();
+      while (!replies.empty() && c.Outstanding("roomin") > 0) {
+        c.AddRecvString(replies.front());
+        replies.pop_front();
+        c.ProcessRecvString();
+      }
+    }
+  };
+  static inline RoomInAnswers* answers = nullptr;
+
   EnterRoom() {
+    Client().Init();
+    answers = &engine.scenes().persistentScene().CreateRoot("RoomInAnswers").AddComponent<RoomInAnswers>();
     engine.scenes().Register(app::kTableScene, [](Scene& s) { s.CreateRoot("Canvas"); });
     ui::BuildAlertPanel(*engine.scenes().FindObject("Canvas"));
     Client().ClearRecvData();
@@ -483,6 +501,10 @@ class EnterRoom : public Runner {
   }
   static WebSockClient::GameClient& Client() { return WebSockClient::GameClient::Instance(); }
   static void Reply(const std::string& protocol, const std::string& text) {
+    if (protocol == "roomin") {
+      answers->replies.push_back(text);
+      return;
+    }
     Client().AddRecvData({protocol, WebSockClient::TagParser::Parser(text), nullptr});
   }
   static void RoomInfo(int idx, int blind) {

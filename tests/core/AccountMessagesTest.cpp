@@ -182,43 +182,39 @@ TEST_F(AccountTest, UserInfoIsAppliedByTheDispatchThenKeptForPolling) {
   ASSERT_TRUE(Dispatch(kOwnRecord));
   EXPECT_EQ(PlayerInfo::Player->UserNick, "Bat");
   ASSERT_TRUE(client.PopRecvData("userinfo"));
-
-  std::vector<std::shared_ptr<UserInfo>> seen;
-  client.OnUserInfoCallback = [&](std::shared_ptr<UserInfo> info) { seen.push_back(info); };
+  // Each record of the player's own is counted, so a routine that asked for one sees it came.
+  const std::uint64_t records = client.PlayerRecordCount();
   ASSERT_TRUE(Dispatch(kOwnRecord));
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], PlayerInfo::Player);
-  EXPECT_FALSE(client.PopRecvData("userinfo"));
+  EXPECT_EQ(client.PlayerRecordCount(), records + 1);
 }
 
-TEST_F(AccountTest, EachReplyIsKeptUntilItsCallbackIsSet) {
-  const char* texts[] = {
-      "<protocol>login</protocol><result>success</result><useridx>3</useridx>",
-      "<protocol>login2</protocol><result>overlap</result>",
+TEST_F(AccountTest, LoginRepliesGoToTheRequestThatAskedOthersAreKeptForPolling) {
+  const std::string first = "<protocol>login2</protocol><result>success</result><useridx>3</useridx>";
+  const std::string second = "<protocol>login2</protocol><result>success</result><useridx>4</useridx>";
+  // A reply nobody asked for (one still on its way from an earlier attempt) is dropped.
+  EXPECT_FALSE(Dispatch(first));
+  const WebSockClient::ReplyTicket gaveUp = client.Expect("login2");
+  const WebSockClient::ReplyTicket waiting = client.Expect("login2");
+  gaveUp->GiveUp();
+  EXPECT_EQ(client.NewestWaiting("login2"), waiting);
+  ASSERT_TRUE(Dispatch(first));
+  ASSERT_TRUE(Dispatch(second));
+  // The late reply is consumed by the attempt that gave up, so the waiting one gets its own.
+  EXPECT_EQ(gaveUp->reply()->GetNodeValue("useridx"), "3");
+  EXPECT_EQ(waiting->reply()->GetNodeValue("useridx"), "4");
+  EXPECT_EQ(client.Outstanding("login2"), 0u);
+  // Only the routine that asked makes a player of a login reply.
+  EXPECT_EQ(PlayerInfo::Player, nullptr);
+
+  const char* kept[] = {
       "<protocol>userregister</protocol><result>success</result>",
       "<protocol>userregister2</protocol><result>overlap nick</result>",
       "<protocol>moneydata</protocol><result>success</result><idx>3</idx><money>1</money><bank>2</bank>",
   };
-  for (const char* t : texts) ASSERT_TRUE(Dispatch(t));
+  for (const char* t : kept) ASSERT_TRUE(Dispatch(t));
   std::vector<std::string> pending;
   for (const auto& n : client.PendingRecvData()) pending.push_back(n.protocol);
-  EXPECT_EQ(pending, (std::vector<std::string>{"login", "login2", "userregister", "userregister2", "moneydata"}));
-  client.ClearRecvData();
-
-  std::vector<std::string> calls;
-  client.OnLoginResult = [&](bool ok, const std::optional<std::string>& r) {
-    calls.push_back(std::string("login ") + (ok ? "ok " : "fail ") + r.value_or("-"));
-  };
-  client.OnRegisterResult = [&](bool ok, const std::optional<std::string>& r) {
-    calls.push_back(std::string("register ") + (ok ? "ok " : "fail ") + r.value_or("-"));
-  };
-  client.OnRecvUserMoney = [&](std::int32_t idx, std::int64_t money, std::int64_t bank) {
-    calls.push_back("money " + std::to_string(idx) + " " + std::to_string(money) + " " + std::to_string(bank));
-  };
-  for (const char* t : texts) ASSERT_TRUE(Dispatch(t));
-  EXPECT_TRUE(client.PendingRecvData().empty());
-  EXPECT_EQ(calls, (std::vector<std::string>{"login ok ", "login fail overlap", "register ok ", "register fail overlap nick",
-                                             "money 3 1 2"}));
+  EXPECT_EQ(pending, (std::vector<std::string>{"userregister", "userregister2", "moneydata"}));
 }
 
 TEST_F(AccountTest, MoneyReplies) {
@@ -234,15 +230,6 @@ TEST_F(AccountTest, MoneyReplies) {
   EXPECT_FALSE(refused.success);
   EXPECT_EQ(refused.result, "no");
   EXPECT_THROW(GameClient::sOnUserMoney(*Reply("<result>success</result><money>x</money>")), std::invalid_argument);
-
-  // With a callback set, the handler consumes every reply but calls back only on success.
-  int calls = 0;
-  client.OnRecvUserMoney = [&](std::int32_t, std::int64_t, std::int64_t) { ++calls; };
-  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol>"));
-  EXPECT_TRUE(Dispatch("<protocol>moneydata</protocol><result>fail</result>"));
-  EXPECT_EQ(logged, std::vector<std::string>{"OnUserMoney Error"});
-  EXPECT_EQ(calls, 0);
-  EXPECT_TRUE(client.PendingRecvData().empty());
 }
 
 TEST_F(AccountTest, SetMoneyRepliesAreAlwaysConsumed) {
@@ -253,11 +240,10 @@ TEST_F(AccountTest, SetMoneyRepliesAreAlwaysConsumed) {
       ASSERT_TRUE(Dispatch(t));
     }
   };
-  feedAll();  // no callback: nothing to call, still consumed
-  client.OnRecvSetUserMoney = [&] { ++calls; };
+  client.onBalancesChanged.AddListener([&] { ++calls; });
   feedAll();
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(logged, (std::vector<std::string>{"OnSetUserMoney Error", "OnSetUserMoney Error"}));
+  EXPECT_EQ(logged, (std::vector<std::string>{"OnSetUserMoney Error"}));
   EXPECT_TRUE(client.PendingRecvData().empty());
 }
 

@@ -57,9 +57,9 @@ TEST_F(WireTest, EverySenderWritesItsTagsInOrder) {
     std::function<bool()> send;
     Tags tags;
   } cases[] = {
-      {"Send_Login", [] { return GameClient::Send_Login("bat01", "pw 1"); },
+      {"Send_Login", [] { return GameClient::Send_Login("bat01", "pw 1") != nullptr; },
        {{"protocol", "login"}, {"id", "bat01"}, {"pass", "pw 1"}}},
-      {"Send_Login2", [] { return GameClient::Send_Login2("bat01", "pw", "mn"); },
+      {"Send_Login2", [] { return GameClient::Send_Login2("bat01", "pw", "mn") != nullptr; },
        {{"protocol", "login2"}, {"id", "bat01"}, {"pass", "pw"}, {"clientdvn", "mn"}}},
       {"Send_Register", [] { return GameClient::Send_Register("bat01", "pw", "Bat", "Khan/123/Bold", "9911"); },
        {{"protocol", "userregister"}, {"id", "bat01"}, {"pass", "pw"}, {"nick", "Bat"}, {"name", "Khan/123/Bold"},
@@ -77,9 +77,9 @@ TEST_F(WireTest, EverySenderWritesItsTagsInOrder) {
       {"Send_RoomIdxList", [] { return GameClient::Send_RoomIdxList(0); },
        {{"protocol", "roomidxlist"}, {"blindtype", "0"}}},
       {"Send_RoomInfo", [] { return GameClient::Send_RoomInfo(12); }, {{"protocol", "roominfo"}, {"idx", "12"}}},
-      {"Send_CreateRoom", [] { return GameClient::Send_CreateRoom("abc_Room_20240131-235959", 2); },
+      {"Send_CreateRoom", [] { return GameClient::Send_CreateRoom("abc_Room_20240131-235959", 2) != nullptr; },
        {{"protocol", "createroom"}, {"roomname", "abc_Room_20240131-235959"}, {"blindtype", "2"}}},
-      {"Send_RoonIn", [] { return GameClient::Send_RoonIn(2147483647); },
+      {"Send_RoonIn", [] { return GameClient::Send_RoonIn(2147483647) != nullptr; },
        {{"protocol", "roomin"}, {"idx", "2147483647"}}},
       {"Send_GetMessageCount2", [] { return GameClient::Send_GetMessageCount2(); }, {{"protocol", "mescou2"}}},
       {"Send_GetMessageList2", [] { return GameClient::Send_GetMessageList2(-1); },

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/GameClient.h"
+#include "core/MessageList.h"
 #include "core/GameClientUtil.h"
 #include "engine/Log.h"
 
@@ -31,37 +32,37 @@ struct DispatchTest : ::testing::Test {
 
 TEST_F(DispatchTest, KeptReplyIsPoppedOnceThenNone) {
   std::shared_ptr<TagNode> handed;
-  client.AddRecvWork("login", [&](const std::shared_ptr<TagNode>& root) {
+  client.AddRecvWork("userregister", [&](const std::shared_ptr<TagNode>& root) {
     handed = root;
     return false;
   });
-  Feed({"<protocol>login</protocol><result>success</result><useridx>7</useridx>"});
+  Feed({"<protocol>userregister</protocol><result>success</result><useridx>7</useridx>"});
   client.Update();
 
-  std::optional<GameClient::RecvNode> n = client.PopRecvData("login");
+  std::optional<GameClient::RecvNode> n = client.PopRecvData("userregister");
   ASSERT_TRUE(n);
-  EXPECT_EQ(n->protocol, "login");
+  EXPECT_EQ(n->protocol, "userregister");
   EXPECT_EQ(n->data, handed);
   EXPECT_EQ(n->data->Name, "root");
   EXPECT_EQ(n->data->GetNodeValue("useridx"), "7");
-  EXPECT_FALSE(client.PopRecvData("login"));
-  EXPECT_FALSE(client.PopRecvData("Login"));
+  EXPECT_FALSE(client.PopRecvData("userregister"));
+  EXPECT_FALSE(client.PopRecvData("UserRegister"));
 }
 
 TEST_F(DispatchTest, PendingRepliesArePoppedOldestFirstPerProtocol) {
   client.Init();
-  client.AddRecvWork("roomin", Keep());
-  Feed({"<protocol>meslist</protocol><n>1</n>", "<protocol>roomin</protocol>", "<protocol>meslist</protocol><n>2</n>"});
+  client.AddRecvWork("roominfo", Keep());
+  Feed({"<protocol>meslist</protocol><n>1</n>", "<protocol>roominfo</protocol>", "<protocol>meslist</protocol><n>2</n>"});
   client.Update();
-  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist", "roomin", "meslist"}));
+  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist", "roominfo", "meslist"}));
 
   EXPECT_EQ(client.PopRecvData("meslist")->data->GetNodeValue("n"), "1");
   EXPECT_EQ(client.PopRecvData("meslist")->data->GetNodeValue("n"), "2");
   EXPECT_FALSE(client.PopRecvData("meslist"));
-  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"roomin"}));
+  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"roominfo"}));
 
   client.ClearRecvData();
-  EXPECT_FALSE(client.PopRecvData("roomin"));
+  EXPECT_FALSE(client.PopRecvData("roominfo"));
 }
 
 // A reply without a handler, or whose handler fails, is dropped with a console line, and the
@@ -134,20 +135,26 @@ TEST_F(DispatchTest, InitRegistersEachNameOnceAndKeepsExistingHandlers) {
   });
   client.Init();
   client.Init();
-  std::set<std::string> names;
+  // Exactly the messages of the list whose replies the client reads.
+  std::set<std::string> names, listed;
   for (const auto& [name, work] : client.m_OnRecvWork) names.insert(name);
-  EXPECT_EQ(names, (std::set<std::string>{"login", "login2", "userinfo", "userregister", "userregister2", "moneydata",
-                                          "setmoney", "bankinout", "roominfo", "roomidxlist", "createroom", "roomin",
-                                          "roomout", "gamedata", "getcash", "withdraw", "dpacc", "addaccreq",
-                                          "chkaccreq", "buycash", "meslist", "mesunread", "mescou2", "meslist2"}));
+  for (const WebSockClient::MessageDef& m : WebSockClient::Messages()) {
+    if (m.handler) listed.insert(std::string(m.protocol));
+  }
+  EXPECT_EQ(names, listed);
 
+  const WebSockClient::ReplyTicket gift = client.Expect("withdraw");
+  const WebSockClient::ReplyTicket purchase = client.Expect("buycash");
   for (const char* p : {"roomout", "withdraw", "addaccreq", "buycash", "meslist", "mesunread", "mescou2", "meslist2"}) {
     client.AddRecvString(std::string("<protocol>") + p + "</protocol>");
   }
   client.Update();
   EXPECT_EQ(ownWithdraw, 1);
-  // The leave and account-request replies are consumed; the others stay for their pollers.
-  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"buycash", "meslist", "mesunread", "mescou2", "meslist2"}));
+  // Answers go to their requests; the leave and account-request replies are consumed; the
+  // others stay for their pollers.
+  EXPECT_TRUE(gift->answered());
+  EXPECT_TRUE(purchase->answered());
+  EXPECT_EQ(PendingProtocols(), (std::vector<std::string>{"meslist", "mesunread", "mescou2", "meslist2"}));
 }
 
 TEST_F(DispatchTest, LogHookIsOptional) {

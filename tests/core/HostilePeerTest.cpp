@@ -110,10 +110,10 @@ struct HostilePeerTest : EngineFixture {
     ASSERT_TRUE(client.IsConnect());
     ASSERT_TRUE(sane.WaitOpen());
     EXPECT_TRUE(client.PendingRecvData().empty());
-    client.Send("<protocol>login2</protocol>");
+    const WebSockClient::ReplyTicket asked = client.Ask(WebSockClient::Request("login2"));
     ASSERT_TRUE(sane.WaitReceived(1));
     ASSERT_TRUE(sane.SendToClient(Deflated("<protocol>login2</protocol><result>fail</result>")));
-    EXPECT_TRUE(FramesUntil([&] { return client.PopRecvData("login2").has_value(); }));
+    EXPECT_TRUE(FramesUntil([&] { return asked->answered(); }));
     EXPECT_FALSE(client.PopRecvData("roomin"));
     client.Disconnect();
   }
@@ -237,6 +237,7 @@ TEST_F(HostilePeerTest, AReplyThatNeverComesEndsTheWaitAfterFifteenSeconds) {
   engine::LogCapture log;
   std::optional<GameClient::RecvNode> reply;
   WaitResult result = WaitResult::Ready;
+  const WebSockClient::ReplyTicket asked = client.Ask(WebSockClient::Request("login"));
   host->StartRoutine(WaitForReply(client, "login", reply, result), "wait");
   for (int i = 0; i < 14 * 4; ++i) engine.Step(0.25);
   EXPECT_TRUE(host->IsRoutineRunning("wait"));
@@ -246,6 +247,9 @@ TEST_F(HostilePeerTest, AReplyThatNeverComesEndsTheWaitAfterFifteenSeconds) {
   EXPECT_FALSE(reply);
   EXPECT_TRUE(log.Contains("login: no reply in 15 s"));
   EXPECT_TRUE(client.IsConnect());
+  // Given up, still booked: a late reply is consumed by it, not by the next login.
+  EXPECT_TRUE(asked->gaveUp());
+  EXPECT_EQ(client.Outstanding("login"), 1u);
 }
 
 // A server that completes the handshake, starts a frame and drops the link in its middle.

@@ -45,30 +45,33 @@ struct MoneyTest : ::testing::Test {
   }
 };
 
-TEST_F(MoneyTest, CashGroupRepliesAreKeptOrConsumedAsRegistered) {
+TEST_F(MoneyTest, CashGroupRepliesAreConsumedOrAnswerTheirRequests) {
   const struct {
     const char* text;
-    bool kept;
+    const char* answers;  // the request it answers, or none
   } cases[] = {
-      {"<protocol>getcash</protocol><result>fail</result>", false},
-      {"<protocol>withdraw</protocol><result>success</result>", true},
-      {"<protocol>dpacc</protocol><acc>Khan 5001</acc>", false},
-      {"<protocol>addaccreq</protocol><result>success</result>", false},
-      {"<protocol>chkaccreq</protocol><result>fail</result>", false},
-      {"<protocol>buycash</protocol><result>fail</result>", true},
-      {"<protocol>roomout</protocol>", false},
+      {"<protocol>getcash</protocol><result>fail</result>", nullptr},
+      {"<protocol>withdraw</protocol><result>success</result>", "withdraw"},
+      {"<protocol>dpacc</protocol><acc>Khan 5001</acc>", nullptr},
+      {"<protocol>addaccreq</protocol><result>success</result>", nullptr},
+      {"<protocol>chkaccreq</protocol><result>fail</result>", nullptr},
+      {"<protocol>buycash</protocol><result>fail</result>", "buycash"},
+      {"<protocol>deposit</protocol><result>no account</result>", "deposit"},
+      {"<protocol>roomout</protocol>", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     client.ClearRecvData();
+    const WebSockClient::ReplyTicket asked = c.answers ? client.Expect(c.answers) : nullptr;
     EXPECT_TRUE(Dispatch(c.text));
-    EXPECT_EQ(client.PendingRecvData().size(), c.kept ? 1u : 0u);
+    EXPECT_TRUE(client.PendingRecvData().empty());
+    EXPECT_TRUE(!asked || asked->answered());
   }
   EXPECT_EQ(PlayerInfo::DepositAccount, "Khan 5001");
   EXPECT_TRUE(console.Texts().empty());
 
   // Replies that have no handler are dropped as unknown.
-  for (const char* p : {"deposit", "depov", "cardpay", "betting", "exitready", "showcard"}) {
+  for (const char* p : {"depov", "cardpay", "betting", "exitready", "showcard"}) {
     console.Clear();
     EXPECT_FALSE(Dispatch(std::string("<protocol>") + p + "</protocol><result>success</result>"));
     EXPECT_EQ(console.Texts(), std::vector<std::string>{std::string(p) + " - no handler for this protocol"});
@@ -96,7 +99,7 @@ TEST_F(MoneyTest, BankInOutReplies) {
        {"Bank result err - Value \"99999999999999999999\" is out of range for a 64-bit integer"}, true},
   };
   int called = 0;
-  client.OnRecvSetUserMoney = [&] { ++called; };
+  client.onBalancesChanged.AddListener([&] { ++called; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
     LogIn(1, 2);
@@ -109,35 +112,39 @@ TEST_F(MoneyTest, BankInOutReplies) {
     EXPECT_EQ(called, c.callback ? 1 : 0);
   }
 
-  // Without a player there is nothing to update; without a callback nothing is called.
+  // Without a player there is nothing to update.
   PlayerInfo::Player.reset();
-  client.OnRecvSetUserMoney = nullptr;
   logged.clear();
   EXPECT_TRUE(client.OnBankInOut(TagParser::Parser("<result>success</result><money>1</money><bank>2</bank>")));
   EXPECT_EQ(logged, std::vector<std::string>{"Bank result err - no player record"});
 }
 
-TEST_F(MoneyTest, CheckWithdrawTakesTheOldestGiftReply) {
-  bool success = true;
-  EXPECT_FALSE(GameClient::CheckWithdraw(success, client));
-  EXPECT_TRUE(success);  // untouched when nothing is pending
-
-  for (const char* t : {"<protocol>withdraw</protocol><result>fail</result>",
-                        "<protocol>buycash</protocol><result>success</result>",
-                        "<protocol>withdraw</protocol><result>success</result>",
-                        "<protocol>withdraw</protocol>"}) {
-    ASSERT_TRUE(Dispatch(t));
+TEST_F(MoneyTest, EachMoneyReplyGoesToTheOldestRequestOfItsProtocol) {
+  for (const char* protocol : {"withdraw", "buycash", "deposit", "bankinout"}) {
+    SCOPED_TRACE(protocol);
+    const std::string p = protocol;
+    // Nobody asked: dropped, never kept for a later request.
+    logged.clear();
+    EXPECT_FALSE(Dispatch("<protocol>" + p + "</protocol><result>success</result>"));
+    EXPECT_TRUE(Pending().empty());
+    const WebSockClient::ReplyTicket gaveUp = client.Expect(p);
+    const WebSockClient::ReplyTicket waiting = client.Expect(p);
+    gaveUp->GiveUp();
+    EXPECT_EQ(client.Outstanding(p), 2u);
+    Dispatch("<protocol>" + p + "</protocol><result>not enough money</result>");
+    EXPECT_EQ(client.Outstanding(p), 1u);
+    EXPECT_FALSE(waiting->answered());
+    Dispatch("<protocol>" + p + "</protocol><result>success</result>");
+    const GameClient::MoneyResult late = GameClient::sMoneyResult(*gaveUp->reply());
+    const GameClient::MoneyResult own = GameClient::sMoneyResult(*waiting->reply());
+    EXPECT_FALSE(late.success);
+    EXPECT_EQ(late.result, "not enough money");
+    EXPECT_TRUE(own.success);
+    EXPECT_EQ(client.Outstanding(p), 0u);
   }
-  const bool expected[] = {false, true, false};  // the last has no result: not a success
-  for (bool e : expected) {
-    ASSERT_TRUE(GameClient::CheckWithdraw(success, client));
-    EXPECT_EQ(success, e);
-  }
-  EXPECT_FALSE(GameClient::CheckWithdraw(success, client));
-  EXPECT_EQ(Pending(), std::vector<std::string>{"buycash"});
 }
 
-TEST_F(MoneyTest, CheckBuyCashItemAppliesTheNewBalancesOnSuccess) {
+TEST_F(MoneyTest, ACashPurchaseReplyAppliesTheNewBalancesOnSuccess) {
   const struct {
     const char* reply;
     bool success;
@@ -148,23 +155,22 @@ TEST_F(MoneyTest, CheckBuyCashItemAppliesTheNewBalancesOnSuccess) {
       {"<result>not enough cash</result><money>900</money><cash>40</cash>", false, 1, 2, {}},
       {"<money>900</money><cash>40</cash>", false, 1, 2, {}},
       // The purchase was made; balances that cannot be read are left for the next user record.
-      {"<result>success</result><money>900</money>", true, 1, 2, {"CheckBuyCashItem err - no cash"}},
+      {"<result>success</result><money>900</money>", true, 1, 2, {"RecvBuyCash err - no cash"}},
       {"<result>success</result><money>9x</money><cash>40</cash>", true, 1, 2,
-       {"CheckBuyCashItem err - Value \"9x\" is not a 64-bit integer"}},
+       {"RecvBuyCash err - Value \"9x\" is not a 64-bit integer"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
     LogIn(1, 0);
     PlayerInfo::Cash = 2;
     logged.clear();
+    const WebSockClient::ReplyTicket asked = client.Expect("buycash");
     ASSERT_TRUE(Dispatch(std::string("<protocol>buycash</protocol>") + c.reply));
-    bool success = !c.success;
-    ASSERT_TRUE(GameClient::CheckBuyCashItem(success, client));
-    EXPECT_EQ(success, c.success);
+    ASSERT_TRUE(asked->answered());
+    EXPECT_EQ(GameClient::sMoneyResult(*asked->reply()).success, c.success);
     EXPECT_EQ(PlayerInfo::Player->Money, c.money);
     EXPECT_EQ(PlayerInfo::Cash, c.cash);
     EXPECT_EQ(logged, c.logged);
-    EXPECT_FALSE(GameClient::CheckBuyCashItem(success, client));
   }
 }
 

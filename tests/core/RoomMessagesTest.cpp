@@ -136,34 +136,23 @@ TEST_F(RoomTest, CreateAndEnterReplies) {
   EXPECT_THROW(GameClient::sRecvCreateRoom(*Reply("<result>success</result><idx>x</idx>")), std::invalid_argument);
 }
 
-TEST_F(RoomTest, HandlersCallTheirCallbacksOnceSet) {
-  const std::string texts[] = {
-      "<protocol>roomidxlist</protocol><cou>1</cou><room0>5</room0>", RoomReply({kBat}),
-      "<protocol>createroom</protocol><result>success</result><idx>30</idx>",
-      "<protocol>roomin</protocol><result>success</result><idx>-3</idx>", "<protocol>roomout</protocol>"};
+TEST_F(RoomTest, ListAndRoomRepliesAreKeptForPollingAndAnswersGoToTheirRequests) {
+  const std::string texts[] = {"<protocol>roomidxlist</protocol><cou>1</cou><room0>5</room0>", RoomReply({kBat}),
+                               "<protocol>roomout</protocol>"};
   for (const auto& t : texts) Dispatch(t);
   std::vector<std::string> pending;
   for (const auto& n : client.PendingRecvData()) pending.push_back(n.protocol);
-  EXPECT_EQ(pending, (std::vector<std::string>{"roomidxlist", "roominfo", "createroom", "roomin"}));
+  EXPECT_EQ(pending, (std::vector<std::string>{"roomidxlist", "roominfo"}));
   client.ClearRecvData();
 
-  std::vector<std::vector<std::int32_t>> lists;
-  std::vector<std::shared_ptr<GameClient::RoomInfo>> rooms;
-  std::vector<std::int32_t> entered;
-  client.OnRecvRoomIdxList = [&](const std::vector<std::int32_t>& l) { lists.push_back(l); };
-  client.OnRecvRoomInfo = [&](std::shared_ptr<GameClient::RoomInfo> r) { rooms.push_back(r); };
-  client.OnRecvRoomIn = [&](std::int32_t i) { entered.push_back(i); };
-  for (const auto& t : texts) Dispatch(t);
-  Dispatch(RoomReply({kBat}, "fail"));                // a failed room: the callback gets none
-  Dispatch("<protocol>roomidxlist</protocol>");       // no list to hand on: consumed, logged
+  // Creating and entering are answered: each reply goes to the request that asked, none is kept.
+  const WebSockClient::ReplyTicket create = client.Expect("createroom");
+  const WebSockClient::ReplyTicket enter = client.Expect("roomin");
+  Dispatch("<protocol>createroom</protocol><result>success</result><idx>30</idx>");
+  Dispatch("<protocol>roomin</protocol><result>success</result><idx>-3</idx>");
+  EXPECT_EQ(GameClient::sRecvCreateRoom(*create->reply()), 30);
+  EXPECT_EQ(GameClient::sRecvRoomIn(*enter->reply()), -3);
   EXPECT_TRUE(client.PendingRecvData().empty());
-  EXPECT_EQ(lists, (std::vector<std::vector<std::int32_t>>{{5}}));
-  ASSERT_EQ(rooms.size(), 2u);
-  ASSERT_TRUE(rooms[0]);
-  EXPECT_EQ(rooms[0]->RoomIdx, 12);
-  EXPECT_EQ(rooms[1], nullptr);
-  EXPECT_EQ(entered, (std::vector<std::int32_t>{30, -3}));  // createroom goes to OnRecvRoomIn too
-  EXPECT_EQ(logged, std::vector<std::string>{"RecvRoomIdxList error"});
 }
 
 TEST_F(RoomTest, PollersTakeRepliesOldestFirst) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/MessageList.h"
+
 #include "devserver/protocol/Wire.h"
 #include "engine/Log.h"
 #include "tests/devserver/ProtocolHarness.h"
@@ -19,6 +23,20 @@ class ProtocolTest : public ::testing::Test {
   TempDatabase db;
   Store store{db.Path()};
 };
+
+// The client's message list and the server's routes name the same messages, and agree on which
+// of them are answered: a reply the client matches to its request must always come, and one it
+// does not expect must never.
+TEST(MessageList, EveryMessageIsARouteAndAnsweredExactlyWhenTheServerReplies) {
+  const auto routes = GameService::RouteTable();
+  for (const WebSockClient::MessageDef& m : WebSockClient::Messages()) {
+    SCOPED_TRACE(std::string(m.protocol));
+    const auto route = std::find_if(routes.begin(), routes.end(), [&](const auto& r) { return r.protocol == m.protocol; });
+    ASSERT_NE(route, routes.end());
+    EXPECT_EQ(route->replies, m.reply != WebSockClient::ReplyKind::None);
+  }
+  for (const auto& r : routes) EXPECT_NE(WebSockClient::FindMessage(r.protocol), nullptr) << r.protocol;
+}
 
 TEST_F(ProtocolTest, RegistrationRefusesBadAndTakenNamesAndKeepsOnlyHashes) {
   engine::LogCapture log;
@@ -364,7 +382,11 @@ TEST_F(ProtocolTest, GiftsMoveBankToBankAndMailBothSides) {
   Harness h(store);
   const UserId alice = h.Join(1, "alice1");
   const UserId bob = h.Join(2, "bobby1");
+  // While the record says gifts are off, a gift is refused whatever the client does.
+  EXPECT_EQ(Value(h.Reply(1, "userinfo", {{"useridx", std::to_string(alice)}}), "withdraw"), "f");
+  EXPECT_EQ(h.Ask(1, "withdraw", {{"money", "30000000"}, {"nick", "bobby1N"}}), "withdraw not allowed");
   ASSERT_EQ(h.Ask(1, "bankinout", {{"type", "in"}, {"money", "45000000"}}), "success");
+  EXPECT_EQ(Value(h.Reply(1, "userinfo", {{"useridx", std::to_string(alice)}}), "withdraw"), "t");
   ASSERT_EQ(Value(h.Reply(2, "roomin", {{"idx", "1"}}), "idx"), "1");  // a seated recipient is fine
   struct Case {
     const char* money;
@@ -390,6 +412,29 @@ TEST_F(ProtocolTest, GiftsMoveBankToBankAndMailBothSides) {
   for (const UserRow& row : store.LoadUsers())
     EXPECT_EQ(row.bank, row.idx == alice ? 15'000'000 : 30'000'000);
   EXPECT_EQ(h.Service().CheckInvariants(), "");
+}
+
+// The one-off delay: the first transfer and the first purchase are made at once, their replies go
+// out late; the ones after them are not held.
+TEST_F(ProtocolTest, TheHoldOptionDelaysTheFirstMoneyRepliesOnceAndMovesTheMoneyAtOnce) {
+  ServiceConfig config = TestConfig();
+  config.holdMoneyReplyOnce = 20s;
+  Harness h(store, config);
+  const UserId alice = h.Join(1, "alice1");
+  for (const char* protocol : {"bankinout", "buycash"}) {
+    SCOPED_TRACE(protocol);
+    const Tags tags = std::string(protocol) == "bankinout" ? Tags{{"type", "in"}, {"money", "1000000"}}
+                                                           : Tags{{"cash", "10"}, {"money", "1000"}};
+    const Money wallet = h.Service().Room().GetAccounts().Find(alice)->wallet;
+    h.Send(1, protocol, tags);
+    EXPECT_EQ(h.Pending(1), 0u);
+    EXPECT_NE(h.Service().Room().GetAccounts().Find(alice)->wallet, wallet);
+    h.Advance(19s);
+    EXPECT_EQ(h.Pending(1), 0u);
+    h.Advance(2s);
+    EXPECT_EQ(h.Result(1, protocol), "success");
+    EXPECT_EQ(h.Ask(1, protocol, tags), "success");  // not held again
+  }
 }
 
 TEST_F(ProtocolTest, CashBuysCappedGameMoneyAndTheAvatarChanges) {
@@ -424,7 +469,8 @@ TEST_F(ProtocolTest, AccountRequestIsGrantedAfterTheDelayAndChargesAreAnsweredBy
   const UserId alice = h.Join(1, "alice1");
   auto state = [&] { return Value(h.Reply(1, "chkaccreq"), "state"); };
   EXPECT_EQ(state(), "-1");
-  h.Send(1, "deposit", {{"money", "50000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}});  // no account yet
+  // Every charge request is answered, so the client can show a refusal.
+  EXPECT_EQ(h.Ask(1, "deposit", {{"money", "50000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}}), "no account");
   EXPECT_EQ(h.Ask(1, "addaccreq"), "success");
   EXPECT_EQ(state(), "0");
   h.Advance(4900ms);
@@ -433,10 +479,11 @@ TEST_F(ProtocolTest, AccountRequestIsGrantedAfterTheDelayAndChargesAreAnsweredBy
   EXPECT_EQ(state(), "1");
   EXPECT_EQ(Value(h.Reply(1, "mescou2"), "unreadcou"), "1");
 
-  h.Send(1, "deposit", {{"money", "19999"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}});
-  h.Send(1, "deposit", {{"money", "50000"}, {"message", "<b>"}, {"clientdvn", "KESTRUM"}});
-  h.Send(1, "deposit", {{"money", "50000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}});
-  h.Send(1, "deposit", {{"money", "60000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}});  // one is open
+  EXPECT_EQ(h.Ask(1, "deposit", {{"money", "19999"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}}), "bad amount");
+  EXPECT_EQ(h.Ask(1, "deposit", {{"money", "50000"}, {"message", "<b>"}, {"clientdvn", "KESTRUM"}}), "bad text");
+  EXPECT_EQ(h.Ask(1, "deposit", {{"money", "50000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}}), "success");
+  EXPECT_EQ(h.Ask(1, "deposit", {{"money", "60000"}, {"message", "Alice"}, {"clientdvn", "KESTRUM"}}),
+            "request pending");  // one is open
   EXPECT_EQ(store.CountPaymentRecords(alice, "deposit"), 1);
   EXPECT_EQ(Value(h.Reply(1, "userinfo", {{"useridx", std::to_string(alice)}}), "deposit"), "f");
   h.Advance(5100ms);
@@ -446,7 +493,7 @@ TEST_F(ProtocolTest, AccountRequestIsGrantedAfterTheDelayAndChargesAreAnsweredBy
   h.Send(1, "depov", {{"date", "3051407"}, {"name", "Alice"}, {"nameacc", "A. Holder"}, {"acc", "1234"}});
   h.Send(1, "cardpay", {{"money", "50000"}, {"dvn", "KESTRUM"}});
   h.Send(1, "cardpay", {{"money", "29999"}, {"dvn", "KESTRUM"}});
-  EXPECT_EQ(h.Pending(1), 0u);  // none of them has a reply
+  EXPECT_EQ(h.Pending(1), 0u);  // neither the deposit check nor the card payment has a reply
   auto mail = h.Reply(1, "meslist");
   ASSERT_EQ(Value(mail, "cou"), "4");
   EXPECT_EQ(Value(mail->GetNode("mes1"), "mes").rfind("Charge request of 50,000 from Alice received.", 0), 0u);
@@ -531,7 +578,7 @@ TEST_F(ProtocolTest, MalformedMessagesAreAnsweredOrDroppedAndMoveNoMoney) {
       {"<protocol>roominfo</protocol><idx>99999999999</idx>", "roominfo", "bad idx"},
       {"<protocol>gamedata</protocol>", "gamedata", "bad idx"},
       {"<protocol>createroom</protocol><roomname>a</b></roomname><blindtype>1</blindtype>", "createroom", "bad name"},
-      {"<protocol>withdraw</protocol><money>30000000</money>", "withdraw", "no nick"},
+      {"<protocol>withdraw</protocol><money>30000000</money>", "withdraw", "withdraw not allowed"},
       {"<protocol>mesunread</protocol><idx>-</idx>", "mesunread", "bad idx"},
   };
   for (const Case& c : cases) {

@@ -320,6 +320,7 @@ class ConnectedChannel : public Channel {
 };
 
 TEST_F(ConnectedChannel, EveryThreeSecondsThePlayerRecordAndAccountRequestStateAreAsked) {
+  PlayerInfo::DepositAccount = "Khan 5001";  // the login brought the payment settings
   Open();  // a few frames of 0.02 s
   const double opened = engine.time();
   while (engine.time() - opened < 2.9) engine.Step(0.1);
@@ -332,6 +333,32 @@ TEST_F(ConnectedChannel, EveryThreeSecondsThePlayerRecordAndAccountRequestStateA
   while (engine.time() - opened < 6.4) engine.Step(0.1);
   ASSERT_TRUE(peer.WaitReceived(4));
   EXPECT_EQ(Received().size(), 4u);
+}
+
+// The login gave up on the payment settings: the channel asks for them with its 3 s refresh until
+// they come, then takes them over and stops asking.
+TEST_F(ConnectedChannel, PaymentSettingsTheLoginDidNotGetAreAskedForUntilTheyCome) {
+  int loads = 0;
+  engine.scenes().Register("2_1Channel", [this, &loads](Scene& s) {
+    Build(s);
+    mgr->m_OnLoadPaymentMethods = [&] { ++loads; };
+  });
+  PlayerInfo::DepositAccount.reset();
+  Open();
+  EXPECT_EQ(loads, 1);
+  const double opened = engine.time();
+  while (engine.time() - opened < 3.2) engine.Step(0.1);
+  ASSERT_TRUE(peer.WaitReceived(3));
+  EXPECT_EQ(Received(), (std::vector<std::string>{"userinfo", "chkaccreq", "dpacc"}));
+  GameClient::Instance().Init();
+  GameClient::Instance().AddRecvString("<protocol>dpacc</protocol><acc>Khan 5001</acc><bank>Khan</bank>");
+  GameClient::Instance().ProcessRecvString();
+  while (engine.time() - opened < 6.4) engine.Step(0.1);
+  EXPECT_EQ(loads, 2);
+  while (engine.time() - opened < 9.6) engine.Step(0.1);
+  ASSERT_TRUE(peer.WaitReceived(7));
+  const std::vector<std::string> all = Received();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "dpacc"), 1);
 }
 
 // Two hours at the channel screen, with the table's snapshots still arriving after it closed:

@@ -14,6 +14,7 @@
 #include "core/ClientObject.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
+#include "core/ReplyWait.h"
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -101,8 +102,12 @@ class LobbyScene : public ::testing::Test {
     THGameInfo::m_RoomIdx = 0;
   }
 
-  // The unread-message pop-up asks on its own clock; these tests are about the rooms.
-  static bool IsMail(const std::string& sent) { return sent.find("<protocol>mesunread</protocol>") != std::string::npos; }
+  // The unread-message pop-up and the inbox badge ask on their own clocks; these tests are about
+  // the rooms.
+  static bool IsMail(const std::string& sent) {
+    return sent.find("<protocol>mesunread</protocol>") != std::string::npos ||
+           sent.find("<protocol>userinfo</protocol>") != std::string::npos;
+  }
   // The next request the client sent (waiting for it), as text.
   std::string Next() {
     for (;;) {
@@ -346,6 +351,58 @@ TEST_F(LobbyScene, EnteringTheRoomGoesToTheTableASecondAfterTheServerSaysYes) {
   EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 21"));
 }
 
+// No room entry or creation is stuck on a lost reply: the wait ends by Escape or after 15 s with the
+// list usable again, and a late seat the server gave after all is handed back.
+TEST_F(LobbyScene, AnUnansweredEntryOrCreationGivesUpAndTheListStaysUsable) {
+  const std::vector<Room> rooms{{21, 1, 2}};
+  for (const bool byEscape : {true, false}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "15 s");
+    Open(rooms);
+    GoToRoom(0, rooms);
+    engine.input().Tap(*Find("Pages/Content/Room1/Parts/Active/PlayBtn"));
+    Step();
+    Step();
+    Expect("roomin", "<idx>21</idx>");
+    ASSERT_TRUE(Shown("LoadingPanel"));
+    if (byEscape) {
+      engine.input().KeyPress(engine::Key::Escape);
+      Step();
+      Step();
+      EXPECT_EQ(AlertText(), "");
+    } else {
+      Run(15.1);
+      EXPECT_EQ(AlertText(), WebSockClient::kServerDidNotAnswer);
+      engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+      Step();
+    }
+    EXPECT_FALSE(Shown("LoadingPanel"));
+    Reply(RoomInReply(21));  // late: the seat is given back, the player stays on the list
+    Step();
+    Expect("roomout");
+    EXPECT_EQ(THGameInfo::m_RoomIdx, 0);
+    // A second tap works again.
+    engine.input().Tap(*Find("Pages/Content/Room1/Parts/Active/PlayBtn"));
+    Step();
+    Step();
+    Expect("roomin", "<idx>21</idx>");
+    Reply(RoomInReply(-3));
+    Step();
+    engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+    Step();
+  }
+
+  // Creating: an unanswered request gives up after 15 s, and the next one is sent.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    lobby->CreateRoom("room" + std::to_string(attempt));
+    Step();
+    Expect("createroom");
+    Run(15.1);
+    EXPECT_EQ(AlertText(), WebSockClient::kServerDidNotAnswer);
+    engine.input().Tap(*Find("Alert/AlertPanel/Window/OkButton"));
+    Step();
+  }
+}
+
 TEST_F(LobbyScene, AFullRoomAGoneRoomAndAStrangeAnswerKeepThePlayerInTheList) {
   const std::vector<Room> rooms{{21, 1, 2}};
   Open(rooms);
@@ -488,14 +545,19 @@ TEST_F(LobbyScene, BackLeadsToTheChannelAndLogOutForgetsTheLogin) {
   EXPECT_TRUE(peer.WaitClosed());
 }
 
-TEST_F(LobbyScene, TheInboxBadgeFollowsTheUnreadCountOnItsClock) {
+// The badge asks for the player's record on its clock, so the server's unread count shows on
+// this screen too.
+TEST_F(LobbyScene, TheInboxBadgeFollowsTheServersUnreadCountOnItsClock) {
   Open({});
   Step();
   EXPECT_FALSE(Shown("Footer/MessageBox/Badge"));
-  PlayerInfo::MessageCount = 2;
-  Run(5.1);
-  EXPECT_TRUE(Shown("Footer/MessageBox/Badge"));
-  PlayerInfo::MessageCount = 0;
+  for (const int unread : {2, 0}) {
+    Run(5.1);
+    Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><mescou>" + std::to_string(unread) +
+          "</mescou>");
+    Step();
+    EXPECT_EQ(Shown("Footer/MessageBox/Badge"), unread > 0) << unread;
+  }
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ class SceneFixture : public ::testing::Test {
     }
     return n;
   }
+  // Requests of `protocol` sent so far beyond those taken, counted once a marker sent behind them
+  // arrived (so a request still on its way is counted too).
+  size_t Fenced(const std::string& protocol) {
+    const std::string marker = "<protocol>test-fence</protocol><n>" + std::to_string(++m_Fences) + "</n>";
+    WebSockClient::GameClient::Instance().Send(marker);
+    const auto fenced = [&] {
+      for (const auto& b : peer.Received()) {
+        if (clienttest::Inflated(b).find(marker) != std::string::npos) return true;
+      }
+      return false;
+    };
+    for (size_t n = peer.Received().size(); !fenced() && peer.WaitReceived(n + 1); n = peer.Received().size()) {
+    }
+    return Pending(protocol);
+  }
   // Every request that arrived, in order, as protocol names.
   std::vector<std::string> Protocols() {
     std::vector<std::string> out;
@@ -136,6 +151,7 @@ class SceneFixture : public ::testing::Test {
   clienttest::Peer peer;
   engine::LogCapture log;
   size_t m_Seen = 0;
+  size_t m_Fences = 0;
 };
 
 }  // namespace mailtest

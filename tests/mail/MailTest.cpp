@@ -226,6 +226,25 @@ TEST_F(Inbox, ThePopUpAsksEveryThreeSecondsAndOnlyOkMarksAMessageRead) {
   EXPECT_NE(Next("mesunread").find("<idx>42</idx>"), std::string::npos);
 }
 
+// As on the channel screen: an unread message waits while a money dialog is open, so it never
+// takes that form's Enter.
+TEST_F(Inbox, ThePopUpWaitsWhileAMoneyDialogIsOpen) {
+  Tap("TopBar/MoneyButton");
+  Tap("MoneyPanel/Window/MoneyMenu/Bank");
+  ASSERT_TRUE(Shown("BankPanel"));
+  Run(3.3);
+  Next("mesunread");
+  Reply(MailReply("mesunread", {{7, 0, "Шинэ мэдээ"}}));
+  Run(1);
+  EXPECT_FALSE(Shown("MessageRecvNotiPanel"));  // never over a half-typed form
+  EXPECT_EQ(Fenced("mesread"), 0u);
+  Tap("BankPanel/Window/BankCancel");
+  Step();
+  Step();
+  EXPECT_TRUE(Shown("MessageRecvNotiPanel"));
+  EXPECT_EQ(TextOf(std::string(kReader) + "MsgText"), "Шинэ мэдээ");
+}
+
 class ChannelPopUp : public SceneFixture {
  protected:
   void SetUp() override {

@@ -6,6 +6,7 @@
 
 #include "avatar/AvataMgr.h"
 #include "avatar/AvatarShop.h"
+#include "money/MoneyRequest.h"
 #include "tests/mail/MailSceneFixture.h"
 #include "ui/AlertPanel.h"
 
@@ -52,8 +53,9 @@ TEST_F(Shop, TooLittleCashAlertsBeforeAnythingIsSentEnoughShowsThePriceAndBonus)
   }
   // While the panel is open another choice is ignored.
   shop->OnClick_Item(7, 100, 1);
+  Step();
   EXPECT_EQ(shop->m_SelectAvatarIdx, 5);
-  EXPECT_EQ(Pending("buycash"), 0u);
+  EXPECT_EQ(Fenced("buycash"), 0u);
 }
 
 TEST_F(Shop, AnAcceptedExchangeSendsSetavaThenUserinfoInTheSameFrame) {
@@ -62,11 +64,12 @@ TEST_F(Shop, AnAcceptedExchangeSendsSetavaThenUserinfoInTheSameFrame) {
   Tap("Strip/Holder/Item5/Buy");  // avatar 5: 400 cash
   ASSERT_TRUE(Shown("BuyPanel"));
   Tap("BuyPanel/Window/ItemShopBuy");
-  Tap("BuyPanel/Window/ItemShopBuy");  // a second press must not buy twice
+  EXPECT_FALSE(Find("BuyPanel/Window/ItemShopBuy")->GetComponent<engine::Button>()->interactable);
+  shop->OnClick_ItemShopBuy();  // a second press must not buy twice
   const std::string sent = Next("buycash");
   EXPECT_NE(sent.find("<cash>400</cash><money>20000000</money>"), std::string::npos) << sent;
   Step();
-  EXPECT_EQ(Pending("buycash"), 0u);
+  EXPECT_EQ(Fenced("buycash"), 0u);
 
   const size_t before = peer.Received().size();
   Reply("<protocol>buycash</protocol><result>success</result><cash>600</cash><money>70000000</money>");
@@ -114,6 +117,50 @@ TEST_F(Shop, TheBoughtAvatarShowsOnTheRoomListOnceTheRecordComesBack) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->sprite, AvataMgr::Instance()->GetAvataSprite(5));
   EXPECT_NE(image->sprite, AvataMgr::Instance()->GetAvataSprite(0));
+}
+
+// What a purchase's reply does, whenever it comes: it sets the avatar that purchase paid for, or
+// nothing when nobody asked for it, and a give-up says so and re-reads the balances.
+TEST_F(Shop, APurchaseSetsTheAvatarItPaidForWhateverIsChosenWhenItsReplyComes) {
+  const std::string kAccepted = "<protocol>buycash</protocol><result>success</result><cash>600</cash><money>70000000</money>";
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 7;
+  PlayerInfo::Cash = 1'000;
+
+  // A reply still on its way when the shop opens: nobody here asked for it.
+  Reply(kAccepted);
+  Run(0.2);
+  EXPECT_EQ(Fenced("setava"), 0u);
+
+  // Buy avatar 2, cancel, choose avatar 7: the reply is the first purchase's.
+  shop->OnClick_Item(2, 200, 10'000'000);
+  Tap("BuyPanel/Window/ItemShopBuy");
+  Next("buycash");
+  Tap("BuyPanel/Window/ItemShopCancel");
+  shop->OnClick_Item(7, 100, 1);
+  Reply(kAccepted);
+  Step();
+  EXPECT_NE(Next("setava").find("<anum>2</anum>"), std::string::npos);
+
+  // No reply in 15 s: the outcome is not known, the balances are asked for, Buy stays off until
+  // they came; the late acceptance still sets the avatar it paid for.
+  shop->OnClick_Item(5, 400, 20'000'000);
+  Tap("BuyPanel/Window/ItemShopBuy");
+  Next("buycash");
+  Run(15.1);
+  EXPECT_TRUE(Shown("Alert/AlertPanel"));
+  EXPECT_EQ(TextOf("Alert/AlertPanel/Window/AlertText"), money::kOutcomeNotKnown);
+  Next("userinfo");
+  shop->OnClick_ItemShopBuy();
+  Step();
+  EXPECT_EQ(Fenced("buycash"), 0u);
+  Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><money>70000000</money><cash>600</cash>");
+  Step();
+  EXPECT_TRUE(Find("BuyPanel/Window/ItemShopBuy")->GetComponent<engine::Button>()->interactable);
+  Reply(kAccepted);
+  Step();
+  EXPECT_NE(Next("setava").find("<anum>5</anum>"), std::string::npos);
+  EXPECT_EQ(WebSockClient::GameClient::Instance().Outstanding("buycash"), 0u);
 }
 
 }  // namespace

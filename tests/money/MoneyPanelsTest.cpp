@@ -13,6 +13,7 @@
 #include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "money/MoneyRequest.h"
 #include "scenes/Build.h"
 #include "scenes/MoneyPanels.h"
 #include "tests/core/ClientTestSupport.h"
@@ -104,8 +105,10 @@ class Panels : public ::testing::Test {
     panel.SetActive(false);
     return Text("Alert/AlertPanel/Window/AlertText");
   }
+  // A reply, and the frame in which the routine that waits for it goes on.
   void Reply(const std::string& text) {
     GameClient::Instance().AddRecvString(text);
+    Frame();
     Frame();
   }
 
@@ -197,7 +200,6 @@ TEST_F(Panels, ATransfersAlertFollowsTheServersAnswer) {
       {"<protocol>bankinout</protocol>", "Банкны хадгаламж алдагдлаа", 9'000'000, 0},
       {"<protocol>bankinout</protocol><result>success</result><money>1</money>", "Банкны хадгаламжийн амжилт", 9'000'000,
        0},  // made by the server, but a reply without both balances changes none
-      {nullptr, "Банкны хадгаламж алдагдлаа", 9'000'000, 0},  // no reply within 15 s
   };
   for (const auto& c : cases) {
     Player(9'000'000, 0);
@@ -210,14 +212,9 @@ TEST_F(Panels, ATransfersAlertFollowsTheServersAnswer) {
     Tap("BankPanel/Window/BankConfirm");  // a second press while the first waits: nothing more
     Sent();  // the opening's refresh and the transfer
     EXPECT_EQ(TakeAlert(), "") << "nothing claims success before the reply";
-    if (c.reply) {
-      Reply(c.reply);
-    } else {
-      for (int i = 0; i < 15 * 50; ++i) Frame();
-      EXPECT_TRUE(log.Contains("bankinout: no reply within 15 s"));
-    }
+    Reply(c.reply);
     Frame();
-    EXPECT_EQ(TakeAlert(), c.alert) << (c.reply ? c.reply : "no reply");
+    EXPECT_EQ(TakeAlert(), c.alert) << c.reply;
     EXPECT_EQ(PlayerInfo::Player->Money, c.wallet);
     EXPECT_EQ(PlayerInfo::Player->Bank, c.bank);
     EXPECT_FALSE(panels.bank->TransferPending());
@@ -248,6 +245,109 @@ TEST_F(Panels, ATransferWaitsForItsAnswerBeforeTheNextOneIsSent) {
   sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(Has(sent, 0, "<type>out</type><money>1000000</money>"));
+}
+
+// The server's books, as a scripted peer keeps them: what each reply says and what the player's
+// record shows afterwards.
+struct Ledger {
+  std::int64_t wallet, bank;
+  std::string Transfer(std::int64_t amount, bool in) {
+    wallet += in ? -amount : amount;
+    bank += in ? amount : -amount;
+    return "<protocol>bankinout</protocol><result>success</result><money>" + std::to_string(wallet) + "</money><bank>" +
+           std::to_string(bank) + "</bank>";
+  }
+  std::string Record() const {
+    return "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><money>" + std::to_string(wallet) +
+           "</money><bank>" + std::to_string(bank) + "</bank>";
+  }
+};
+
+// Two transfers, the first answered only after the panel gave up on it: the player is told the
+// first one's outcome is not known, sees the server's balances, and each reply reports its own
+// transfer; the second is never confirmed by the first's late reply.
+TEST_F(Panels, ALateTransferReplyIsConsumedByTheTransferThatGaveUpNotByTheNextOne) {
+  Player(9'000'000, 0);
+  Ledger server{9'000'000, 0};
+  Load();
+  panels.bank->OnClick_Bank();
+  Frame();
+  Sent();
+  Tap("BankPanel/Window/BankDeposit");
+  Type("BankPanel/Window/BankValue", "1000000");
+  Tap("BankPanel/Window/BankConfirm");
+  const std::string firstReply = server.Transfer(1'000'000, true);  // made, its answer held back
+  EXPECT_EQ(Sent().size(), 1u);
+  for (int i = 0; i < 15 * 50 + 5; ++i) Frame();
+  EXPECT_EQ(TakeAlert(), money::kOutcomeNotKnown);
+  // The balances are asked for; meanwhile the button, Enter included, sends nothing.
+  std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>userinfo</protocol><useridx>7<"));
+  EXPECT_FALSE(Usable("BankPanel/Window/BankConfirm"));
+  Type("BankPanel/Window/BankValue", "2000000");
+  Press(Key::Enter);
+  EXPECT_TRUE(Sent().empty());
+  Reply(server.Record());
+  EXPECT_TRUE(Usable("BankPanel/Window/BankConfirm"));
+  EXPECT_EQ(PlayerInfo::Player->Bank, server.bank);
+  panels.OneSecondWork();
+  EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "1,000,000");
+
+  Type("BankPanel/Window/BankValue", "2000000");
+  Press(Key::Enter);
+  const std::string secondReply = server.Transfer(2'000'000, true);
+  sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(Has(sent, 0, "<protocol>bankinout</protocol><type>in</type><money>2000000</money>"));
+  Reply(firstReply);  // late: it tells of the first transfer, the second still waits
+  EXPECT_EQ(TakeAlert(), "Банкны хадгаламжийн амжилт");
+  EXPECT_TRUE(panels.bank->TransferPending());
+  EXPECT_FALSE(Usable("BankPanel/Window/BankConfirm"));
+  Reply(secondReply);
+  EXPECT_EQ(TakeAlert(), "Банкны хадгаламжийн амжилт");
+  EXPECT_FALSE(panels.bank->TransferPending());
+  EXPECT_EQ(PlayerInfo::Player->Money, server.wallet);
+  EXPECT_EQ(PlayerInfo::Player->Bank, server.bank);
+  EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "3,000,000");
+  EXPECT_EQ(Text("BankPanel/Window/MyPoint"), "6,000,000");
+  EXPECT_EQ(GameClient::Instance().Outstanding("bankinout"), 0u);
+}
+
+// The gift's permission belongs to its send button: a tap (as automation clicks) and Enter both
+// go through it, so nothing is sent while the server forbids gifts.
+TEST_F(Panels, NoGiftIsSentWhileTheServerForbidsItByTapOrEnter) {
+  for (const bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "tap");
+    Player(0, 40'000'000);
+    PlayerInfo::WithdrawCheck = false;
+    Load();
+    panels.gift->OnClick_SendGift();
+    Frame();
+    Sent();
+    Type("SendGiftPanel/Window/GiftNickName", "Saraa");
+    Type("SendGiftPanel/Window/GiftValue", "30000000");
+    if (byEnter) {
+      Press(Key::Enter);
+    } else {
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+    }
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(TakeAlert(), "");
+    // Allowed again (the next record): the same input sends exactly one gift.
+    PlayerInfo::WithdrawCheck = true;
+    panels.OneSecondWork();
+    if (byEnter) {
+      Press(Key::Enter);
+      Press(Key::Enter);
+    } else {
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+    }
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(Has(sent, 0, "<protocol>withdraw</protocol><money>30000000</money><nick>Saraa</nick>"));
+  }
 }
 
 TEST_F(Panels, DigitKeysAndBackspaceWorkTheOpenDialogsKeypad) {
@@ -333,7 +433,12 @@ TEST_F(Panels, AGiftIsSentOnceFromTheMinimumUpToTheBankBalance) {
     if (!c.sent) continue;
     EXPECT_TRUE(Has(sent, 0, "<protocol>withdraw</protocol><money>30000000</money><nick>Saraa</nick>")) << sent[0];
     EXPECT_FALSE(Usable("SendGiftPanel/Window/WithrawalBtn"));
-    // Until the dialog is opened again.
+    // Reopened while the gift waits for its answer: still unusable; once it came, usable again.
+    panels.gift->OnClick_SendGift();
+    Frame();
+    EXPECT_FALSE(Usable("SendGiftPanel/Window/WithrawalBtn"));
+    Reply("<protocol>withdraw</protocol><result>success</result>");
+    EXPECT_EQ(TakeAlert(), "Таны хүсэлт амжилттай илгээгдлээ");
     panels.gift->OnClick_SendGift();
     Frame();
     EXPECT_TRUE(Usable("SendGiftPanel/Window/WithrawalBtn"));
@@ -356,28 +461,34 @@ TEST_F(Panels, TheGiftButtonFollowsThePermissionAndABankNameFixesTheRecipient) {
   EXPECT_TRUE(Find("DepositRequestPanel/Window/DRUserNickName").GetComponent<InputField>()->readOnly);
 }
 
-TEST_F(Panels, TheOneSecondWorkReportsAGiftReplyAndTheRoomListAsksForTheRecordAfter) {
+TEST_F(Panels, AGiftsAlertFollowsItsOwnReplyAndTheRoomListAsksForTheRecordAfter) {
   for (scenes::MoneyHost host : {scenes::MoneyHost::Channel, scenes::MoneyHost::LobbyHoldem}) {
-    Player(0, 12'345'678);
+    Player(0, 42'345'678);
+    PlayerInfo::WithdrawCheck = true;
     Load(host);
     Sent();
     panels.OneSecondWork();
-    EXPECT_EQ(Text("SendGiftPanel/Window/GiftMyPoint"), "12,345,678");
-    EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "12,345,678");
+    EXPECT_EQ(Text("SendGiftPanel/Window/GiftMyPoint"), "42,345,678");
+    EXPECT_EQ(Text("BankPanel/Window/BankBalance"), "42,345,678");
+    // A reply still on its way from an earlier visit answers nothing here.
     Reply("<protocol>withdraw</protocol><result>success</result>");
-    Reply("<protocol>withdraw</protocol><result>no nick</result>");
-    panels.OneSecondWork();
-    EXPECT_EQ(TakeAlert(), "Таны хүсэлт амжилттай илгээгдлээ");
-    panels.OneSecondWork();
-    EXPECT_EQ(TakeAlert(), kNotEnough);
     panels.OneSecondWork();
     EXPECT_EQ(TakeAlert(), "");
-    const std::vector<std::string> sent = Sent();
-    if (host == scenes::MoneyHost::Channel) {
-      EXPECT_TRUE(sent.empty());
-    } else {
-      ASSERT_EQ(sent.size(), 2u);
-      EXPECT_TRUE(Has(sent, 0, "<protocol>userinfo</protocol><useridx>7<"));
+    for (const char* reply : {"<result>success</result>", "<result>no nick</result>"}) {
+      panels.gift->OnClick_SendGift();
+      Type("SendGiftPanel/Window/GiftNickName", "Saraa");
+      Type("SendGiftPanel/Window/GiftValue", "30000000");
+      Tap("SendGiftPanel/Window/WithrawalBtn");
+      Sent();
+      Reply(std::string("<protocol>withdraw</protocol>") + reply);
+      EXPECT_EQ(TakeAlert(), reply[8] == 's' ? "Таны хүсэлт амжилттай илгээгдлээ" : kNotEnough) << reply;
+      const std::vector<std::string> sent = Sent();
+      if (host == scenes::MoneyHost::Channel) {
+        EXPECT_TRUE(sent.empty());
+      } else {
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(Has(sent, 0, "<protocol>userinfo</protocol><useridx>7<"));
+      }
     }
   }
 }
@@ -401,8 +512,9 @@ TEST_F(Panels, AChargeNeedsAtLeast20000ThatFitsTheWire) {
     Sent();
     Tap("DepositRequestPanel/Window/DepositBtn");
     panels.charge->OnClick_DepositRequestConfirm();  // a repeated press: the first one closed the road
-    EXPECT_EQ(TakeAlert(), c.sent ? "Данс цэнэглэх амжилт" : "Данс цэнэглэх Бүтэлгүйтлээ") << c.amount;
     const std::vector<std::string> sent = Sent();
+    if (c.sent) Reply("<protocol>deposit</protocol><result>success</result>");
+    EXPECT_EQ(TakeAlert(), c.sent ? "Данс цэнэглэх амжилт" : "Данс цэнэглэх Бүтэлгүйтлээ") << c.amount;
     ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.amount;
     EXPECT_EQ(PlayerInfo::DepositRequestCheck, !c.sent);
     if (!c.sent) continue;
@@ -480,39 +592,46 @@ TEST_F(Panels, PaymentWaysComeFromTheDepositAccountReply) {
   PlayerInfo::PayInfo.ZeroSet();
 }
 
-TEST_F(Panels, TheRoomListsChargeDialogFilesTheRequestWithTheHoldersName) {
-  LoginSession::Instance().m_LoginID = "bold77";
-  // The room list's small dialog, made by hand: its host is another screen.
-  engine.scenes().Register("Lobby", [this](Scene& s) {
-    SceneObject& canvas = scenes::MakeCanvas(s);
-    lobbyCharge = &canvas.AddComponent<money::LobbyDepositRequest>();
-    lobbyCharge->m_DepositRequestPanel = &canvas.AddChild("Panel");
-    lobbyCharge->m_DRValue = &canvas.AddChild("Value").AddComponent<InputField>();
-    lobbyCharge->m_BankAccountName = &canvas.AddChild("Holder").AddComponent<InputField>();
-    lobbyCharge->m_NickNameText = &canvas.AddChild("Nick").AddComponent<engine::Text>();
-    ui::BuildAlertPanel(canvas);
-  });
-  engine.scenes().LoadSceneNow("Lobby");
-  Frame();
-  Sent();
-  lobbyCharge->OnClick_DepositRequest();
-  EXPECT_EQ(lobbyCharge->m_NickNameText->text, "bold77");
+// The room list's small charge dialog, as the room list builds it: the channel's gates, one
+// request per press, and the alert the server's answer calls for.
+TEST_F(Panels, TheRoomListsChargeDialogFilesOneRequestOnlyWhenAllowedAndShowsTheAnswer) {
   const struct {
-    const char* amount;
-    const char* holder;
-    bool sent;
-  } cases[] = {{"50000", "", false}, {"0", "Bold Bat", false}, {"19999", "Bold Bat", false}, {"50000", "Bold Bat", true}};
+    const char* name;
+    bool check;
+    std::int32_t state;
+    const char* reply;  // none: nothing may be sent
+    const char* alert;
+  } cases[] = {
+      {"no charge allowed", false, 1, nullptr, ""},
+      {"no account granted", true, 0, nullptr, ""},
+      {"accepted", true, 1, "<result>success</result>", "Данс цэнэглэх амжилт"},
+      {"refused by the server", true, 1, "<result>no account</result>", "Данс цэнэглэх Бүтэлгүйтлээ"},
+  };
   for (const auto& c : cases) {
-    lobbyCharge->m_DRValue->SetText(c.amount);
-    lobbyCharge->m_BankAccountName->SetText(c.holder);
-    lobbyCharge->OnClick_DepositRequestOk();
-    EXPECT_EQ(TakeAlert(), c.sent ? "Данс цэнэглэх амжилт" : "Данс цэнэглэх Бүтэлгүйтлээ") << c.amount << c.holder;
+    SCOPED_TRACE(c.name);
+    LoginSession::Instance().m_LoginID = "bold77";
+    Player(0, 0);
+    PlayerInfo::DepositRequestCheck = c.check;
+    PlayerInfo::AccountRequestState = c.state;
+    Load(scenes::MoneyHost::LobbyHoldem);
+    Sent();
+    ASSERT_NE(panels.lobbyCharge.get(), nullptr);
+    panels.lobbyCharge->OnClick_DepositRequest();
+    Frame();
+    EXPECT_EQ(Text("LobbyDepositPanel/Window/NickNameText"), "bold77");
+    EXPECT_EQ(Usable("LobbyDepositPanel/Window/DepositRequestOk"), c.reply != nullptr);
+    Type("LobbyDepositPanel/Window/DRValue", "50000");
+    Type("LobbyDepositPanel/Window/BankAccountName", "Bold Bat");
+    Tap("LobbyDepositPanel/Window/DepositRequestOk");
+    Tap("LobbyDepositPanel/Window/DepositRequestOk");  // a second press while the first waits
     const std::vector<std::string> sent = Sent();
-    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
-    if (c.sent) {
-      EXPECT_TRUE(Has(sent, 0, "<money>50000</money><message>Bold Bat</message><clientdvn>KESTRUM</clientdvn>"));
-      EXPECT_EQ(lobbyCharge->m_DRValue->text(), "");
-    }
+    ASSERT_EQ(sent.size(), c.reply ? 1u : 0u);
+    EXPECT_EQ(TakeAlert(), "") << "nothing is claimed before the answer";
+    if (!c.reply) continue;
+    EXPECT_TRUE(Has(sent, 0, "<protocol>deposit</protocol><money>50000</money><message>Bold Bat</message><clientdvn>KESTRUM</clientdvn>"));
+    EXPECT_FALSE(Usable("LobbyDepositPanel/Window/DepositRequestOk"));
+    Reply(std::string("<protocol>deposit</protocol>") + c.reply);
+    EXPECT_EQ(TakeAlert(), c.alert);
   }
 }
 
