@@ -13,6 +13,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -154,8 +156,18 @@ struct Outcome {
 // Decoders may throw; the failure text is the line's "error".
 class Reader {
  public:
+  // Throws std::logic_error when the readers and the message list disagree: every message the
+  // client reads a reply of has a reader here, and nothing else has one.
   explicit Reader(GameClient& client) : m_Client(client) {
     client.OnGameData = [this](std::shared_ptr<GameData> g) { m_Snapshot = std::move(g); };
+    for (const MessageDef& m : Messages()) {
+      if (m.handler && !m_Readers.contains(std::string(m.protocol)))
+        throw std::logic_error("no reader for the listed reply " + std::string(m.protocol));
+    }
+    for (const auto& [protocol, read] : m_Readers) {
+      const MessageDef* m = FindMessage(protocol);
+      if (!m || !m->handler) throw std::logic_error("a reader for " + protocol + ", which the message list does not read");
+    }
   }
 
   // None when the protocol has no reader (no handler in the client either).
@@ -352,7 +364,14 @@ int Decode(std::span<const std::string> args) {
 
   GameClient client;
   client.Init();
-  Reader reader(client);
+  std::optional<Reader> made;
+  try {
+    made.emplace(client);
+  } catch (const std::logic_error& e) {
+    std::cerr << "tamblor-tool decode: " << e.what() << '\n';
+    return 2;
+  }
+  Reader& reader = *made;
   std::string line;
   while (std::getline(std::cin, line)) {
     Json out = DecodeLine(client, reader, line);
