@@ -43,8 +43,11 @@ struct LogState {
   long repeats = 0;
 };
 
+// Never destroyed: a socket thread may still log while the process's statics go at exit (a
+// client kept to the end of the process closing its link), and a destroyed state would be
+// written to. The file is a stdio stream, which exit flushes.
 LogState& State() {
-  static LogState state;
+  static LogState& state = *new LogState;
   return state;
 }
 
