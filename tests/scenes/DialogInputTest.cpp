@@ -13,6 +13,7 @@
 #include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
+#include "tests/scenes/SceneLookups.h"
 
 using namespace engine;
 using WebSockClient::PlayerInfo;
@@ -42,11 +43,8 @@ struct DialogInput : ::testing::Test {
     Step();
   }
   void Step() { engine.Step(0.02); }
-  SceneObject* Find(const std::string& path) { return engine.scenes().FindObject("Canvas/" + path); }
-  bool Shown(const std::string& path) {
-    SceneObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
+  SceneObject* Find(const std::string& path) { return scenetest::Find(engine, "Canvas/" + path); }
+  bool Shown(const std::string& path) { return scenetest::Shown(engine, "Canvas/" + path); }
   void Tap(const std::string& path) {
     ASSERT_TRUE(Shown(path)) << path;
     engine.input().Tap(*Find(path));

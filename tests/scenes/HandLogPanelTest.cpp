@@ -15,6 +15,7 @@
 #include "engine/components/Graphic.h"
 #include "scenes/HandLogPanel.h"
 #include "scenes/Scenes.h"
+#include "tests/scenes/SceneLookups.h"
 #include "scenes/Table.h"
 #include "table/HandLogFile.h"
 
@@ -83,15 +84,9 @@ class HandLogPanelScene : public ::testing::Test {
     engine->scenes().LoadSceneNow(scenes::kTableScene);
     engine->Step(0.05);
   }
-  SceneObject* Find(const std::string& path) { return engine->scenes().FindObject(path); }
-  bool Shown(const std::string& path) {
-    SceneObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  std::string TextOf(const std::string& path) {
-    SceneObject* o = Find(path);
-    return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->text : "(none)";
-  }
+  SceneObject* Find(const std::string& path) { return scenetest::Find(*engine, path); }
+  bool Shown(const std::string& path) { return scenetest::Shown(*engine, path); }
+  std::string TextOf(const std::string& path) { return scenetest::TextOf(*engine, path); }
   void Tap(const std::string& path) {
     SceneObject* o = Find(path);
     ASSERT_TRUE(o && o->activeInHierarchy()) << path;

@@ -33,6 +33,7 @@
 #include "table/TableSnapshot.h"
 #include "table/UserSeat.h"
 #include "tests/table/TableTestSupport.h"
+#include "tests/scenes/SceneLookups.h"
 
 namespace {
 
@@ -69,15 +70,9 @@ class TableScene : public ::testing::Test {
     engine->Step(0.05);
   }
 
-  SceneObject* Find(const std::string& path) { return engine->scenes().FindObject(path); }
-  bool Shown(const std::string& path) {
-    SceneObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  std::string TextOf(const std::string& path) {
-    SceneObject* o = Find(path);
-    return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->text : "(none)";
-  }
+  SceneObject* Find(const std::string& path) { return scenetest::Find(*engine, path); }
+  bool Shown(const std::string& path) { return scenetest::Shown(*engine, path); }
+  std::string TextOf(const std::string& path) { return scenetest::TextOf(*engine, path); }
   void Apply(const tabletest::Snap& snap) {
     const auto tree = WebSockClient::TagParser::Parser(snap.Text());
     logic->OnRecvGameData(WebSockClient::GameClient::ReadGameData(*tree->GetNode("gamedata")));
