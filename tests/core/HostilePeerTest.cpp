@@ -128,6 +128,9 @@ struct BadServer {
   bool dropsLink = false;
 };
 
+// Test listings name the case, not the bytes of its callbacks.
+void PrintTo(const BadServer& server, std::ostream* out) { *out << server.name; }
+
 void SendAll(Peer& peer, const std::vector<std::string>& texts) {
   for (const auto& t : texts) ASSERT_TRUE(peer.SendToClient(Deflated(t)));
 }
