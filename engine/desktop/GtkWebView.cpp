@@ -21,6 +21,8 @@ namespace {
 
 // Bounded so that a busy page cannot hold up the client's frame.
 constexpr int kMaxIterationsPerFrame = 200;
+// How often a page found under the client's window asks again to be raised.
+constexpr int kRaiseRetryFrames = 30;
 
 class GtkWebView;
 
@@ -162,7 +164,8 @@ class GtkWebView : public WebView {
 
   // Nothing keeps a window above another when no window manager runs, and a window manager may
   // not honour the hints: whenever the client's window has come over the page (raised by a click,
-  // a tool, a program), the page is raised again.
+  // a tool, a program), the page is raised again; at once, then every half second while a window
+  // manager refuses.
   void KeepAbove() {
     if (!m_HostWindow || !gtk_widget_get_visible(m_Window)) return;
     GdkDisplay* display = gtk_widget_get_display(m_Window);
@@ -180,8 +183,12 @@ class GtkWebView : public WebView {
         if (children[i] == hostTop) hostAt = static_cast<int>(i);
       }
       if (selfAt >= 0 && hostAt > selfAt) {
-        XRaiseWindow(x, self);
-        XFlush(x);
+        if (m_FramesUnder++ % kRaiseRetryFrames == 0) {
+          XRaiseWindow(x, self);
+          XFlush(x);
+        }
+      } else {
+        m_FramesUnder = 0;
       }
     }
     if (children) XFree(children);
@@ -272,6 +279,7 @@ class GtkWebView : public WebView {
   WebViewHost m_Host;
   GdkWindow* m_HostWindow = nullptr;  // the client's window as GDK knows it
   bool m_Shown = false;               // asked to show; still hidden while the client is minimised
+  int m_FramesUnder = 0;              // frames found under the client's window in a row
   WebKitWebContext* m_Context = nullptr;
   WebKitWebView* m_View = nullptr;
   GtkWidget* m_Window = nullptr;
