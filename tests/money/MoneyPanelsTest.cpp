@@ -741,8 +741,17 @@ TEST_F(CardPay, WithBothProvidersTheStripePageGetsItsKeysAndTheAmountAsOneEscape
   EXPECT_TRUE(page.shown);
   EXPECT_FLOAT_EQ(page.showDuration, 0.4f);
   EXPECT_EQ(page.allowedOrigin(), "https://billing.example");
-  const auto corners = Find("CardPaymentPanel/Window/WebViewPanel").WorldCorners();
-  EXPECT_EQ(page.frame(), (Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y}));
+  auto area = [&] {
+    const auto corners = Find("CardPaymentPanel/Window/WebViewPanel").WorldCorners();
+    return Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  };
+  EXPECT_EQ(page.frame(), area());
+  // The area moves: the page follows it in that frame.
+  const Rect before = area();
+  Find("CardPaymentPanel/Window/WebViewPanel").SetAnchoredPosition({0, 40});
+  Frame();
+  ASSERT_NE(area(), before);
+  EXPECT_EQ(page.frame(), area());
 
   // Every page-finished makes the call again.
   page.FinishLoad(200);
