@@ -29,6 +29,7 @@
 #include "engine/desktop/SecretCredentialStore.h"
 #include "engine/sdl/SdlAudioOut.h"
 #include "engine/sdl/SdlClipboard.h"
+#include "engine/sdl/SdlNativeWindow.h"
 #include "engine/services/PrivateFiles.h"
 #include "engine/Log.h"
 #include "engine/components/Selectable.h"
@@ -161,6 +162,8 @@ class Window {
     return engine::ScreenRect{wx + x0, wy + y0, x1 - x0, y1 - y0};
   }
 
+  SDL_Window* sdl() const { return m_Window; }
+
   // A finger position (0..1 of the window) in canvas pixels.
   engine::Vec2 FingerPosition(float fx, float fy) const {
     int w = 0, h = 0;
@@ -274,7 +277,9 @@ int Run(const Options& options) {
     window = std::make_unique<Window>();
     if (std::string error = window->Open(fonts); !error.empty()) return Fail("Cannot start: " + error);
     // Headless runs keep the scripted web view.
-    if (auto webViews = engine::MakeGtkWebViews([&window](const engine::Rect& r) { return window->CanvasToScreen(r); }))
+    engine::WebViewHost host{[&window](const engine::Rect& r) { return window->CanvasToScreen(r); },
+                             engine::X11WindowOf(window->sdl())};
+    if (auto webViews = engine::MakeGtkWebViews(std::move(host)))
       services.webViews = std::move(webViews);
   } else {
     InstallStopSignals();

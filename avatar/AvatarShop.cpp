@@ -23,9 +23,17 @@ void NoMoney() {
 
 void AvatarShop::Awake() { m_Client = &GameClient::Instance(); }
 
+bool AvatarShop::RefuseWorn(std::int32_t avatar) {
+  const auto& player = WebSockClient::PlayerInfo::Player;
+  if (!player || player->Avatar != avatar) return false;
+  if (AlertPanel* alert = AlertPanel::Instance()) alert->StartAlert(AlreadyWornText);
+  return true;
+}
+
 void AvatarShop::OnClick_Item(std::int32_t idx, std::int32_t price, std::int32_t bonus) {
   engine::SceneObject* panel = m_BuyPanel.get();
   if (!panel || panel->activeSelf()) return;
+  if (RefuseWorn(idx)) return;
   m_SelectAvatarIdx = idx;
   m_SelectAvatarPrice = price;
   m_SelectAvatarBonus = bonus;
@@ -48,6 +56,11 @@ void AvatarShop::OnClick_Item(std::int32_t idx, std::int32_t price, std::int32_t
 void AvatarShop::OnClick_ItemShopBuy() {
   PlayButtonClick();
   if (m_Buying) return;
+  // The record may have changed while the panel was open (another purchase's reply).
+  if (RefuseWorn(m_SelectAvatarIdx)) {
+    if (engine::SceneObject* panel = m_BuyPanel.get()) panel->SetActive(false);
+    return;
+  }
   WebSockClient::ReplyTicket asked = GameClient::Send_UseCashMoney(m_SelectAvatarPrice, m_SelectAvatarBonus);
   if (!asked) return;
   m_Buying = true;

@@ -5,7 +5,8 @@
 // for, whatever is chosen meanwhile, and for the player's record, which brings it back. While a
 // purchase waits for its reply the Buy button is unusable; without a reply in 15 s the shop says
 // the outcome is not known yet and re-reads the balances (money/MoneyRequest), and a late
-// acceptance still sets the avatar that was paid for.
+// acceptance still sets the avatar that was paid for. The avatar the player wears already is
+// not sold again: the shop says so and sends nothing.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,7 @@ class AvatarShop : public WebSockClient::UtilHalfSingleton<AvatarShop> {
   static inline const std::string ChannelScene{"2_1Channel"};
   static inline const std::string HoldemScene{"3_LobbyHoldem"};
   static constexpr double kReplyTimeout = 15;  // seconds a purchase waits for the server
+  static inline const std::string AlreadyWornText{"Энэ аватарыг та одоо ашиглаж байна."};
 
   WebSockClient::GameClient* m_Client = nullptr;  // taken when the scene opens
   engine::Ref<UserInfoSet> m_UserInfo;
@@ -54,6 +56,8 @@ class AvatarShop : public WebSockClient::UtilHalfSingleton<AvatarShop> {
 
  private:
   engine::Routine BuyWork(WebSockClient::ReplyTicket asked, std::int32_t avatar);
+  // Says so when the player wears `avatar` already.
+  bool RefuseWorn(std::int32_t avatar);
   bool m_Buying = false;
   std::optional<WebSockClient::GameClient::MoneyResult> m_Outcome;
 };

@@ -263,6 +263,25 @@ std::string CardPayment::PaypalParametersScript(std::int32_t amount) const {
          ")";
 }
 
+void CardPayment::LateUpdate() {
+  if (!webView) return;
+  const ChargePanel* charge = m_Charge.get();
+  const engine::SceneObject* back = m_CardPaymentPanelBack.get();
+  const engine::SceneObject* dialog = charge ? charge->m_DepositRequestPanel.get() : nullptr;
+  if (!back || !back->activeInHierarchy() || !dialog || !dialog->activeInHierarchy()) {
+    kit::SetActive(m_CardPaymentPanelBack, false);
+    CloseWebView();
+    return;
+  }
+  if (const engine::SceneObject* area = m_WebViewPanel.get()) {
+    if (const engine::Rect rect = CanvasRect(*area); rect != webView->frame()) webView->SetFrame(rect);
+  }
+}
+
+void CardPayment::OnDisable() { CloseWebView(); }
+
+void CardPayment::OnApplicationQuit() { CloseWebView(); }
+
 void CardPayment::OnDestroy() { CloseWebView(); }
 
 void CardPayment::RemapReferences(const engine::CloneMap& map) {

@@ -73,6 +73,12 @@ class CardPayment : public engine::Cloneable<CardPayment, engine::Behaviour> {
   std::string StripeParametersScript(std::int32_t amount) const;
   std::string PaypalParametersScript(std::int32_t amount) const;
 
+  // The page lives only while its backdrop and the charge dialog under it are shown: whatever
+  // closes either (a key, other code, the screen leaving) closes the page in the same frame. It
+  // also follows the area it covers.
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnApplicationQuit() override;
   void OnDestroy() override;
   void RemapReferences(const engine::CloneMap& map) override;
 

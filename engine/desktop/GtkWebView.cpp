@@ -4,14 +4,16 @@
 // builds link it into the program instead (see CMakeLists.txt).
 #include "engine/desktop/GtkWebView.h"
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/services/Http.h"
+
+// Last: the X11 headers define macros (None, Status, Bool) that no other header should meet.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 namespace engine {
 
@@ -19,6 +21,8 @@ namespace {
 
 // Bounded so that a busy page cannot hold up the client's frame.
 constexpr int kMaxIterationsPerFrame = 200;
+// How often a page found under the client's window asks again to be raised.
+constexpr int kRaiseRetryFrames = 30;
 
 class GtkWebView;
 
@@ -29,7 +33,7 @@ struct ScriptCall {
 
 class GtkWebView : public WebView {
  public:
-  GtkWebView(const Rect& frame, const CanvasToScreen& toScreen) : WebView(frame), m_ToScreen(toScreen) {
+  GtkWebView(const Rect& frame, const WebViewHost& host) : WebView(frame), m_Host(host) {
     // An ephemeral context: nothing the payment page stores (cookies, cache) reaches the disk.
     m_Context = webkit_web_context_new_ephemeral();
     WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(m_Context);
@@ -40,8 +44,10 @@ class GtkWebView : public WebView {
     m_Window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(m_Window), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_Window), TRUE);
+    gtk_window_set_skip_pager_hint(GTK_WINDOW(m_Window), TRUE);
     gtk_window_set_keep_above(GTK_WINDOW(m_Window), TRUE);
     gtk_window_set_title(GTK_WINDOW(m_Window), "Tamblor");
+    gtk_window_set_role(GTK_WINDOW(m_Window), "web-view");
     gtk_container_add(GTK_CONTAINER(m_Window), GTK_WIDGET(m_View));
 
     g_signal_connect(m_View, "decide-policy", G_CALLBACK(&GtkWebView::OnDecidePolicy), this);
@@ -49,6 +55,8 @@ class GtkWebView : public WebView {
     g_signal_connect(m_View, "close", G_CALLBACK(&GtkWebView::OnClose), this);
     g_signal_connect(m_View, "create", G_CALLBACK(&GtkWebView::OnCreate), this);
     g_signal_connect(m_Window, "delete-event", G_CALLBACK(&GtkWebView::OnDeleteEvent), this);
+    gtk_widget_realize(m_Window);
+    BelongToHost();
     Place();
   }
 
@@ -56,15 +64,15 @@ class GtkWebView : public WebView {
     if (!destroyed()) DoDestroy();
   }
 
-  // Follows the client's window when it moves or is resized.
-  void Place() {
-    if (!m_Window) return;
-    const std::optional<ScreenRect> at = m_ToScreen ? m_ToScreen(frame()) : std::nullopt;
-    if (!at || at->width <= 0 || at->height <= 0 || *at == m_Placed) return;
-    m_Placed = *at;
-    gtk_window_move(GTK_WINDOW(m_Window), at->x, at->y);
-    gtk_window_resize(GTK_WINDOW(m_Window), at->width, at->height);
-    gtk_widget_set_size_request(GTK_WIDGET(m_View), at->width, at->height);
+  // Once a frame: follows the client's window (moved, resized, minimised) and stays above it.
+  void Follow() {
+    Place();
+    KeepAbove();
+  }
+
+  std::uint64_t NativeWindow() const override {
+    GdkWindow* window = m_Window ? gtk_widget_get_window(m_Window) : nullptr;
+    return window ? static_cast<std::uint64_t>(GDK_WINDOW_XID(window)) : 0;
   }
 
  protected:
@@ -82,7 +90,9 @@ class GtkWebView : public WebView {
 
   void DoShow(bool, WebViewEdge, float) override {
     // Shown at once: no fade and no sliding edge are asked for, and GTK windows do not slide.
-    gtk_widget_show_all(m_Window);
+    m_Shown = true;
+    gtk_widget_show_all(GTK_WIDGET(m_View));
+    Place();
   }
 
   void DoEvaluateJavaScript(int id, const std::string& script) override {
@@ -103,9 +113,16 @@ class GtkWebView : public WebView {
     g_cancellable_cancel(m_Cancel);
     g_signal_handlers_disconnect_by_data(m_View, this);
     g_signal_handlers_disconnect_by_data(m_Window, this);
-    gtk_widget_destroy(m_Window);  // takes the web view with it
+    // Off the screen now, not whenever GTK next runs: unmapped, destroyed (the web view with it)
+    // and the display server waited for, so nothing of the page is left over the client.
+    GdkDisplay* display = gtk_widget_get_display(m_Window);
+    gtk_widget_hide(m_Window);
+    gtk_widget_destroy(m_Window);
+    gdk_display_sync(display);
     m_Window = nullptr;
     m_View = nullptr;
+    if (m_HostWindow) g_object_unref(m_HostWindow);
+    m_HostWindow = nullptr;
     g_object_unref(m_Cancel);
     m_Cancel = nullptr;
     g_object_unref(m_Context);
@@ -115,6 +132,82 @@ class GtkWebView : public WebView {
   void DoSetFrame(const Rect&) override { Place(); }
 
  private:
+  // Transient for the client's window: a window manager keeps it over that window and
+  // minimises it along.
+  void BelongToHost() {
+    GdkDisplay* display = gtk_widget_get_display(m_Window);
+    if (!m_Host.x11Window || !GDK_IS_X11_DISPLAY(display)) return;
+    gdk_x11_display_error_trap_push(display);
+    m_HostWindow = gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(m_Host.x11Window));
+    if (m_HostWindow) gdk_window_set_transient_for(gtk_widget_get_window(m_Window), m_HostWindow);
+    gdk_x11_display_error_trap_pop_ignored(display);
+  }
+
+  // Over the canvas rectangle wherever the client's window is now; hidden while it cannot be
+  // seen (minimised), shown again when it comes back.
+  void Place() {
+    if (!m_Window) return;
+    const std::optional<ScreenRect> at = m_Host.toScreen ? m_Host.toScreen(frame()) : std::nullopt;
+    const bool visible = at && at->width > 0 && at->height > 0;
+    if (visible && *at != m_Placed) {
+      m_Placed = *at;
+      gtk_window_move(GTK_WINDOW(m_Window), at->x, at->y);
+      gtk_window_resize(GTK_WINDOW(m_Window), at->width, at->height);
+      gtk_widget_set_size_request(GTK_WIDGET(m_View), at->width, at->height);
+    }
+    const bool mapped = m_Shown && visible;
+    if (mapped != static_cast<bool>(gtk_widget_get_visible(m_Window))) {
+      if (mapped) gtk_widget_show(m_Window);
+      else gtk_widget_hide(m_Window);
+    }
+  }
+
+  // Nothing keeps a window above another when no window manager runs, and a window manager may
+  // not honour the hints: whenever the client's window has come over the page (raised by a click,
+  // a tool, a program), the page is raised again; at once, then every half second while a window
+  // manager refuses.
+  void KeepAbove() {
+    if (!m_HostWindow || !gtk_widget_get_visible(m_Window)) return;
+    GdkDisplay* display = gtk_widget_get_display(m_Window);
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Window self = GDK_WINDOW_XID(gtk_widget_get_window(m_Window));
+    gdk_x11_display_error_trap_push(display);
+    const Window root = DefaultRootWindow(x);
+    const Window selfTop = TopLevelOf(x, root, self), hostTop = TopLevelOf(x, root, m_Host.x11Window);
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (selfTop && hostTop && XQueryTree(x, root, &rootReturn, &parent, &children, &count)) {
+      int selfAt = -1, hostAt = -1;  // bottom to top
+      for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == selfTop) selfAt = static_cast<int>(i);
+        if (children[i] == hostTop) hostAt = static_cast<int>(i);
+      }
+      if (selfAt >= 0 && hostAt > selfAt) {
+        if (m_FramesUnder++ % kRaiseRetryFrames == 0) {
+          XRaiseWindow(x, self);
+          XFlush(x);
+        }
+      } else {
+        m_FramesUnder = 0;
+      }
+    }
+    if (children) XFree(children);
+    gdk_x11_display_error_trap_pop_ignored(display);
+  }
+
+  // The child of the root that holds `window` (the window itself, or a window manager's frame).
+  static Window TopLevelOf(Display* x, Window root, Window window) {
+    for (int depth = 0; window && depth < 16; ++depth) {
+      Window rootReturn = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(x, window, &rootReturn, &parent, &children, &count)) return 0;
+      if (children) XFree(children);
+      if (parent == root) return window;
+      window = parent;
+    }
+    return 0;
+  }
+
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -183,7 +276,10 @@ class GtkWebView : public WebView {
 
   void ScriptDone(int id, std::string code, std::string text) { PostScriptResult(id, std::move(code), std::move(text)); }
 
-  CanvasToScreen m_ToScreen;
+  WebViewHost m_Host;
+  GdkWindow* m_HostWindow = nullptr;  // the client's window as GDK knows it
+  bool m_Shown = false;               // asked to show; still hidden while the client is minimised
+  int m_FramesUnder = 0;              // frames found under the client's window in a row
   WebKitWebContext* m_Context = nullptr;
   WebKitWebView* m_View = nullptr;
   GtkWidget* m_Window = nullptr;
@@ -193,22 +289,25 @@ class GtkWebView : public WebView {
 
 class GtkWebViews : public WebViews {
  public:
-  explicit GtkWebViews(CanvasToScreen toScreen) : m_ToScreen(std::move(toScreen)) {}
+  explicit GtkWebViews(WebViewHost host) : m_Host(std::move(host)) {}
 
  protected:
   std::shared_ptr<WebView> DoCreate(const Rect& frame) override {
     if (!StartGtk()) return nullptr;
-    auto view = std::make_shared<GtkWebView>(frame, m_ToScreen);
+    auto view = std::make_shared<GtkWebView>(frame, m_Host);
     std::erase_if(m_Views, [](const std::weak_ptr<GtkWebView>& v) { return v.expired(); });
     m_Views.push_back(view);
     return view;
   }
 
+  // Runs every frame once GTK is up, with or without views: a closed page's processes and
+  // windows are taken down by GTK's own loop.
   void Pump() override {
     if (!m_Started) return;
     for (int i = 0; i < kMaxIterationsPerFrame && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+    std::erase_if(m_Views, [](const std::weak_ptr<GtkWebView>& v) { return v.expired(); });
     for (const std::weak_ptr<GtkWebView>& weak : m_Views) {
-      if (auto view = weak.lock(); view && !view->destroyed()) view->Place();
+      if (auto view = weak.lock(); view && !view->destroyed()) view->Follow();
     }
   }
 
@@ -223,7 +322,7 @@ class GtkWebViews : public WebViews {
     return m_Started;
   }
 
-  CanvasToScreen m_ToScreen;
+  WebViewHost m_Host;
   std::vector<std::weak_ptr<GtkWebView>> m_Views;
   bool m_Tried = false;
   bool m_Started = false;
@@ -232,14 +331,12 @@ class GtkWebViews : public WebViews {
 }  // namespace
 
 #ifdef TAMBLOR_WEBKIT_LINKED_IN
-std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen) {
-  return std::make_unique<GtkWebViews>(std::move(toScreen));
-}
+std::unique_ptr<WebViews> MakeGtkWebViews(WebViewHost host) { return std::make_unique<GtkWebViews>(std::move(host)); }
 #endif
 
 }  // namespace engine
 
 // The one entry of this module (loaded by GtkWebViewLoader.cpp); the caller owns the result.
-extern "C" [[gnu::visibility("default")]] engine::WebViews* TamblorMakeGtkWebViews(const engine::CanvasToScreen* toScreen) {
-  return new engine::GtkWebViews(*toScreen);
+extern "C" [[gnu::visibility("default")]] engine::WebViews* TamblorMakeGtkWebViews(const engine::WebViewHost* host) {
+  return new engine::GtkWebViews(*host);
 }

@@ -3,6 +3,7 @@
 // GTK and WebKit stay inside GtkWebView.cpp; a build without WebKitGTK gets MakeGtkWebViews
 // returning null, and the client keeps the scripted backend (no page can be shown then).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,11 +23,19 @@ struct ScreenRect {
 // the client's window cannot say (it is minimised or not open).
 using CanvasToScreen = std::function<std::optional<ScreenRect>(const Rect& canvas)>;
 
+// The client's window the pages belong to: where its canvas is on the screen, and its X11 id.
+// A page's window is transient for it and kept above it, moves and resizes with it, and hides
+// while it is minimised.
+struct WebViewHost {
+  CanvasToScreen toScreen;
+  std::uint64_t x11Window = 0;  // 0: not on X11; the pages are then only asked to stay on top
+};
+
 // GTK is started with the first view; without a display Create gives null with a log line. The
 // GTK main loop is iterated (without blocking) once per frame by WebViews::Poll.
 // The backend lives in libtamblor_webkit.so, loaded at the first Create: found beside the program,
 // else where the build put it. A program using this must export its symbols to the module
 // (CMake: ENABLE_EXPORTS). Without the module Create gives null with a log line.
-std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen);
+std::unique_ptr<WebViews> MakeGtkWebViews(WebViewHost host);
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-using MakeFunction = WebViews* (*)(const CanvasToScreen*);
+using MakeFunction = WebViews* (*)(const WebViewHost*);
 
 // Beside the running program first (an installed client), then the build's own place.
 std::string ModulePath() {
@@ -28,7 +28,7 @@ std::string ModulePath() {
 // Holds the views; the real backend is loaded with the first one and does the work from then on.
 class LoadingWebViews : public WebViews {
  public:
-  explicit LoadingWebViews(CanvasToScreen toScreen) : m_ToScreen(std::move(toScreen)) {}
+  explicit LoadingWebViews(WebViewHost host) : m_Host(std::move(host)) {}
 
  protected:
   std::shared_ptr<WebView> DoCreate(const Rect& frame) override {
@@ -55,19 +55,19 @@ class LoadingWebViews : public WebViews {
       Log::Error("Web view: " + path + " is not the web view module");
       return false;
     }
-    m_Backend.reset(make(&m_ToScreen));
+    m_Backend.reset(make(&m_Host));
     return m_Backend != nullptr;
   }
 
-  CanvasToScreen m_ToScreen;
+  WebViewHost m_Host;
   std::unique_ptr<WebViews> m_Backend;
   bool m_Tried = false;
 };
 
 }  // namespace
 
-std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen toScreen) {
-  return std::make_unique<LoadingWebViews>(std::move(toScreen));
+std::unique_ptr<WebViews> MakeGtkWebViews(WebViewHost host) {
+  return std::make_unique<LoadingWebViews>(std::move(host));
 }
 
 }  // namespace engine

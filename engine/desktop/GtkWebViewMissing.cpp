@@ -3,6 +3,6 @@
 
 namespace engine {
 
-std::unique_ptr<WebViews> MakeGtkWebViews(CanvasToScreen) { return nullptr; }
+std::unique_ptr<WebViews> MakeGtkWebViews(WebViewHost) { return nullptr; }
 
 }  // namespace engine

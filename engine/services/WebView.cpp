@@ -228,8 +228,8 @@ std::shared_ptr<WebView> WebViews::Create(const Rect& frame) {
 }
 
 void WebViews::Poll() {
-  if (m_Views.empty()) return;
   Pump();
+  if (m_Views.empty()) return;
   std::vector<std::weak_ptr<WebView>> views = m_Views;  // a handler may create another view
   for (const std::weak_ptr<WebView>& weak : views) {
     std::shared_ptr<WebView> view = weak.lock();

@@ -15,6 +15,7 @@
 // allowed origin; a navigation to a registered custom scheme becomes a message and never loads;
 // anything else is refused with a log line (the address without its query).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,8 @@ class WebView : public std::enable_shared_from_this<WebView> {
   // The canvas rectangle covered (canvas pixels, y up).
   const Rect& frame() const { return m_Frame; }
   void SetFrame(const Rect& frame);
+  // The backend's own window on the display (an X11 window id), 0 when it has none.
+  virtual std::uint64_t NativeWindow() const { return 0; }
 
   // Backends: what a navigation the page starts may do. Custom-scheme navigations are queued as
   // messages; returns whether the navigation may load.
@@ -126,6 +129,8 @@ class WebViews {
   // display), with a log line.
   std::shared_ptr<WebView> Create(const Rect& frame);
   // Once per frame, before the behaviours' Update: lets the backend run, then delivers events.
+  // The backend runs even with no view left: a destroyed view's window only leaves the screen
+  // once the toolkit has been let to take it down.
   void Poll();
 
  protected:
@@ -184,9 +189,11 @@ class FakeWebViews : public WebViews {
   const std::vector<std::shared_ptr<FakeWebView>>& views() const { return m_Made; }
   FakeWebView* last() const { return m_Made.empty() ? nullptr : m_Made.back().get(); }
   bool available = true;  // false: Create gives null, as without a display
+  int pumps = 0;          // frames the backend was let to run
 
  protected:
   std::shared_ptr<WebView> DoCreate(const Rect& frame) override;
+  void Pump() override { ++pumps; }
 
  private:
   std::vector<std::shared_ptr<FakeWebView>> m_Made;

@@ -36,13 +36,22 @@ cat >"$data/config.json" <<EOF2
 }
 EOF2
 flow=$(script run1.txt cardpay_flow.txt -- "USER=$user" "NICK=$nick" "PASSWORD=$password")
-# A window, not --headless: the page is a real browser window over the client's.
+command -v xwininfo >/dev/null && command -v xprop >/dev/null || { echo "SKIPPED: x11-utils is not installed"; exit 77; }
+# A window, not --headless: the page is a real browser window over the client's, watched from
+# outside (tests/e2e/page_watch.sh).
 WEBKIT_DISABLE_COMPOSITING_MODE=1 SDL_AUDIODRIVER=dummy timeout 150 \
-  "$with_display" "$client" --data-dir "$data" --script "$flow" >"$work/run1.out" 2>"$work/run1.err"
+  "$with_display" bash "$scripts/page_watch.sh" "$data/tamblor.log" "$work/page.txt" \
+  "$client" --data-dir "$data" --script "$flow" >"$work/run1.out" 2>"$work/run1.err"
 status=$?
 [ "$status" -eq 77 ] && { cat "$work/run1.out"; exit 77; }
 [ "$status" -eq 0 ] || fail "card payment (exit $status): $(grep -m1 '^script line' "$work/run1.err")"
 echo "ok: $nick paid 50,000 on the dev server's Stripe page"
+page=$(cat "$work/page.txt" 2>/dev/null)
+# Gone at once, with a margin for a loaded machine; it used to stay for 20 s and more.
+case "$page" in
+  "gone-after "[0-9]) echo "ok: the page's window left the screen ${page#gone-after } tenths of a second after the success" ;;
+  *) fail "the page's window after the success: ${page:-not watched}" ;;
+esac
 grep -q 'Currency rate .* failed\|Currency rate .* unreadable' "$data/tamblor.log" && fail "the rate was not fetched"
 grep -q 'e2e-key' "$data/tamblor.log" "$work/run1.out" "$work/run1.err" && fail "the currency key is in a log"
 

@@ -96,6 +96,18 @@ TEST_F(WebViewFrames, EventsArriveInTheNextFrameInOrderAndStopWhenAHandlerDestro
   EXPECT_EQ(seen.size(), 2u);
 }
 
+// A toolkit takes a destroyed view's window off the screen in its own loop: the backend keeps
+// running every frame once the last view is gone.
+TEST_F(WebViewFrames, TheBackendRunsEveryFrameAfterTheLastViewIsDestroyed) {
+  auto view = Make();
+  engine.Step(0.02);
+  view->Destroy();
+  view.reset();
+  const int before = views().pumps;
+  for (int i = 0; i < 3; ++i) engine.Step(0.02);
+  EXPECT_EQ(views().pumps, before + 3);
+}
+
 TEST_F(WebViewFrames, ScriptResultsAndTheCloseRequest) {
   auto view = Make();
   FakeWebView& page = *views().last();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "avatar/AvataMgr.h"
 #include "avatar/AvatarShop.h"
 #include "money/MoneyRequest.h"
@@ -95,6 +97,47 @@ TEST_F(Shop, ARefusedExchangeAlertsAndKeepsThePanelWithoutSetava) {
   EXPECT_TRUE(Shown("BuyPanel"));
   Run(0.3);
   EXPECT_EQ(Pending("setava"), 0u);
+}
+
+// The avatar the player wears is not sold again, whether he picks it or comes to wear it while
+// its panel is open; another avatar still sells.
+TEST_F(Shop, TheAvatarThePlayerWearsIsRefusedWithAWordAndNothingSent) {
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 7;
+  PlayerInfo::Cash = 1'000;
+  auto refused = [&] {
+    const bool said = Shown("Alert/AlertPanel") && TextOf("Alert/AlertPanel/Window/AlertText") == AvatarShop::AlreadyWornText;
+    if (said) Tap("Alert/AlertPanel/Window/OkButton");
+    return said;
+  };
+  const struct {
+    const char* when;
+    std::int32_t worn;
+    std::function<void()> buy;
+    bool sent;
+  } cases[] = {
+      {"picked from the strip", 2, [&] { Tap("Strip/Holder/Item2/Buy"); }, false},
+      {"picked by code", 0, [&] { shop->OnClick_Item(0, 100, 5'000'000); }, false},
+      {"worn since the panel opened", 2, [&] {
+         PlayerInfo::Player->Avatar = 1;
+         Tap("Strip/Holder/Item2/Buy");
+         PlayerInfo::Player->Avatar = 2;
+         Tap("BuyPanel/Window/ItemShopBuy");
+       }, false},
+      {"another avatar", 1, [&] {
+         Tap("Strip/Holder/Item2/Buy");
+         Tap("BuyPanel/Window/ItemShopBuy");
+       }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    PlayerInfo::Player->Avatar = c.worn;
+    c.buy();
+    Step();
+    EXPECT_EQ(refused(), !c.sent);
+    EXPECT_EQ(Shown("BuyPanel"), c.sent);
+    EXPECT_EQ(Fenced("buycash"), c.sent ? 1u : 0u);
+  }
 }
 
 TEST_F(Shop, ExitGoesBackToTheScreenThatOpenedTheShop) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -740,8 +741,17 @@ TEST_F(CardPay, WithBothProvidersTheStripePageGetsItsKeysAndTheAmountAsOneEscape
   EXPECT_TRUE(page.shown);
   EXPECT_FLOAT_EQ(page.showDuration, 0.4f);
   EXPECT_EQ(page.allowedOrigin(), "https://billing.example");
-  const auto corners = Find("CardPaymentPanel/Window/WebViewPanel").WorldCorners();
-  EXPECT_EQ(page.frame(), (Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y}));
+  auto area = [&] {
+    const auto corners = Find("CardPaymentPanel/Window/WebViewPanel").WorldCorners();
+    return Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  };
+  EXPECT_EQ(page.frame(), area());
+  // The area moves: the page follows it in that frame.
+  const Rect before = area();
+  Find("CardPaymentPanel/Window/WebViewPanel").SetAnchoredPosition({0, 40});
+  Frame();
+  ASSERT_NE(area(), before);
+  EXPECT_EQ(page.frame(), area());
 
   // Every page-finished makes the call again.
   page.FinishLoad(200);
@@ -878,6 +888,47 @@ TEST_F(CardPay, LeavingTheScreenClosesThePage) {
   Frame();
   EXPECT_TRUE(page.destroyed());
   EXPECT_EQ(page.cacheCleared, 1);
+}
+
+// Every way the page can end takes it off the screen in that frame and, where the screen goes
+// on, leaves the flow ready for the next payment.
+TEST_F(CardPay, EveryWayThePageEndsDestroysItInThatFrame) {
+  const struct {
+    const char* way;
+    std::function<void()> end;
+    bool screenGoesOn;
+  } cases[] = {
+      {"the page's Confirm", [&] { Page().Navigate("kestrum://success?amount=50000"); }, true},
+      {"the page's Cancel", [&] { Page().Navigate("kestrum://failure?error=Declined"); }, true},
+      {"the page's own close", [&] { Page().RequestClose(); }, true},
+      {"the close button", [&] { engine.input().Tap(Find("CardPaymentPanel/Window/CardPaymentClose")); }, true},
+      {"Escape", [&] { engine.input().KeyPress(engine::Key::Escape); }, true},
+      {"the charge dialog closed under it", [&] { panels.charge->OnClick_DepositRequestClose(); }, true},
+      {"the backdrop hidden by other code", [&] { Find("CardPaymentPanel").SetActive(false); }, true},
+      {"the client quitting", [&] { engine.ApplicationQuit(); }, false},
+      {"another screen", [&] {
+         engine.scenes().Register("Elsewhere", [](Scene&) {});
+         engine.scenes().LoadScene("Elsewhere");
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Open(true, false);
+    Pay("50000");
+    FakeWebView& page = Page();
+    ASSERT_TRUE(page.shown);
+    c.end();
+    Frame();
+    EXPECT_TRUE(page.destroyed());
+    EXPECT_FALSE(page.shown);
+    if (!c.screenGoesOn) continue;
+    EXPECT_EQ(panels.cardPayment->webView, nullptr);
+    EXPECT_FALSE(BackdropShown());
+    TakeAlert();
+    Pay("50000");  // a new payment opens a new page
+    EXPECT_NE(&Page(), &page);
+    EXPECT_TRUE(Page().shown);
+  }
 }
 
 TEST_F(CardPay, TheRateFollowsTheCurrencyService) {
