@@ -48,9 +48,11 @@ class Preview : public TableFixture {
   bool SeatCardShown(int n) const {
     return Shown(n == 1 ? seats[0].seat->m_HandCardObj1 : seats[0].seat->m_HandCardObj2);
   }
-  engine::PointerEvent At(float dx) const {
+  // A point of the drag area, dx across from its middle.
+  engine::PointerEvent At(float dx) {
+    const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
     engine::PointerEvent e;
-    e.position = {540 + dx, 800};
+    e.position = {area.x + dx, area.y};
     return e;
   }
 };
