@@ -65,6 +65,8 @@ void CardFlip::initialize() {
   SetUp();
   interactable = true;
   bFlipped = false;
+  // The pages may have changed since the last hand (a new face, the deck's colours).
+  if (RightNext) RightNext->sprite = bookPages[0];
   if (ClippingPlane) {
     ClippingPlane->object().SetPivot({1, 0.35f});
     PlaceAt(ClippingPlane->object(), sb);

@@ -4,7 +4,9 @@
 
 #include "scenes/Table.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "avatar/AvataMgr.h"
@@ -122,6 +124,24 @@ CardObject& AddCard(SceneObject& parent, std::string name, Vec2 center, Vec2 siz
   return o.AddComponent<CardObject>();
 }
 
+// Two cards of one seat side by side around `middle`, `gap` apart: the hand cards, the observer's
+// view of them, the result's.
+std::array<CardObject*, 2> AddCardPair(SceneObject& parent, const std::string& name, Vec2 middle, float gap, Vec2 size,
+                                       float tilt = 0) {
+  return {&AddCard(parent, name + "1", middle - Vec2{gap / 2, 0}, size, tilt),
+          &AddCard(parent, name + "2", middle + Vec2{gap / 2, 0}, size, -tilt)};
+}
+
+// A row of `count` cards named `name`0.., `step` apart, centred on the row.
+std::vector<CardObject*> AddCardRow(SceneObject& row, const std::string& name, int count, float step, Vec2 size) {
+  std::vector<CardObject*> cards;
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step;
+    cards.push_back(&AddCard(row, name + std::to_string(i), {x, 0}, size));
+  }
+  return cards;
+}
+
 // One chip stack of a pile: chips copied from an inactive template fly from `from` (a point of
 // `fromParent`, usually the seat's avatar) onto the base at `base` in the pile.
 BettingChipAni& AddChipStack(SceneObject& pile, int kind, Vec2 base, SceneObject& fromParent, Vec2 from) {
@@ -210,16 +230,16 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
 
   // Hand cards beside the avatar: large for the local player, fanned small for the others.
   const Vec2 cardSize = at.mine ? kMyCard : kSeatCard;
-  const float gap = cardSize.x * kCardGap;
-  view.m_HandCardObj1 = &AddCard(seat, "HandCardObj1", at.cards - Vec2{gap / 2, 0}, cardSize, at.mine ? 0 : 6);
-  view.m_HandCardObj2 = &AddCard(seat, "HandCardObj2", at.cards + Vec2{gap / 2, 0}, cardSize, at.mine ? 0 : -6);
+  const auto hand = AddCardPair(seat, "HandCardObj", at.cards, cardSize.x * kCardGap, cardSize, at.mine ? 0 : kSeatCardTilt);
+  view.m_HandCardObj1 = hand[0];
+  view.m_HandCardObj2 = hand[1];
   // Left shown: a card takes its resting place when it first wakes, so it must wake here; the
   // seat's first InitData hides it before anything is drawn.
-  const Vec2 adminAt = at.cards + Vec2{0, -cardSize.y * 0.8f};
-  view.m_AdminHandCard1 = &AddCard(seat, "AdminHandCard1", adminAt - Vec2{kSeatCard.x * 0.35f, 0}, kSeatCard * 0.7f);
-  view.m_AdminHandCard2 = &AddCard(seat, "AdminHandCard2", adminAt + Vec2{kSeatCard.x * 0.35f, 0}, kSeatCard * 0.7f);
-  view.m_AdminHandCard1->object().SetActive(false);
-  view.m_AdminHandCard2->object().SetActive(false);
+  const Vec2 adminAt = at.cards + Vec2{0, -cardSize.y * kAdminCardsBelow};
+  const auto admin = AddCardPair(seat, "AdminHandCard", adminAt, kAdminCard.x, kAdminCard);
+  view.m_AdminHandCard1 = admin[0];
+  view.m_AdminHandCard2 = admin[1];
+  for (CardObject* card : admin) card->object().SetActive(false);
 
   view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e));
   view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0));
@@ -262,9 +282,9 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   glow.AddComponent<engine::Animator>();
   view.m_ResultAni = &glow;
   const Vec2 resultCards = at.cards + Vec2{0, kResultCardsY};
-  const float resultGap = kSeatCard.x * 0.56f;
-  view.m_ResultHandCard1 = &AddCard(result, "ResultHandCard1", resultCards - Vec2{resultGap, 0}, kSeatCard * 1.05f);
-  view.m_ResultHandCard2 = &AddCard(result, "ResultHandCard2", resultCards + Vec2{resultGap, 0}, kSeatCard * 1.05f);
+  const auto shown = AddCardPair(result, "ResultHandCard", resultCards, kResultCardGap, kResultCard);
+  view.m_ResultHandCard1 = shown[0];
+  view.m_ResultHandCard2 = shown[1];
   SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, resultCards + Vec2{0, kResultRankY},
                                 kResultRank, Color::Hex(0x0b1f16, 0.94f), true).object();
   view.m_ResultRank = &Label(rankPart, "ResultRank", "", {0, 0}, kResultRank - Vec2{16, 6}, {26, true, kCream});
@@ -312,21 +332,19 @@ void BuildMiddle(SceneObject& canvas, HoldemPlayMgr& play, THLogic& logic, Table
   play.m_PotMoneyText = &Label(plate, "PotMoneyText", "0", {45, 0}, {210, 52}, {42, true, kChipsColor});
 
   // One object per slot: the node flies and opens it, the manager's own row is the same card.
-  SceneObject& row = AddObject(middle, "CommunityCard", {0, kCommunityY}, {kCommunityStep * 5, kCommunityCard.y});
+  SceneObject& row = AddObject(middle, "CommunityCard", {0, kCommunityY}, {kCommunityStep * kCommunityCount, kCommunityCard.y});
   CommunityCard& community = row.AddComponent<CommunityCard>();
   CommunityCardMgr& nodes = row.AddComponent<CommunityCardMgr>();
-  for (int i = 0; i < 5; ++i) {
-    const float x = (static_cast<float>(i) - 2) * kCommunityStep;
-    CardObject& card = AddCard(row, "Card" + std::to_string(i), {x, 0}, kCommunityCard);
-    CommunityCardNode& node = card.object().AddComponent<CommunityCardNode>();
-    node.m_DelayTime = kCommunityDelay[static_cast<size_t>(i)];
+  const auto open = AddCardRow(row, "Card", kCommunityCount, kCommunityStep, kCommunityCard);
+  for (size_t i = 0; i < open.size(); ++i) {
+    CommunityCardNode& node = open[i]->object().AddComponent<CommunityCardNode>();
+    node.m_DelayTime = kCommunityDelay[i];
     nodes.m_Cards.emplace_back(&node);
-    community.m_ComCards.emplace_back(&card);
+    community.m_ComCards.emplace_back(open[i]);
   }
   SceneObject& observer = AddObject(middle, "ComAdminCardPanel", {0, kObserverRowY}, {kObserverCard.x * 6, kObserverCard.y});
-  for (int i = 0; i < 5; ++i) {
-    const float x = (static_cast<float>(i) - 2) * (kObserverCard.x + 8);
-    community.m_ComAdminCards.emplace_back(&AddCard(observer, "AdminCard" + std::to_string(i), {x, 0}, kObserverCard));
+  for (CardObject* card : AddCardRow(observer, "AdminCard", kCommunityCount, kObserverStep, kObserverCard)) {
+    community.m_ComAdminCards.emplace_back(card);
   }
   observer.SetActive(false);
   community.m_ComAdminCardPanel = &observer;
@@ -536,12 +554,18 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
 
   SceneObject& ready = AddStretched(canvas, "ReadyBettingToggle");
   ReadyBettingToggle& toggles = ready.AddComponent<ReadyBettingToggle>();
-  toggles.m_CheckFold = &AddToggle(ready, "CheckFold", "Шалгах / Хаях", {kActionX[0], kToggleRowY[0]}, kToggle);
-  toggles.m_CallAny = &AddToggle(ready, "CallAny", "Дурын дагах", {kActionX[1], kToggleRowY[0]}, kToggle);
-  toggles.m_Fold = &AddToggle(ready, "Fold", "Хаях", {kActionX[2], kToggleRowY[0]}, kToggle);
-  toggles.m_Call = &AddToggle(ready, "Call", "Дагах", {kActionX[0], kToggleRowY[1]}, kToggle);
-  toggles.m_Check = &AddToggle(ready, "Check", "Шалгах", {kActionX[0], kToggleRowY[1]}, kToggle);
-  toggles.m_Allin = &AddToggle(ready, "Allin", "ALL IN", {kActionX[1], kToggleRowY[1]}, kToggle);
+  // Call and check share a place: the one that applies is shown.
+  const struct {
+    engine::Ref<engine::Toggle>* toggle;
+    const char* name;
+    const char* text;
+    size_t column, row;
+  } choices[] = {{&toggles.m_CheckFold, "CheckFold", "Шалгах / Хаях", 0, 0}, {&toggles.m_CallAny, "CallAny", "Дурын дагах", 1, 0},
+                 {&toggles.m_Fold, "Fold", "Хаях", 2, 0},                   {&toggles.m_Call, "Call", "Дагах", 0, 1},
+                 {&toggles.m_Check, "Check", "Шалгах", 0, 1},               {&toggles.m_Allin, "Allin", "ALL IN", 1, 1}};
+  for (const auto& c : choices) {
+    *c.toggle = &AddToggle(ready, c.name, c.text, {kActionX[c.column], kToggleRowY[c.row]}, kToggle);
+  }
   toggles.m_Call->object().SetActive(false);
   ready.SetActive(false);
   play.m_ReadyBettingToggle = &toggles;
@@ -556,11 +580,13 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
 
 // One peel card: the card's panel with its pages (the resting card first, then the mask whose edge
 // is the fold, the lying page, the folded-over page and the shadow), all the card's size.
-CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+// The face page is set per hand; the back is the table's own card back, upright or lying.
+CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name, Vec2 at, Vec2 size, const char* back) {
   SceneObject& panel = AddObject(parent, std::move(name), at, size);
   CardFlip& flip = panel.AddComponent<CardFlip>();
   flip.BookPanel = &panel;
   flip.canvas = &canvas;
+  flip.bookPages[0] = parent.engine().sprites().Get(back);
   auto page = [&](const char* pageName) -> engine::Image& {
     // The pages take the pointer for the card: it reaches the peel on their parent.
     return AddObject(panel, pageName, {0, 0}, size).AddComponent<Image>();
@@ -594,12 +620,13 @@ void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
     engine::Ref<CardFlip>* card;
     const char* name;
     Vec2 at, size;
-  } cards[] = {{&play.m_PreviewCard1, "PreviewCard1", left, kPreviewCard},
-               {&play.m_PreviewCard2, "PreviewCard2", right, kPreviewCard},
-               {&play.m_PreviewCard3, "PreviewCard3", left, sideways},
-               {&play.m_PreviewCard4, "PreviewCard4", right, sideways}};
+    const char* back;
+  } cards[] = {{&play.m_PreviewCard1, "PreviewCard1", left, kPreviewCard, tn::kCardBack},
+               {&play.m_PreviewCard2, "PreviewCard2", right, kPreviewCard, tn::kCardBack},
+               {&play.m_PreviewCard3, "PreviewCard3", left, sideways, tn::kCardBackSideways},
+               {&play.m_PreviewCard4, "PreviewCard4", right, sideways, tn::kCardBackSideways}};
   for (const auto& c : cards) {
-    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size);
+    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size, c.back);
     flip.m_TakesDrag = false;
     *c.card = &flip;
   }

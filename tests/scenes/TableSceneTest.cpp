@@ -488,6 +488,48 @@ TEST_F(TableTurn, ThePeelShowsHoleCardsThatCameASnapshotAfterTheStart) {
   EXPECT_EQ(play->m_PreviewCard2->bookPages[1], face(58));  // H10
 }
 
+TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
+  SitDown(true);
+  tabletest::Snap hand = MyTurn();
+  hand.Set("bettinguseridx", "3");
+  hand.History(0, {"start/0/0"});
+  Apply(hand);
+  Steps(40);
+  const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
+  ASSERT_TRUE(cards.m_BackSprite && cards.m_BackSprite90);
+  const struct {
+    const char* path;
+    engine::Sprite back;
+  } peel[] = {{"Canvas/PreviewCards/PreviewCard1", cards.m_BackSprite}, {"Canvas/PreviewCards/PreviewCard2", cards.m_BackSprite},
+              {"Canvas/PreviewCards/PreviewCard3", cards.m_BackSprite90}, {"Canvas/PreviewCards/PreviewCard4", cards.m_BackSprite90}};
+  for (const auto& p : peel) {
+    SCOPED_TRACE(p.path);
+    EXPECT_EQ(Find(p.path)->GetComponent<CardFlip>()->bookPages[0], p.back);
+  }
+  // What lies on the felt before a drag: the back, on the card's place and on its lying page.
+  ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
+  EXPECT_EQ(play->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
+  EXPECT_EQ(play->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
+
+  // Half-way up a drag, the folded part shows the face.
+  const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
+  const engine::Vec2 from{area.x - 170, area.y - 150};
+  engine->input().PointerDown(from);
+  Steps(1);
+  for (int i = 1; i <= 5; ++i) {
+    engine->input().PointerMove(from + engine::Vec2{0, 30.0f * static_cast<float>(i)});
+    Steps(1);
+  }
+  ASSERT_TRUE(play->m_PreviewCard1->pageDragging);
+  EXPECT_TRUE(play->m_PreviewCard1->Right->object().activeInHierarchy());
+  EXPECT_EQ(play->m_PreviewCard1->Right->sprite,
+            cards.GetPreviewSpriteByShapeType(CardShapeType::Spade, 14));  // SA
+  EXPECT_TRUE(play->m_PreviewCard1->Right->sprite);
+  EXPECT_EQ(play->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
+  engine->input().PointerUp(from + engine::Vec2{0, 150});
+  Steps(1);
+}
+
 TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
   SitDown(true);
   tabletest::Snap hand = MyTurn();
