@@ -510,6 +510,8 @@ TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
   ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
   EXPECT_EQ(play->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
   EXPECT_EQ(play->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
+  EXPECT_FALSE(play->m_PreviewCard1->Shadow->object().activeInHierarchy()) << "no fold, no shadow";
+  EXPECT_FALSE(play->m_PreviewCard2->Shadow->object().activeInHierarchy());
 
   // Half-way up a drag, the folded part shows the face.
   const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
@@ -527,7 +529,12 @@ TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
   EXPECT_TRUE(play->m_PreviewCard1->Right->sprite);
   EXPECT_EQ(play->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
   engine->input().PointerUp(from + engine::Vec2{0, 150});
-  Steps(1);
+  Steps(10);
+  // Let go too early, it springs back to a plain back.
+  EXPECT_FALSE(play->m_PreviewCard1->bFlipped);
+  EXPECT_FALSE(play->m_PreviewCard1->Right->object().activeInHierarchy());
+  EXPECT_FALSE(play->m_PreviewCard1->Shadow->object().activeInHierarchy());
+  EXPECT_EQ(play->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
 }
 
 TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
