@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
 #include "cards/BettingButtons.h"
 #include "cards/BettingMoneyEff.h"
 #include "cards/BettingSlider.h"
@@ -33,17 +34,18 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Selectable.h"
+#include "scenes/Table.h"
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/THGameInfo.h"
 #include "table/THLogic.h"
 #include "table/TableRequests.h"
 #include "table/UserSeat.h"
 #include "ui/SoundMgr.h"
-#include "art/Art.h"
-#include "scenes/Table.h"
 
 namespace tabletest {
 
@@ -279,6 +281,8 @@ class TableFixture : public ::testing::Test {
   HoldemLogic* root = nullptr;
   THLogic* logic = nullptr;
   HoldemPlayMgr* play = nullptr;
+  BettingPanel* betting = nullptr;
+  PeelPreview* peel = nullptr;
   HoldemPlayerMgr* players = nullptr;
   CommunityCard* community = nullptr;
   BettingButtons* buttons = nullptr;
@@ -298,11 +302,13 @@ class TableFixture : public ::testing::Test {
     logic = canvas.GetComponentInChildren<THLogic>(true);
     logic->m_Client = client.get();
     play = canvas.GetComponentInChildren<HoldemPlayMgr>(true);
+    betting = canvas.GetComponentInChildren<BettingPanel>(true);
+    peel = canvas.GetComponentInChildren<PeelPreview>(true);
     players = canvas.GetComponentInChildren<HoldemPlayerMgr>(true);
     community = play->m_CommunityCard.get();
-    buttons = play->m_BettingBtns.get();
-    slider = play->m_BettingSlider.get();
-    ready = play->m_ReadyBettingToggle.get();
+    buttons = betting->m_BettingBtns.get();
+    slider = betting->m_BettingSlider.get();
+    ready = betting->m_ReadyBettingToggle.get();
     pot = play->m_PotChipObj.get();
     seats.clear();
     for (const auto& player : players->m_Players) {
