@@ -373,6 +373,15 @@ class TableTurn : public TableScene {
     Apply(waiting);
     players->m_MyPlayerIdx = 9;
   }
+  // A hand starts with the peel on and someone else to act; its cards reach the peel.
+  void DealIntoThePeel() {
+    SitDown(true);
+    tabletest::Snap hand = MyTurn();
+    hand.Set("bettinguseridx", "3");
+    hand.History(0, {"start/0/0"});
+    Apply(hand);
+    Steps(40);
+  }
   tabletest::Snap NobodysTurn() {
     tabletest::Snap snap = MyTurn();
     snap.Set("bettinguseridx", "-1");
@@ -495,12 +504,7 @@ TEST_F(TableTurn, ThePeelShowsHoleCardsThatCameASnapshotAfterTheStart) {
 }
 
 TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
-  SitDown(true);
-  tabletest::Snap hand = MyTurn();
-  hand.Set("bettinguseridx", "3");
-  hand.History(0, {"start/0/0"});
-  Apply(hand);
-  Steps(40);
+  DealIntoThePeel();
   const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
   ASSERT_TRUE(cards.m_BackSprite && cards.m_BackSprite90);
   const struct {
@@ -544,12 +548,7 @@ TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
 }
 
 TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
-  SitDown(true);
-  tabletest::Snap hand = MyTurn();
-  hand.Set("bettinguseridx", "3");
-  hand.History(0, {"start/0/0"});
-  Apply(hand);
-  Steps(40);
+  DealIntoThePeel();
   ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard2"));
   peel->ReleasePreviewCard1();
   Steps(10);
