@@ -65,18 +65,13 @@ void HoldemPlayMgr::FirstDataSetting(const Snapshot& data) {
   engine::Log::Debug("first data setting");
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
   if (BettingPanel* betting = m_Betting.get()) betting->TakeSnapshot(data);
-  m_PotMoney = data.pot;
-  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
-  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+  ShowPot(data.pot);
   if (m_PotMoney != 0) PotChipEff();
 }
 
 void HoldemPlayMgr::DataSetting(const Snapshot& data) {
   MoneyEventSetting(data);
-
-  m_PotMoney = data.pot;
-  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
-  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+  ShowPot(data.pot);
 
   m_DealerIdx = data.buttonIdx;
   m_SmallBlindIdx = data.smallBlindIdx;
@@ -95,6 +90,12 @@ void HoldemPlayMgr::DataSetting(const Snapshot& data) {
   if (BettingPanel* betting = m_Betting.get()) betting->TakeSnapshot(data);
   const HoldemPlayerMgr* players = PlayerMgr();
   if (PeelPreview* peel = m_Peel.get(); peel && players) peel->TimeOut(data, players->m_MyPlayerIdx);
+}
+
+void HoldemPlayMgr::ShowPot(std::uint64_t pot) {
+  m_PotMoney = pot;
+  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
+  if (PotChipObject* chips = m_PotChipObj.get()) chips->m_PotMoney = m_PotMoney;
 }
 
 void HoldemPlayMgr::TurnWork(const Snapshot& data) {

@@ -135,6 +135,7 @@ class HoldemPlayMgr : public engine::Behaviour {
 
  private:
   void ResetReadyBetting();
+  void ShowPot(std::uint64_t pot);  // the pot of a snapshot: its amount and its pile
   void PotChipCheck();
   void MoneyEventSetting(const Snapshot& data);
   void StartHand();
