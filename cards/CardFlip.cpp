@@ -65,6 +65,10 @@ void CardFlip::initialize() {
   SetUp();
   interactable = true;
   bFlipped = false;
+  // The pages may have changed since the last hand (a new face, the deck's colours).
+  if (RightNext) RightNext->sprite = bookPages[0];
+  // The fold's shadow belongs to a drag: a card at rest shows none.
+  if (Shadow) Shadow->object().SetActive(false);
   if (ClippingPlane) {
     ClippingPlane->object().SetPivot({1, 0.35f});
     PlaceAt(ClippingPlane->object(), sb);
@@ -203,6 +207,7 @@ engine::Routine CardFlip::TweenTo(engine::Vec2 to, float duration) {
   }
   DragRightPageToPoint(ebr);
   if (Right) Right->object().SetActive(false);
+  if (Shadow) Shadow->object().SetActive(false);
   pageDragging = false;
 }
 

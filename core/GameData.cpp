@@ -1,11 +1,8 @@
 #include "core/GameData.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
 
 #include "core/GameClient.h"
-#include "core/GameClientUtil.h"
 
 namespace WebSockClient {
 
@@ -44,23 +41,6 @@ std::string_view GameHistroyTypeName(GameData::GameHistroyType type) {
     if (w.type == type) return w.name;
   }
   return "Err";
-}
-
-void GameData::SeatResort(std::int32_t UserIdx) {
-  for (std::size_t k = 0; k < Seat.size(); ++k) {
-    if (!Seat[k].UserIdx) continue;
-    if (GameClientUtil::stringInt(*Seat[k].UserIdx, 0) != UserIdx) continue;
-    // Moving the front seat to the back k times is a left rotation by k.
-    std::rotate(Seat.begin(), Seat.begin() + static_cast<std::ptrdiff_t>(k), Seat.end());
-    return;
-  }
-}
-
-std::optional<GameData::SeatData> GameData::GetRankZero() const {
-  for (const SeatData& seat : Seat) {
-    if (seat.Rank == "0") return seat;
-  }
-  return std::nullopt;
 }
 
 }  // namespace WebSockClient

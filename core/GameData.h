@@ -86,15 +86,6 @@ class GameData {
   std::vector<SeatData> Seat;             // in the server's order
   std::vector<GameHistoryData> History;   // ascending HistoryNum, at most five
   std::vector<JackpotList> JackpotUser;
-
-  // Rotates Seat so that the seat of user UserIdx comes first, keeping the cyclic order; leaves
-  // it as it is when no seat has that user. Seats without a user are skipped. Throws
-  // std::invalid_argument (or std::out_of_range) when a seat compared before the match has a
-  // user index that is not a 32-bit number.
-  void SeatResort(std::int32_t UserIdx);
-
-  // The first seat whose Rank is "0" (the winner); none when there is none.
-  std::optional<SeatData> GetRankZero() const;
 };
 
 // The member name of a history type ("Start", "Betting", ...), as the table's log lines show it.

@@ -4,7 +4,9 @@
 
 #include "scenes/Table.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "avatar/AvataMgr.h"
@@ -37,6 +39,8 @@
 #include "table/HandLogFile.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/THLogic.h"
 #include "table/UserSeat.h"
@@ -120,6 +124,24 @@ CardObject& AddCard(SceneObject& parent, std::string name, Vec2 center, Vec2 siz
   image.preserveAspect = true;
   image.raycastTarget = false;
   return o.AddComponent<CardObject>();
+}
+
+// Two cards of one seat side by side around `middle`, `gap` apart: the hand cards, the observer's
+// view of them, the result's.
+std::array<CardObject*, 2> AddCardPair(SceneObject& parent, const std::string& name, Vec2 middle, float gap, Vec2 size,
+                                       float tilt = 0) {
+  return {&AddCard(parent, name + "1", middle - Vec2{gap / 2, 0}, size, tilt),
+          &AddCard(parent, name + "2", middle + Vec2{gap / 2, 0}, size, -tilt)};
+}
+
+// A row of `count` cards named `name`0.., `step` apart, centred on the row.
+std::vector<CardObject*> AddCardRow(SceneObject& row, const std::string& name, int count, float step, Vec2 size) {
+  std::vector<CardObject*> cards;
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step;
+    cards.push_back(&AddCard(row, name + std::to_string(i), {x, 0}, size));
+  }
+  return cards;
 }
 
 // One chip stack of a pile: chips copied from an inactive template fly from `from` (a point of
@@ -210,16 +232,16 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
 
   // Hand cards beside the avatar: large for the local player, fanned small for the others.
   const Vec2 cardSize = at.mine ? kMyCard : kSeatCard;
-  const float gap = cardSize.x * kCardGap;
-  view.m_HandCardObj1 = &AddCard(seat, "HandCardObj1", at.cards - Vec2{gap / 2, 0}, cardSize, at.mine ? 0 : 6);
-  view.m_HandCardObj2 = &AddCard(seat, "HandCardObj2", at.cards + Vec2{gap / 2, 0}, cardSize, at.mine ? 0 : -6);
+  const auto hand = AddCardPair(seat, "HandCardObj", at.cards, cardSize.x * kCardGap, cardSize, at.mine ? 0 : kSeatCardTilt);
+  view.m_HandCardObj1 = hand[0];
+  view.m_HandCardObj2 = hand[1];
   // Left shown: a card takes its resting place when it first wakes, so it must wake here; the
   // seat's first InitData hides it before anything is drawn.
-  const Vec2 adminAt = at.cards + Vec2{0, -cardSize.y * 0.8f};
-  view.m_AdminHandCard1 = &AddCard(seat, "AdminHandCard1", adminAt - Vec2{kSeatCard.x * 0.35f, 0}, kSeatCard * 0.7f);
-  view.m_AdminHandCard2 = &AddCard(seat, "AdminHandCard2", adminAt + Vec2{kSeatCard.x * 0.35f, 0}, kSeatCard * 0.7f);
-  view.m_AdminHandCard1->object().SetActive(false);
-  view.m_AdminHandCard2->object().SetActive(false);
+  const Vec2 adminAt = at.cards + Vec2{0, -cardSize.y * kAdminCardsBelow};
+  const auto admin = AddCardPair(seat, "AdminHandCard", adminAt, kAdminCard.x, kAdminCard);
+  view.m_AdminHandCard1 = admin[0];
+  view.m_AdminHandCard2 = admin[1];
+  for (CardObject* card : admin) card->object().SetActive(false);
 
   view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e));
   view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0));
@@ -262,9 +284,9 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   glow.AddComponent<engine::Animator>();
   view.m_ResultAni = &glow;
   const Vec2 resultCards = at.cards + Vec2{0, kResultCardsY};
-  const float resultGap = kSeatCard.x * 0.56f;
-  view.m_ResultHandCard1 = &AddCard(result, "ResultHandCard1", resultCards - Vec2{resultGap, 0}, kSeatCard * 1.05f);
-  view.m_ResultHandCard2 = &AddCard(result, "ResultHandCard2", resultCards + Vec2{resultGap, 0}, kSeatCard * 1.05f);
+  const auto shown = AddCardPair(result, "ResultHandCard", resultCards, kResultCardGap, kResultCard);
+  view.m_ResultHandCard1 = shown[0];
+  view.m_ResultHandCard2 = shown[1];
   SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, resultCards + Vec2{0, kResultRankY},
                                 kResultRank, Color::Hex(0x0b1f16, 0.94f), true).object();
   view.m_ResultRank = &Label(rankPart, "ResultRank", "", {0, 0}, kResultRank - Vec2{16, 6}, {26, true, kCream});
@@ -312,21 +334,19 @@ void BuildMiddle(SceneObject& canvas, HoldemPlayMgr& play, THLogic& logic, Table
   play.m_PotMoneyText = &Label(plate, "PotMoneyText", "0", {45, 0}, {210, 52}, {42, true, kChipsColor});
 
   // One object per slot: the node flies and opens it, the manager's own row is the same card.
-  SceneObject& row = AddObject(middle, "CommunityCard", {0, kCommunityY}, {kCommunityStep * 5, kCommunityCard.y});
+  SceneObject& row = AddObject(middle, "CommunityCard", {0, kCommunityY}, {kCommunityStep * kCommunityCount, kCommunityCard.y});
   CommunityCard& community = row.AddComponent<CommunityCard>();
   CommunityCardMgr& nodes = row.AddComponent<CommunityCardMgr>();
-  for (int i = 0; i < 5; ++i) {
-    const float x = (static_cast<float>(i) - 2) * kCommunityStep;
-    CardObject& card = AddCard(row, "Card" + std::to_string(i), {x, 0}, kCommunityCard);
-    CommunityCardNode& node = card.object().AddComponent<CommunityCardNode>();
-    node.m_DelayTime = kCommunityDelay[static_cast<size_t>(i)];
+  const auto open = AddCardRow(row, "Card", kCommunityCount, kCommunityStep, kCommunityCard);
+  for (size_t i = 0; i < open.size(); ++i) {
+    CommunityCardNode& node = open[i]->object().AddComponent<CommunityCardNode>();
+    node.m_DelayTime = kCommunityDelay[i];
     nodes.m_Cards.emplace_back(&node);
-    community.m_ComCards.emplace_back(&card);
+    community.m_ComCards.emplace_back(open[i]);
   }
   SceneObject& observer = AddObject(middle, "ComAdminCardPanel", {0, kObserverRowY}, {kObserverCard.x * 6, kObserverCard.y});
-  for (int i = 0; i < 5; ++i) {
-    const float x = (static_cast<float>(i) - 2) * (kObserverCard.x + 8);
-    community.m_ComAdminCards.emplace_back(&AddCard(observer, "AdminCard" + std::to_string(i), {x, 0}, kObserverCard));
+  for (CardObject* card : AddCardRow(observer, "AdminCard", kCommunityCount, kObserverStep, kObserverCard)) {
+    community.m_ComAdminCards.emplace_back(card);
   }
   observer.SetActive(false);
   community.m_ComAdminCardPanel = &observer;
@@ -436,19 +456,19 @@ engine::InputField& AmountField(SceneObject& parent, std::string name, Vec2 at, 
 
 // Fold, check or call, bet along the foot; the slider window above bet; the pre-selections in
 // the same place while it is someone else's turn.
-void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
+void BuildBetting(SceneObject& canvas, BettingPanel& betting, HoldemPlayMgr& play) {
   SceneObject& panel = AddStretched(canvas, "BettingBtns");
   BettingButtons& buttons = panel.AddComponent<BettingButtons>();
   BettingKeys& keys = panel.AddComponent<BettingKeys>();
 
   SceneObject& fold = TableButton(panel, "FoldBtn", tn::kFoldButton, "Хаях", {kActionX[0], kActionY}, kActionButton, 48, "F");
-  OnClick(fold, play, [](HoldemPlayMgr& m) { m.OnClick_Fold(); });
+  OnClick(fold, betting, [](BettingPanel& m) { m.OnClick_Fold(); });
   SceneObject& check = TableButton(panel, "CheckBtn", tn::kCallButton, "Шалгах", {kActionX[1], kActionY}, kActionButton, 48, "C");
-  OnClick(check, play, [](HoldemPlayMgr& m) { m.OnClick_Check(); });
+  OnClick(check, betting, [](BettingPanel& m) { m.OnClick_Check(); });
   SceneObject& call = TableButton(panel, "CallBtn", tn::kCallButton, "Дагах", {kActionX[1], kActionY}, kActionButton, 40, "C");
   call.Find("Text")->SetAnchoredPosition({0, 26});
   Text& callMoney = Label(call, "CallMoney", "", {0, -28}, {kActionButton.x - 50, 48}, {38, true, kAmountColor});
-  OnClick(call, play, [](HoldemPlayMgr& m) { m.OnClick_Call(); });
+  OnClick(call, betting, [](BettingPanel& m) { m.OnClick_Call(); });
   SceneObject& bet = TableButton(panel, "BetBtn", tn::kBetButton, "Өсгөх", {kActionX[2], kActionY}, kActionButton, 48, "B", kInk);
   for (auto* b : {&fold, &check, &call, &bet}) b->SetActive(false);
 
@@ -462,7 +482,7 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   Decor(window, "Frame", art::names::kPanel, {0, 0}, kSliderWindow, Color::White(), true);
   windowSwitch.m_Window = &window;
   OnClick(bet, windowSwitch, [](SliderWindow& w) { w.Open(); });
-  OnClick(bet, play, [](HoldemPlayMgr& m) { m.OnClick_Betting(); });
+  OnClick(bet, betting, [](BettingPanel& m) { m.OnClick_Betting(); });
 
   SceneObject& track = AddObject(window, "BettingSlider", kSliderTrackAt, kSliderTrack + Vec2{60, 0});
   Picture(track, "Track", tn::kSliderTrack, {0, 0}, kSliderTrack, Color::White(), true);
@@ -477,10 +497,10 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
 
   SceneObject& plus = TableButton(window, "PlusBtn", tn::kStepButton, "+", {kSliderTrackAt.x, kPlusY}, kStepButton, 52, "↑",
                                 kCream, true);
-  OnClick(plus, play, [](HoldemPlayMgr& m) { m.OnClick_BettingSlidePlus(); });
+  OnClick(plus, betting, [](BettingPanel& m) { m.OnClick_BettingSlidePlus(); });
   SceneObject& minus = TableButton(window, "MinusBtn", tn::kStepButton, "−", {kSliderTrackAt.x, kMinusY}, kStepButton, 52, "↓",
                                  kCream, true);
-  OnClick(minus, play, [](HoldemPlayMgr& m) { m.OnClick_BettingSlideMinus(); });
+  OnClick(minus, betting, [](BettingPanel& m) { m.OnClick_BettingSlideMinus(); });
   slider.m_PlusBtn = plus.GetComponent<engine::Button>();
   slider.m_MinusBtn = minus.GetComponent<engine::Button>();
 
@@ -493,19 +513,19 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
     const auto& q = quick[i];
     SceneObject& b = TableButton(window, q.name, art::names::kRounded, q.text, {kQuickX, kQuickY[i]}, kQuickButton, 34, "");
     b.GetComponent<Image>()->color = Color::Hex(0x1d4a34);
-    OnClick(b, play, [share = q.share](HoldemPlayMgr& m) { m.OnClick_QuickBet(share); });
+    OnClick(b, betting, [share = q.share](BettingPanel& m) { m.OnClick_QuickBet(share); });
     buttons.m_WindowBtns.push_back(b.GetComponent<engine::Button>());
   }
   SceneObject& allin = TableButton(window, "AllinBtn", tn::kFoldButton, "ALL IN", {kQuickX, kQuickY[3]}, kQuickButton, 34, "A");
-  OnClick(allin, play, [](HoldemPlayMgr& m) { m.BettingAllin(); });
+  OnClick(allin, betting, [](BettingPanel& m) { m.BettingAllin(); });
   OnClick(allin, windowSwitch, [](SliderWindow& w) { w.Close(); });
 
   // An amount typed in: rounded to the small blind and kept within the bet's bounds as it is typed.
   engine::InputField& typed = AmountField(window, "BetAmountField", kBetAmountAt, kBetAmountField);
-  typed.onValueChanged.AddListener([ref = engine::Ref<HoldemPlayMgr>(&play)](const std::string& text) {
-    if (HoldemPlayMgr* m = ref.get()) m->OnTypedBet(text);
+  typed.onValueChanged.AddListener([ref = engine::Ref<BettingPanel>(&betting)](const std::string& text) {
+    if (BettingPanel* m = ref.get()) m->OnTypedBet(text);
   });
-  play.m_BetAmountField = &typed;
+  betting.m_BetAmountField = &typed;
 
   Label(window, "ExtraCaption", "Үлдэгдэл", kExtraMoneyAt + Vec2{0, 26}, {180, 36}, {26, false, kSoft});
   slider.m_ExtraMoney = &Label(window, "ExtraMoney", "", kExtraMoneyAt - Vec2{0, 18}, {180, 44}, {32, true, kChipsColor});
@@ -514,8 +534,8 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   SceneObject& confirm = TableButton(window, "ConfirmBtn", tn::kBetButton, "Өсгөх", kConfirmAt, kConfirm, 26, "Enter", kInk);
   confirm.Find("Text")->SetAnchoredPosition({-40, 26});  // clear of the key hint in the corner
   confirm.Find("Text")->SetSizeDelta({200, 34});
-  play.m_MyBetMoneyText = &Label(confirm, "MyBetMoneyText", "", {0, -16}, {kConfirm.x - 60, 56}, {46, true, kInk});
-  OnClick(confirm, play, [](HoldemPlayMgr& m) { m.OnClick_BettingConfirm(); });
+  betting.m_MyBetMoneyText = &Label(confirm, "MyBetMoneyText", "", {0, -16}, {kConfirm.x - 60, 56}, {46, true, kInk});
+  OnClick(confirm, betting, [](BettingPanel& m) { m.OnClick_BettingConfirm(); });
   OnClick(confirm, windowSwitch, [](SliderWindow& w) { w.Close(); });
   window.SetActive(false);
   sliderPanel.SetActive(false);
@@ -531,20 +551,26 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
   keys.m_Slider = &slider;
   keys.m_ConfirmBtn = confirm.GetComponent<engine::Button>();
   keys.m_AllinBtn = allin.GetComponent<engine::Button>();
-  play.m_BettingBtns = &buttons;
-  play.m_BettingSlider = &slider;
+  betting.m_BettingBtns = &buttons;
+  betting.m_BettingSlider = &slider;
 
   SceneObject& ready = AddStretched(canvas, "ReadyBettingToggle");
   ReadyBettingToggle& toggles = ready.AddComponent<ReadyBettingToggle>();
-  toggles.m_CheckFold = &AddToggle(ready, "CheckFold", "Шалгах / Хаях", {kActionX[0], kToggleRowY[0]}, kToggle);
-  toggles.m_CallAny = &AddToggle(ready, "CallAny", "Дурын дагах", {kActionX[1], kToggleRowY[0]}, kToggle);
-  toggles.m_Fold = &AddToggle(ready, "Fold", "Хаях", {kActionX[2], kToggleRowY[0]}, kToggle);
-  toggles.m_Call = &AddToggle(ready, "Call", "Дагах", {kActionX[0], kToggleRowY[1]}, kToggle);
-  toggles.m_Check = &AddToggle(ready, "Check", "Шалгах", {kActionX[0], kToggleRowY[1]}, kToggle);
-  toggles.m_Allin = &AddToggle(ready, "Allin", "ALL IN", {kActionX[1], kToggleRowY[1]}, kToggle);
+  // Call and check share a place: the one that applies is shown.
+  const struct {
+    engine::Ref<engine::Toggle>* toggle;
+    const char* name;
+    const char* text;
+    size_t column, row;
+  } choices[] = {{&toggles.m_CheckFold, "CheckFold", "Шалгах / Хаях", 0, 0}, {&toggles.m_CallAny, "CallAny", "Дурын дагах", 1, 0},
+                 {&toggles.m_Fold, "Fold", "Хаях", 2, 0},                   {&toggles.m_Call, "Call", "Дагах", 0, 1},
+                 {&toggles.m_Check, "Check", "Шалгах", 0, 1},               {&toggles.m_Allin, "Allin", "ALL IN", 1, 1}};
+  for (const auto& c : choices) {
+    *c.toggle = &AddToggle(ready, c.name, c.text, {kActionX[c.column], kToggleRowY[c.row]}, kToggle);
+  }
   toggles.m_Call->object().SetActive(false);
   ready.SetActive(false);
-  play.m_ReadyBettingToggle = &toggles;
+  betting.m_ReadyBettingToggle = &toggles;
 
   // Lets the others see the player's cards (after a hand won without a showdown, say).
   engine::Toggle& show = AddToggle(canvas, "ShowHandCard", "Картаа харуулах", kShowCardToggleAt, kShowCardToggle);
@@ -556,11 +582,13 @@ void BuildBetting(SceneObject& canvas, HoldemPlayMgr& play) {
 
 // One peel card: the card's panel with its pages (the resting card first, then the mask whose edge
 // is the fold, the lying page, the folded-over page and the shadow), all the card's size.
-CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+// The face page is set per hand; the back is the table's own card back, upright or lying.
+CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name, Vec2 at, Vec2 size, const char* back) {
   SceneObject& panel = AddObject(parent, std::move(name), at, size);
   CardFlip& flip = panel.AddComponent<CardFlip>();
   flip.BookPanel = &panel;
   flip.canvas = &canvas;
+  flip.bookPages[0] = parent.engine().sprites().Get(back);
   auto page = [&](const char* pageName) -> engine::Image& {
     // The pages take the pointer for the card: it reaches the peel on their parent.
     return AddObject(panel, pageName, {0, 0}, size).AddComponent<Image>();
@@ -582,53 +610,54 @@ CardFlip& AddPeelCard(SceneObject& canvas, SceneObject& parent, std::string name
 // The own cards' peel: with the toggle on, a hand is dealt into the preview panel; then the
 // panel goes and the two peel cards lie in its place, large, for the player to peel up with the
 // pointer (a tap lays a card sideways). Opened, each card flies home to the seat.
-void BuildPreview(SceneObject& canvas, HoldemPlayMgr& play) {
+void BuildPreview(SceneObject& canvas, PeelPreview& preview, HoldemPlayMgr& play) {
   const Vec2 left{-kPreviewGap / 2, 0}, right{kPreviewGap / 2, 0};
   // The drag area holds the peel cards: every drag in it goes to the manager, which chooses the
   // card by the half it starts in.
   SceneObject& peel = AddObject(canvas, "PreviewCards", kPreviewAt, kPreviewPanel);
   peel.AddComponent<PreviewDragArea>().m_Play = &play;
-  play.m_PreviewCardDragPanel = &peel;
+  preview.m_PreviewCardDragPanel = &peel;
   const Vec2 sideways{kPreviewCard.y, kPreviewCard.x};
   const struct {
     engine::Ref<CardFlip>* card;
     const char* name;
     Vec2 at, size;
-  } cards[] = {{&play.m_PreviewCard1, "PreviewCard1", left, kPreviewCard},
-               {&play.m_PreviewCard2, "PreviewCard2", right, kPreviewCard},
-               {&play.m_PreviewCard3, "PreviewCard3", left, sideways},
-               {&play.m_PreviewCard4, "PreviewCard4", right, sideways}};
+    const char* back;
+  } cards[] = {{&preview.m_PreviewCard1, "PreviewCard1", left, kPreviewCard, tn::kCardBack},
+               {&preview.m_PreviewCard2, "PreviewCard2", right, kPreviewCard, tn::kCardBack},
+               {&preview.m_PreviewCard3, "PreviewCard3", left, sideways, tn::kCardBackSideways},
+               {&preview.m_PreviewCard4, "PreviewCard4", right, sideways, tn::kCardBackSideways}};
   for (const auto& c : cards) {
-    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size);
+    CardFlip& flip = AddPeelCard(canvas, peel, c.name, c.at, c.size, c.back);
     flip.m_TakesDrag = false;
     *c.card = &flip;
   }
 
   SceneObject& panel = Picture(canvas, "MyHandCardPreviewPanel", art::names::kRounded, kPreviewAt, kPreviewPanel,
                                Color::Hex(0x000000, 0.55f), true).object();
-  OnClick(panel, play, [](HoldemPlayMgr& m) { m.OnClick_PreviewHandCardObj(); });
-  play.m_MyHandCardPreviewObj1 = &AddCard(panel, "MyHandCardPreviewObj1", left, kPreviewCard);
-  play.m_MyHandCardPreviewObj2 = &AddCard(panel, "MyHandCardPreviewObj2", right, kPreviewCard);
+  OnClick(panel, preview, [](PeelPreview& m) { m.OnClick_PreviewHandCardObj(); });
+  preview.m_MyHandCardPreviewObj1 = &AddCard(panel, "MyHandCardPreviewObj1", left, kPreviewCard);
+  preview.m_MyHandCardPreviewObj2 = &AddCard(panel, "MyHandCardPreviewObj2", right, kPreviewCard);
   panel.SetActive(false);
-  play.m_MyHandCardPreviewPanel = &panel;
+  preview.m_MyHandCardPreviewPanel = &panel;
 
   engine::Toggle& flip = AddToggle(canvas, "FlipHandCard", "Картаа өөрөө нээх", kFlipToggleAt, kShowCardToggle);
-  play.m_FlipHandCard = &flip;
+  preview.m_FlipHandCard = &flip;
 }
 
 // The question before an all in by its button or key: yes sends every chip, no goes back to the
 // turn. Over the table's middle, so the cards and the stacks stay in view around it.
-void BuildAllinConfirm(SceneObject& canvas, HoldemPlayMgr& play, BettingKeys& keys) {
+void BuildAllinConfirm(SceneObject& canvas, BettingPanel& betting, BettingKeys& keys) {
   SceneObject& window = Dialog(canvas, "AllinConfirm", "ALL IN", kAllinConfirmAt, kAllinConfirm);
   Label(window, "Question", "Бүх чипээ тавих уу?", {0, -20}, {kAllinConfirm.x - 60, 70}, {40, true, kCream});
   SceneObject& yes = TableButton(window, "AllinYes", tn::kFoldButton, "Тийм", {-150, -120}, {250, 100}, 40, "Enter");
-  OnClick(yes, play, [](HoldemPlayMgr& m) { m.OnClick_AllinConfirm(); });
+  OnClick(yes, betting, [](BettingPanel& m) { m.OnClick_AllinConfirm(); });
   SceneObject& no = TableButton(window, "AllinNo", tn::kCallButton, "Үгүй", {150, -120}, {250, 100}, 40, "Esc");
-  OnClick(no, play, [](HoldemPlayMgr& m) { m.OnClick_AllinCancel(); });
+  OnClick(no, betting, [](BettingPanel& m) { m.OnClick_AllinCancel(); });
   keys.m_AllinYesBtn = yes.GetComponent<engine::Button>();
   keys.m_AllinNoBtn = no.GetComponent<engine::Button>();
   DialogServedBy(window, keys);  // Enter, A and Escape answer it through the table's keys
-  play.m_AllinConfirmPanel = window.parent();
+  betting.m_AllinConfirmPanel = window.parent();
 }
 
 void BuildOptions(SceneObject& canvas, TableOptions& options) {
@@ -659,6 +688,8 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   THLogic& logic = scripts.AddComponent<THLogic>();
   HoldemPlayerMgr& players = scripts.AddComponent<HoldemPlayerMgr>();
   HoldemPlayMgr& play = scripts.AddComponent<HoldemPlayMgr>();
+  BettingPanel& betting = scripts.AddComponent<BettingPanel>();
+  PeelPreview& peel = scripts.AddComponent<PeelPreview>();
   CardMgr& cardMgr = scripts.AddComponent<CardMgr>();
   AvataMgr& avatars = scripts.AddComponent<AvataMgr>();
   SoundMgr& sound = scripts.AddComponent<SoundMgr>();
@@ -668,6 +699,12 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   logic.m_Logic = &root;
   players.m_Logic = &root;
   play.m_Logic = &root;
+  play.m_Betting = &betting;
+  play.m_Peel = &peel;
+  betting.m_Logic = &root;
+  betting.m_Play = &play;
+  betting.m_Peel = &peel;
+  peel.m_Play = &play;
   options.m_CardMgr = &cardMgr;
   options.m_SoundMgr = &sound;
   options.m_Play = &play;
@@ -687,10 +724,10 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
   }
   BuildTop(canvas, play, options);
   BuildBanners(canvas, play);
-  BuildPreview(canvas, play);
-  BuildBetting(canvas, play);
+  BuildPreview(canvas, peel, play);
+  BuildBetting(canvas, betting, play);
   BuildOptions(canvas, options);
-  BuildAllinConfirm(canvas, play, *canvas.Find("BettingBtns")->GetComponent<BettingKeys>());
+  BuildAllinConfirm(canvas, betting, *canvas.Find("BettingBtns")->GetComponent<BettingKeys>());
   BuildHandLog(canvas, *canvas.Find("Top"), logic, cardMgr);
   if (!handsDir.empty()) {
     logic.m_HandLog.m_OnFinished = [files = table::HandLogFiles(handsDir)](const table::HandRecord& hand) {

@@ -5,7 +5,8 @@
 // scenes/TableLayout.h.
 //
 // Paths, for automation (objects are named after the managers' fields without "m_"):
-//   Canvas/Scripts                                   HoldemLogic, THLogic, the two managers, CardMgr
+//   Canvas/Scripts                                   HoldemLogic, THLogic, the table flow, its betting panel and
+//                                                    peel, the seat manager, CardMgr
 //   Canvas/Top/{RoomOut,Options}                     buttons; Canvas/Top/JackpotMoney
 //   Canvas/Table/{PotMoneyText,PotChipObj,CommunityCard/Card0..4,ComAdminCardPanel}
 //   Canvas/Seats/Seat0..8/{Avata,UserNameText,UserMoneyText,HandCardObj1,HandCardObj2,

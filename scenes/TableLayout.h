@@ -42,6 +42,9 @@ inline constexpr float kPlateY = -112;
 inline constexpr Vec2 kSeatCard{70, 98};   // others' hand cards
 inline constexpr Vec2 kMyCard{116, 162};   // the local player's
 inline constexpr float kCardGap = 0.62f;   // second card offset, in card widths
+inline constexpr float kSeatCardTilt = 6;  // others' cards fan out by this many degrees
+inline constexpr Vec2 kAdminCard{49, 68.6f};       // the observer's view of a seat's cards
+inline constexpr float kAdminCardsBelow = 0.8f;    // ... under the hand cards, in card heights
 inline constexpr Vec2 kStateMark{170, 50};
 inline constexpr float kStateMarkY = 92;
 inline constexpr Vec2 kMark{54, 54};       // dealer / blind discs
@@ -51,6 +54,8 @@ inline constexpr Vec2 kBetBar{170, 44};     // the amount under a pile
 // The result mark: the winnings across the avatar's lower half; the cards and the hand name
 // beside the avatar, where the hand cards were.
 inline constexpr Vec2 kResultPanel{250, 150};
+inline constexpr Vec2 kResultCard{73.5f, 102.9f};
+inline constexpr float kResultCardGap = 78.4f;  // between the result cards' middles
 inline constexpr float kResultCardsY = -16;  // from the hand cards' place
 inline constexpr float kResultRankY = -70;   // from the result cards
 inline constexpr Vec2 kResultRank{200, 40};
@@ -63,6 +68,7 @@ inline constexpr Vec2 kRankLabelAt{230, -112};
 inline constexpr Vec2 kPot{0, 180};         // the pot pile
 inline constexpr Vec2 kPotText{0, 255};
 inline constexpr Vec2 kPotPlate{330, 64};
+inline constexpr int kCommunityCount = 5;
 inline constexpr float kCommunityY = 60;
 inline constexpr float kCommunityStep = 132;
 inline constexpr Vec2 kCommunityCard{122, 170};
@@ -70,6 +76,7 @@ inline constexpr Vec2 kCommunityCard{122, 170};
 inline constexpr std::array<float, 5> kCommunityDelay = {0.0f, 0.15f, 0.3f, 0.0f, 0.0f};
 inline constexpr float kObserverRowY = -90;
 inline constexpr Vec2 kObserverCard{72, 100};
+inline constexpr float kObserverStep = 80;
 
 // The jackpot and money-event banners, over the community cards; the art's plate (where texts
 // go) is the middle 84 % across and most of the height.

@@ -1,20 +1,15 @@
-// The table manager's hand flow: start-up, snapshots, the course of a hand, dealing, the pot
-// chips, the hand's end and leaving. The betting side is in HoldemPlayMgrBetting.cpp.
+// The table flow: start-up, snapshots, the course of a hand, dealing, the pot chips, the hand's
+// end and leaving.
 #include "table/HoldemPlayMgr.h"
 
 #include <span>
 #include <algorithm>
 #include <limits>
-#include <optional>
 
-#include "cards/BettingButtons.h"
-#include "cards/BettingSlider.h"
-#include "cards/CardFlip.h"
 #include "cards/CardObject.h"
 #include "cards/CommunityCard.h"
 #include "cards/JackpotMoney.h"
 #include "cards/PotChipObject.h"
-#include "cards/ReadyBettingToggle.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -24,6 +19,8 @@
 #include "engine/components/Selectable.h"
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
 #include "table/TableSound.h"
@@ -33,45 +30,15 @@
 using HistoryType = WebSockClient::GameData::GameHistroyType;
 using table::Blend;
 using table::SetActive;
-using table::SetObjectActive;
 using table::SetText;
 
 void HoldemPlayMgr::Awake() {
   if (!m_Logic) m_Logic = HoldemLogic::Instance();
   if (HoldemLogic* logic = m_Logic.get(); logic && !logic->m_PlayMgr) logic->m_PlayMgr = this;
-  if (BettingSlider* slider = m_BettingSlider.get()) {
-    engine::Ref<HoldemPlayMgr> self(this);
-    slider->m_OnSliderValueChange = [self] {
-      if (HoldemPlayMgr* mgr = self.get()) mgr->OnBettingSliderValueChange();
-    };
-    slider->m_OnSliderShown = [self] {
-      if (HoldemPlayMgr* mgr = self.get()) mgr->OnClick_Betting();
-    };
-    slider->m_GetExtraMoney = [self] {
-      HoldemPlayMgr* mgr = self.get();
-      return mgr ? mgr->m_Offer.maxBet : std::uint64_t{0};
-    };
-  }
-  SetActive(m_MyHandCardPreviewPanel, false);
-  SetObjectActive(m_MyHandCardPreviewObj1, false);
-  SetObjectActive(m_MyHandCardPreviewObj2, false);
-  ConnectPreviewCards();
 }
 
+// The betting panel keeps itself; here only the countdown of a reserved leave after the result.
 void HoldemPlayMgr::Update() {
-  // The betting panel first, then the countdown of a reserved leave after the result.
-  if (HoldemLogic* logic = m_Logic.get(); logic && logic->m_IsMyTurn) {
-    SetBettingButtons();
-  } else {
-    UnActiveBettingPanel();
-  }
-  GamePlayerInfo* self = PlayerSelf();
-  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get(); toggle && self) {
-    toggle->SetCallCheckActive(m_PrevCallMoney != self->m_BettedMoney);
-  }
-  if ((self && self->m_IsFold) || m_IsResult) HideReadyBetting();
-  BettingSlideWork();
-
   if (m_IsResultExit) ResultExitWork();
 }
 
@@ -89,7 +56,7 @@ HoldemPlayerMgr* HoldemPlayMgr::PlayerMgr() const {
 
 void HoldemPlayMgr::Init() {
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
-  m_MyBettingMoney = 0;
+  if (BettingPanel* betting = m_Betting.get()) betting->Init();
   if (HoldemLogic* logic = m_Logic.get()) logic->requests().ShowCard(false);
   if (engine::Toggle* show = m_ShowHandCard.get()) show->SetIsOnWithoutNotify(false);
 }
@@ -97,20 +64,14 @@ void HoldemPlayMgr::Init() {
 void HoldemPlayMgr::FirstDataSetting(const Snapshot& data) {
   engine::Log::Debug("first data setting");
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
-  m_PrevCallMoney = data.call;
-  m_LeastBetMoney = data.minBet;
-  m_PotMoney = data.pot;
-  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
-  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+  if (BettingPanel* betting = m_Betting.get()) betting->TakeSnapshot(data);
+  ShowPot(data.pot);
   if (m_PotMoney != 0) PotChipEff();
 }
 
 void HoldemPlayMgr::DataSetting(const Snapshot& data) {
   MoneyEventSetting(data);
-
-  m_PotMoney = data.pot;
-  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
-  if (PotChipObject* pot = m_PotChipObj.get()) pot->m_PotMoney = m_PotMoney;
+  ShowPot(data.pot);
 
   m_DealerIdx = data.buttonIdx;
   m_SmallBlindIdx = data.smallBlindIdx;
@@ -126,9 +87,21 @@ void HoldemPlayMgr::DataSetting(const Snapshot& data) {
   m_IsAdmin = data.master.has_value();
   if (cc && data.master) cc->SetAdminCard(std::span<const std::uint8_t>(*data.master));
 
-  m_PrevCallMoney = data.call;
-  m_LeastBetMoney = data.minBet;
-  PreviewTimeOut(data);
+  if (BettingPanel* betting = m_Betting.get()) betting->TakeSnapshot(data);
+  const HoldemPlayerMgr* players = PlayerMgr();
+  if (PeelPreview* peel = m_Peel.get(); peel && players) peel->TimeOut(data, players->m_MyPlayerIdx);
+}
+
+void HoldemPlayMgr::ShowPot(std::uint64_t pot) {
+  m_PotMoney = pot;
+  SetText(m_PotMoneyText, TransformMoney::MoneyTransform(m_PotMoney));
+  if (PotChipObject* chips = m_PotChipObj.get()) chips->m_PotMoney = m_PotMoney;
+}
+
+void HoldemPlayMgr::TurnWork(const Snapshot& data) {
+  if (HoldemPlayerMgr* players = PlayerMgr()) players->SetBettingTimer(data.bettingUserIdx, data.leftPercent / 100.0f);
+  if (PeelPreview* peel = m_Peel.get()) peel->RefreshFaces();
+  if (BettingPanel* betting = m_Betting.get()) betting->TurnWork(data);
 }
 
 void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const Snapshot& gameData) {
@@ -149,7 +122,7 @@ void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const Snap
       m_OldPotMoney = m_PotMoney;
       break;
     case HistoryType::Flob:
-      ResetReadyBetting(true);
+      ResetReadyBetting();
       if (players) {
         players->UnactiveBlindIconAll();
         players->SetDealerMarkActive(m_DealerIdx, false);
@@ -158,7 +131,7 @@ void HoldemPlayMgr::NewHistory(const GameData::GameHistoryData& data, const Snap
       break;
     case HistoryType::Turn:
     case HistoryType::River:
-      ResetReadyBetting(true);
+      ResetReadyBetting();
       PotChipCheck();
       break;
     case HistoryType::Result:
@@ -175,32 +148,27 @@ void HoldemPlayMgr::StartHand() {
   logic->m_IsGameStart = true;
   m_IsResult = false;
   m_IsExistAllinPlayer = false;
-  ResetReadyBetting(true);
+  ResetReadyBetting();
   if (CommunityCard* cc = m_CommunityCard.get()) cc->Init();
 
   GamePlayerInfo* self = PlayerSelf();
-  const engine::Toggle* flip = m_FlipHandCard.get();
-  bNeededShowPreviewCard = PreviewAvailable() && flip && flip->isOn() && self && !self->m_IsReadyUser;
-  if (!bNeededShowPreviewCard) SetActive(m_MyHandCardPreviewPanel, false);
-  for (int number = 1; number <= 4; ++number) {
-    if (CardFlip* card = PreviewCard(number).get()) card->SetActive(false);
-  }
-
+  PeelPreview* peel = m_Peel.get();
+  const bool intoPeel = peel && peel->StartHand(self);
   if (HoldemPlayerMgr* players = PlayerMgr()) {
     for (size_t i = 0; i < players->m_Players.size(); ++i) {
       GamePlayerInfo* player = players->m_Players[i].get();
       if (!player) continue;
-      if (i > 0 || !bNeededShowPreviewCard) player->SetHandCardMovingStartPos();
+      if (i > 0 || !intoPeel) player->SetHandCardMovingStartPos();
       if (UserSeat* seat = player->m_UserSeat.get()) seat->UnactiveBlindIcon();
     }
   }
-  if (bNeededShowPreviewCard) {
-    PreparePreview();
+  if (intoPeel) {
+    peel->PreparePreview();
   } else if (self && self->m_UserSeat) {
     self->m_UserSeat->SetHandCardActive(true);
   }
 
-  StartRoutine(HandCardSpreadWork(bNeededShowPreviewCard), "HandCardSpreadWork");
+  StartRoutine(HandCardSpreadWork(intoPeel), "HandCardSpreadWork");
   logic->requests().ShowCard(false);
   if (engine::Toggle* show = m_ShowHandCard.get()) show->SetIsOnWithoutNotify(false);
 
@@ -232,14 +200,9 @@ void HoldemPlayMgr::MoneyEventSetting(const Snapshot& data) {
   if (JackpotMoney* counter = m_JackpotMoney.get()) counter->SetJackpotMoney(data.jackpot);
 }
 
-void HoldemPlayMgr::ResetReadyBetting(bool show) {
-  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get()) {
-    toggle->ResetBettingToggle();
-    toggle->object().SetActive(show);
-  }
+void HoldemPlayMgr::ResetReadyBetting() {
+  if (BettingPanel* betting = m_Betting.get()) betting->ResetReadyBetting(true);
 }
-
-void HoldemPlayMgr::HideReadyBetting() { ResetReadyBetting(false); }
 
 // After a street: chips are drawn again only when the pot changed.
 void HoldemPlayMgr::PotChipCheck() {
@@ -276,21 +239,13 @@ engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
       GamePlayerInfo* player = players->m_Players[i].get();
       if (!player || !player->IsDealtTo()) continue;
       if (i == 0 && bPreview) {
-        StartRoutine(PreviewCardMoveRoutine(round == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2));
+        if (PeelPreview* peel = m_Peel.get()) peel->DealCard(round);
       } else if (UserSeat* seat = player->m_UserSeat.get()) {
         StartRoutine(CardMoveRoutine(round == 1 ? seat->m_HandCardObj1 : seat->m_HandCardObj2));
       }
       co_await engine::WaitSeconds(kDealGap);
     }
-    if (bPreview && round == 1) {
-      SetObjectActive(m_MyHandCardPreviewObj1, false);
-      if (CardFlip* card = m_PreviewCard1.get()) card->SetActive(true);
-    }
-  }
-  if (bPreview) {
-    SetObjectActive(m_MyHandCardPreviewObj2, false);
-    SetActive(m_MyHandCardPreviewPanel, false);
-    if (CardFlip* card = m_PreviewCard2.get()) card->SetActive(true);
+    if (PeelPreview* peel = m_Peel.get(); peel && bPreview) peel->RoundDealt(round);
   }
   co_await engine::NextFrame();
 }
@@ -313,7 +268,7 @@ engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
 // --- the hand's end
 
 void HoldemPlayMgr::ResultHand(const Snapshot& gameData) {
-  SetActivePreviewPanel(false);
+  if (PeelPreview* peel = m_Peel.get()) peel->SetActivePreviewPanel(false);
   engine::Log::Debug("GameHistroyType.Result");
   m_IsResult = true;
   if (HoldemLogic* logic = m_Logic.get()) logic->m_IsGameStart = false;
@@ -441,4 +396,18 @@ void HoldemPlayMgr::SetExitWaiting() {
 
 void HoldemPlayMgr::ExitToLobby() {
   if (HoldemLogic* logic = m_Logic.get()) logic->ExitToLobby();
+}
+
+// --- the peel's drag area
+
+void HoldemPlayMgr::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
+  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardBeginDrag(e);
+}
+
+void HoldemPlayMgr::onPreviewCardDrag(const engine::PointerEvent& e) {
+  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardDrag(e);
+}
+
+void HoldemPlayMgr::onPreviewCardEndDrag() {
+  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardEndDrag();
 }

@@ -1,5 +1,7 @@
-// The table manager's betting side: whose turn it is, the buttons and pre-selected actions, the
-// bet slider and its steps, and every action on its way to the server.
+// The betting panel: whose turn it is, the buttons and pre-selected actions, the bet slider and
+// its steps, and every action on its way to the server.
+#include "table/HoldemPlayMgrBetting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,6 +19,7 @@
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
 #include "table/TableSound.h"
@@ -43,14 +46,61 @@ float SliderShare(double part, double whole) {
 
 }  // namespace
 
+// --- waking, every frame, the flow's calls
+
+void BettingPanel::Awake() {
+  if (!m_Logic) m_Logic = HoldemLogic::Instance();
+  if (BettingSlider* slider = m_BettingSlider.get()) {
+    engine::Ref<BettingPanel> self(this);
+    slider->m_OnSliderValueChange = [self] {
+      if (BettingPanel* panel = self.get()) panel->OnBettingSliderValueChange();
+    };
+    slider->m_OnSliderShown = [self] {
+      if (BettingPanel* panel = self.get()) panel->OnClick_Betting();
+    };
+    slider->m_GetExtraMoney = [self] {
+      BettingPanel* panel = self.get();
+      return panel ? panel->m_Offer.maxBet : std::uint64_t{0};
+    };
+  }
+}
+
+void BettingPanel::Update() {
+  if (HoldemLogic* logic = m_Logic.get(); logic && logic->m_IsMyTurn) {
+    SetBettingButtons();
+  } else {
+    UnActiveBettingPanel();
+  }
+  const GamePlayerInfo* self = m_Play ? m_Play->PlayerSelf() : nullptr;
+  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get(); toggle && self) {
+    toggle->SetCallCheckActive(m_PrevCallMoney != self->m_BettedMoney);
+  }
+  if ((self && self->m_IsFold) || (m_Play && m_Play->m_IsResult)) HideReadyBetting();
+  BettingSlideWork();
+}
+
+void BettingPanel::Init() { m_MyBettingMoney = 0; }
+
+void BettingPanel::TakeSnapshot(const Snapshot& data) {
+  m_PrevCallMoney = data.call;
+  m_LeastBetMoney = data.minBet;
+}
+
+void BettingPanel::ResetReadyBetting(bool show) {
+  if (ReadyBettingToggle* toggle = m_ReadyBettingToggle.get()) {
+    toggle->ResetBettingToggle();
+    toggle->object().SetActive(show);
+  }
+}
+
+void BettingPanel::HideReadyBetting() { ResetReadyBetting(false); }
+
 // --- whose turn
 
-void HoldemPlayMgr::TurnWork(const Snapshot& data) {
-  HoldemPlayerMgr* players = PlayerMgr();
+void BettingPanel::TurnWork(const Snapshot& data) {
+  const HoldemPlayerMgr* players = m_Play ? m_Play->PlayerMgr() : nullptr;
   HoldemLogic* logic = m_Logic.get();
   const std::int32_t me = players ? players->m_MyPlayerIdx : -1;
-  if (players) players->SetBettingTimer(data.bettingUserIdx, data.leftPercent / 100.0f);
-  RefreshPreviewFaces();
   m_Offer = table::OfferTurn(data, me);
   const bool newTurn = m_IsBettingDone && TurnMovedOn(data, me);
   for (const auto& entry : data.history) m_LastHistoryNum = std::max(m_LastHistoryNum, entry.HistoryNum);
@@ -70,7 +120,7 @@ void HoldemPlayMgr::TurnWork(const Snapshot& data) {
   }
 }
 
-bool HoldemPlayMgr::TurnMovedOn(const Snapshot& data, std::int32_t me) const {
+bool BettingPanel::TurnMovedOn(const Snapshot& data, std::int32_t me) const {
   for (const auto& entry : data.history) {
     if (entry.HistoryNum <= m_ActedAtHistory) continue;
     const bool ownAction = entry.UserIdx == me && (entry.type == HistoryType::Call || entry.type == HistoryType::Betting ||
@@ -80,9 +130,9 @@ bool HoldemPlayMgr::TurnMovedOn(const Snapshot& data, std::int32_t me) const {
   return false;
 }
 
-std::uint64_t HoldemPlayMgr::AmountToCall() const { return m_Offer.toCall; }
+std::uint64_t BettingPanel::AmountToCall() const { return m_Offer.toCall; }
 
-void HoldemPlayMgr::MyTurnBettingToggleWork() {
+void BettingPanel::MyTurnBettingToggleWork() {
   HoldemLogic* logic = m_Logic.get();
   if (!logic || !logic->m_IsMyTurn) return;
   ReadyBettingToggle* toggle = m_ReadyBettingToggle.get();
@@ -96,44 +146,45 @@ void HoldemPlayMgr::MyTurnBettingToggleWork() {
   }
 }
 
-void HoldemPlayMgr::CheckFold() {
+void BettingPanel::CheckFold() {
   StartBettingAction(table::PreselectedAction(BettingType::CheckFold, m_Offer), 0);
 }
 
 // --- the actions
 
-void HoldemPlayMgr::OnClick_Fold() { StartBettingAction(BettingType::Fold, 0); }
-void HoldemPlayMgr::OnClick_Check() { StartBettingAction(BettingType::Check, 0); }
-void HoldemPlayMgr::OnClick_Call() { StartBettingAction(BettingType::Call, 0); }
+void BettingPanel::OnClick_Fold() { StartBettingAction(BettingType::Fold, 0); }
+void BettingPanel::OnClick_Check() { StartBettingAction(BettingType::Check, 0); }
+void BettingPanel::OnClick_Call() { StartBettingAction(BettingType::Call, 0); }
 
-void HoldemPlayMgr::OnClick_BettingConfirm() {
+void BettingPanel::OnClick_BettingConfirm() {
   // The slider at its end is every chip; otherwise the chosen amount, rounded as the table takes it.
   StartBettingAction(BettingType::Raise, SliderValue() >= 1.0f ? m_Offer.maxBet
                                                                : table::ShapeBet(m_Offer, static_cast<double>(m_MyBettingMoney)));
 }
 
-void HoldemPlayMgr::BettingAllin() {
+void BettingPanel::BettingAllin() {
   if (!CanAct()) return;
-  if (engine::SceneObject* ask = m_AllinConfirmPanel.get(); ask && m_ConfirmAllin) {
+  const bool confirm = !m_Play || m_Play->m_ConfirmAllin;
+  if (engine::SceneObject* ask = m_AllinConfirmPanel.get(); ask && confirm) {
     ask->SetActive(true);
     return;
   }
   StartBettingAction(BettingType::Allin, m_Offer.maxBet);
 }
 
-void HoldemPlayMgr::OnClick_AllinConfirm() {
+void BettingPanel::OnClick_AllinConfirm() {
   SetActive(m_AllinConfirmPanel, false);
   StartBettingAction(BettingType::Allin, m_Offer.maxBet);
 }
 
-void HoldemPlayMgr::OnClick_AllinCancel() { SetActive(m_AllinConfirmPanel, false); }
+void BettingPanel::OnClick_AllinCancel() { SetActive(m_AllinConfirmPanel, false); }
 
-bool HoldemPlayMgr::CanAct() const {
+bool BettingPanel::CanAct() const {
   const HoldemLogic* logic = m_Logic.get();
   return logic && logic->m_IsMyTurn && !m_IsBettingDone;
 }
 
-void HoldemPlayMgr::StartBettingAction(BettingType type, std::uint64_t myBettingMoney) {
+void BettingPanel::StartBettingAction(BettingType type, std::uint64_t myBettingMoney) {
   // One action per turn: a second press, a held key or a pre-selection after it does nothing.
   if (!CanAct()) return;
   m_IsBettingDone = true;
@@ -141,49 +192,30 @@ void HoldemPlayMgr::StartBettingAction(BettingType type, std::uint64_t myBetting
   StartRoutine(BettingActionDelay(type, myBettingMoney), "BettingActionDelay");
 }
 
-engine::Routine HoldemPlayMgr::BettingActionDelay(BettingType type, std::uint64_t myBettingMoney) {
+engine::Routine BettingPanel::BettingActionDelay(BettingType type, std::uint64_t myBettingMoney) {
   SetBettingButtons();
   co_await engine::NextFrame();
-  switch (type) {
-    case BettingType::Fold:
-      Fold();
-      break;
-    case BettingType::Check:
-      Check();
-      break;
-    case BettingType::Call:
-      Call();
-      break;
-    case BettingType::Raise:
-    case BettingType::Allin:
-      Betting(myBettingMoney);
-      break;
-    default:
-      break;
+  Send(type, myBettingMoney);
+}
+
+// The action goes out and the peel closes; a check goes out as a call.
+void BettingPanel::Send(BettingType type, std::uint64_t money) {
+  const bool fold = type == BettingType::Fold;
+  const bool call = type == BettingType::Check || type == BettingType::Call;
+  const bool bet = type == BettingType::Raise || type == BettingType::Allin;
+  if (!fold && !call && !bet) return;
+  if (PeelPreview* peel = m_Peel.get()) peel->SetActivePreviewPanel(false);
+  HoldemLogic* logic = m_Logic.get();
+  if (!logic) return;
+  if (fold) logic->requests().Fold();
+  if (call) logic->requests().Call();
+  if (bet) {
+    logic->requests().Betting(WireAmount(money));
+    StartRoutine(Betting_DoubleSendWork(money), "Betting_DoubleSendWork");
   }
 }
 
-void HoldemPlayMgr::Fold() {
-  SetActivePreviewPanel(false);
-  if (HoldemLogic* logic = m_Logic.get()) logic->requests().Fold();
-}
-
-void HoldemPlayMgr::Check() { Call(); }
-
-void HoldemPlayMgr::Call() {
-  SetActivePreviewPanel(false);
-  if (HoldemLogic* logic = m_Logic.get()) logic->requests().Call();
-}
-
-void HoldemPlayMgr::Betting(std::uint64_t money) {
-  SetActivePreviewPanel(false);
-  HoldemLogic* logic = m_Logic.get();
-  if (!logic) return;
-  logic->requests().Betting(WireAmount(money));
-  StartRoutine(Betting_DoubleSendWork(money), "Betting_DoubleSendWork");
-}
-
-engine::Routine HoldemPlayMgr::Betting_DoubleSendWork(std::uint64_t money) {
+engine::Routine BettingPanel::Betting_DoubleSendWork(std::uint64_t money) {
   // Every bet goes out a second time, in case the first was lost.
   co_await engine::WaitSeconds(kBetResendDelay);
   if (HoldemLogic* logic = m_Logic.get()) logic->requests().Betting(WireAmount(money));
@@ -191,7 +223,7 @@ engine::Routine HoldemPlayMgr::Betting_DoubleSendWork(std::uint64_t money) {
 
 // --- the panel
 
-void HoldemPlayMgr::SetBettingButtons() {
+void BettingPanel::SetBettingButtons() {
   BettingButtons* buttons = m_BettingBtns.get();
   if (!buttons) return;
   const HoldemLogic* logic = m_Logic.get();
@@ -215,7 +247,7 @@ void HoldemPlayMgr::SetBettingButtons() {
   HideReadyBetting();
 }
 
-void HoldemPlayMgr::UnActiveBettingPanel() {
+void BettingPanel::UnActiveBettingPanel() {
   if (HoldemLogic* logic = m_Logic.get()) logic->m_IsMyTurn = false;
   SetActive(m_AllinConfirmPanel, false);  // the question ends with the turn
   if (BettingButtons* buttons = m_BettingBtns.get()) {
@@ -228,21 +260,21 @@ void HoldemPlayMgr::UnActiveBettingPanel() {
 
 // --- the slider
 
-float HoldemPlayMgr::SliderValue() const {
+float BettingPanel::SliderValue() const {
   const BettingSlider* slider = m_BettingSlider.get();
   return slider ? slider->m_Value : 0.0f;
 }
 
-void HoldemPlayMgr::SetSliderValue(float value) {
+void BettingPanel::SetSliderValue(float value) {
   if (BettingSlider* slider = m_BettingSlider.get()) slider->m_Value = std::clamp(value, 0.0f, 1.0f);
 }
 
-void HoldemPlayMgr::BettingSlideWork() {
+void BettingPanel::BettingSlideWork() {
   // Chips below the minimum bet can only go all in.
   if (m_BettingSlider && m_Offer.maxBet < m_LeastBetMoney) SetSliderValue(1.0f);
 }
 
-std::uint64_t HoldemPlayMgr::GetMoneyFromSlide() {
+std::uint64_t BettingPanel::GetMoneyFromSlide() {
   // Single precision, as the amounts have always been reckoned: above 2^24 they come in coarser
   // steps. The result stays between the minimum bet and the chips.
   const float d = static_cast<float>(m_Offer.maxBet) - static_cast<float>(m_LeastBetMoney);
@@ -256,21 +288,21 @@ std::uint64_t HoldemPlayMgr::GetMoneyFromSlide() {
   return std::max(money, m_LeastBetMoney);
 }
 
-void HoldemPlayMgr::OnBettingSliderValueChange() {
+void BettingPanel::OnBettingSliderValueChange() {
   m_MyBettingMoney = GetMoneyFromSlide();
   // The amount as it will go out: rounded to the small blind.
   SetText(m_MyBetMoneyText, TransformMoney::MoneyTransform(table::ShapeBet(m_Offer, static_cast<double>(m_MyBettingMoney)), false));
   if (SliderValue() != 1.0f) table::PlaySound(SoundFXType::BettingChip, kSliderSoundQuiet);
 }
 
-void HoldemPlayMgr::OnClick_Betting() {
+void BettingPanel::OnClick_Betting() {
   if (engine::InputField* typed = m_BetAmountField.get()) typed->SetTextWithoutNotify("");
   SetSliderValue(0.0f);
   m_BettingClampIdx = 0;
   OnBettingSliderValueChange();
 }
 
-void HoldemPlayMgr::OnClick_BettingSlidePlus() {
+void BettingPanel::OnClick_BettingSlidePlus() {
   if (m_BettingClampIdx > kBettingClampSteps - 1) return;
   ++m_BettingClampIdx;
   const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
@@ -284,7 +316,7 @@ void HoldemPlayMgr::OnClick_BettingSlidePlus() {
   }
 }
 
-void HoldemPlayMgr::OnClick_BettingSlideMinus() {
+void BettingPanel::OnClick_BettingSlideMinus() {
   if (m_BettingClampIdx <= 0) return;
   --m_BettingClampIdx;
   const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
@@ -293,14 +325,14 @@ void HoldemPlayMgr::OnClick_BettingSlideMinus() {
                              static_cast<double>(m_Offer.maxBet)));
 }
 
-void HoldemPlayMgr::OnClick_QuickBet(double share) {
+void BettingPanel::OnClick_QuickBet(double share) {
   const auto at = std::find(table::kQuickBetShares.begin(), table::kQuickBetShares.end(), share);
   if (at == table::kQuickBetShares.end()) return;
   m_MyBettingMoney = m_Offer.quickBets[static_cast<size_t>(at - table::kQuickBetShares.begin())];
   ShowChosenBet();
 }
 
-void HoldemPlayMgr::OnTypedBet(std::string_view text) {
+void BettingPanel::OnTypedBet(std::string_view text) {
   // Digits only (group separators allowed); anything else leaves the chosen amount as it was.
   std::uint64_t wanted = 0;
   bool any = false;
@@ -315,7 +347,7 @@ void HoldemPlayMgr::OnTypedBet(std::string_view text) {
   ShowChosenBet();
 }
 
-void HoldemPlayMgr::ShowChosenBet() {
+void BettingPanel::ShowChosenBet() {
   // The slider follows the amount without choosing it again.
   const std::uint64_t least = std::min(m_LeastBetMoney, m_Offer.maxBet);
   if (m_Offer.onlyAllIn || m_MyBettingMoney >= m_Offer.maxBet) {
@@ -328,7 +360,7 @@ void HoldemPlayMgr::ShowChosenBet() {
   SetText(m_MyBetMoneyText, TransformMoney::MoneyTransform(m_MyBettingMoney, false));
 }
 
-void HoldemPlayMgr::SetBettingClampText() {
+void BettingPanel::SetBettingClampText() {
   const std::uint64_t step = m_Offer.maxBet / kBettingClampSteps;
   for (size_t i = 0; i < m_BettingClampText.size() && i < 4; ++i) {
     SetText(m_BettingClampText[i], TransformMoney::MoneyTransform(static_cast<std::uint64_t>(i + 1) * step));

@@ -1,7 +1,7 @@
-// The table manager's own-card preview: with the peel toggle on, the player's hole cards are
-// dealt face down into a large panel where he squeezes each open (or taps it to turn it sideways
-// and peels it from the other edge). Once both are open, his turn runs low, or he acts, they go
-// back to his seat face up.
+// The peel preview: dealing into the panel, the peel cards' faces, which card a drag peels, and
+// the cards' way home.
+#include "table/HoldemPlayMgrPreview.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,9 +10,9 @@
 #include "cards/CardObject.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/components/Graphic.h"
 #include "engine/components/Selectable.h"
 #include "table/GamePlayerInfo.h"
-#include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
@@ -33,11 +33,45 @@ void Switch(const engine::Ref<CardFlip>& card, bool on) {
 
 }  // namespace
 
-bool HoldemPlayMgr::PreviewAvailable() const {
+void PeelPreview::Awake() {
+  SetActive(m_MyHandCardPreviewPanel, false);
+  SetObjectActive(m_MyHandCardPreviewObj1, false);
+  SetObjectActive(m_MyHandCardPreviewObj2, false);
+  ConnectPreviewCards();
+}
+
+GamePlayerInfo* PeelPreview::PlayerSelf() const { return m_Play ? m_Play->PlayerSelf() : nullptr; }
+
+// The flag lives with the table flow, where the scene's drag area reads it.
+bool PeelPreview::Done() const { return !m_Play || m_Play->isCardFlipDone; }
+
+void PeelPreview::SetDone(bool done) {
+  if (HoldemPlayMgr* play = m_Play.get()) play->isCardFlipDone = done;
+}
+
+bool PeelPreview::StartHand(const GamePlayerInfo* self) {
+  const engine::Toggle* flip = m_FlipHandCard.get();
+  bNeededShowPreviewCard = PreviewAvailable() && flip && flip->isOn() && self && !self->m_IsReadyUser;
+  if (!bNeededShowPreviewCard) SetActive(m_MyHandCardPreviewPanel, false);
+  for (int number = 1; number <= 4; ++number) Switch(PreviewCard(number), false);
+  return bNeededShowPreviewCard;
+}
+
+void PeelPreview::DealCard(int round) {
+  StartRoutine(PreviewCardMoveRoutine(round == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2));
+}
+
+void PeelPreview::RoundDealt(int round) {
+  SetObjectActive(round == 1 ? m_MyHandCardPreviewObj1 : m_MyHandCardPreviewObj2, false);
+  if (round == 2) SetActive(m_MyHandCardPreviewPanel, false);
+  Switch(round == 1 ? m_PreviewCard1 : m_PreviewCard2, true);
+}
+
+bool PeelPreview::PreviewAvailable() const {
   return m_PreviewCard1 && m_PreviewCard2 && m_PreviewCard3 && m_PreviewCard4;
 }
 
-const engine::Ref<CardFlip>& HoldemPlayMgr::PreviewCard(int number) const {
+const engine::Ref<CardFlip>& PeelPreview::PreviewCard(int number) const {
   switch (number) {
     case 1:
       return m_PreviewCard1;
@@ -50,29 +84,29 @@ const engine::Ref<CardFlip>& HoldemPlayMgr::PreviewCard(int number) const {
   }
 }
 
-void HoldemPlayMgr::ConnectPreviewCards() {
-  engine::Ref<HoldemPlayMgr> self(this);
-  using Handler = void (HoldemPlayMgr::*)();
+void PeelPreview::ConnectPreviewCards() {
+  engine::Ref<PeelPreview> self(this);
+  using Handler = void (PeelPreview::*)();
   auto connect = [&self](const engine::Ref<CardFlip>& card, Handler away, Handler flipped) {
     CardFlip* c = card.get();
     if (!c) return;
     c->OnAway.AddListener([self, away] {
-      if (HoldemPlayMgr* mgr = self.get()) (mgr->*away)();
+      if (PeelPreview* peel = self.get()) (peel->*away)();
     });
     c->OnFlipped.AddListener([self, flipped] {
-      if (HoldemPlayMgr* mgr = self.get()) (mgr->*flipped)();
+      if (PeelPreview* peel = self.get()) (peel->*flipped)();
     });
     c->SetActive(false);
   };
-  connect(m_PreviewCard1, &HoldemPlayMgr::HidePreviewCard1, &HoldemPlayMgr::FlippedPreviewCard1);
-  connect(m_PreviewCard2, &HoldemPlayMgr::HidePreviewCard2, &HoldemPlayMgr::FlippedPreviewCard2);
-  connect(m_PreviewCard3, &HoldemPlayMgr::ReleasePreviewCard1, &HoldemPlayMgr::FlippedPreviewCard1);
-  connect(m_PreviewCard4, &HoldemPlayMgr::ReleasePreviewCard2, &HoldemPlayMgr::FlippedPreviewCard2);
+  connect(m_PreviewCard1, &PeelPreview::HidePreviewCard1, &PeelPreview::FlippedPreviewCard1);
+  connect(m_PreviewCard2, &PeelPreview::HidePreviewCard2, &PeelPreview::FlippedPreviewCard2);
+  connect(m_PreviewCard3, &PeelPreview::ReleasePreviewCard1, &PeelPreview::FlippedPreviewCard1);
+  connect(m_PreviewCard4, &PeelPreview::ReleasePreviewCard2, &PeelPreview::FlippedPreviewCard2);
 }
 
 // At the start of a hand dealt into the preview: the seat's cards hide, the panel shows with its
 // two dealing cards small at the deal start point, and the peel cards take the hole cards' faces.
-void HoldemPlayMgr::PreparePreview() {
+void PeelPreview::PreparePreview() {
   GamePlayerInfo* self = PlayerSelf();
   if (!self) return;
   if (UserSeat* seat = self->m_UserSeat.get()) seat->SetHandCardActive(false);
@@ -82,25 +116,25 @@ void HoldemPlayMgr::PreparePreview() {
   for (const auto* ref : {&m_MyHandCardPreviewObj1, &m_MyHandCardPreviewObj2}) {
     if (CardObject* card = ref->get()) {
       card->object().SetActive(true);
-      card->SetCardMovingStartPos(kDealStartHeight);
+      card->SetCardMovingStartPos(HoldemPlayMgr::kDealStartHeight);
       card->SetCardMovingStartScale(kPreviewStartScale, kPreviewStartScale);
     }
   }
-  isCardFlipDone = false;
+  SetDone(false);
 }
 
-void HoldemPlayMgr::RefreshPreviewFaces() {
+void PeelPreview::RefreshFaces() {
   // The server may send the hole cards a snapshot after the hand started: the faces follow the
   // seat's cards for as long as the preview is open.
   GamePlayerInfo* self = PlayerSelf();
-  if (isCardFlipDone || !self) return;
+  if (Done() || !self) return;
   SetPreviewCard(m_PreviewCard1, self->m_HandCard1);
   SetPreviewCard(m_PreviewCard2, self->m_HandCard2);
   SetPreviewCard90(m_PreviewCard3, self->m_HandCard1);
   SetPreviewCard90(m_PreviewCard4, self->m_HandCard2);
 }
 
-void HoldemPlayMgr::SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
+void PeelPreview::SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
   CardFlip* flip = obj.get();
   const CardMgr* cards = CardMgr::Instance();
   if (!flip || !cards) return;
@@ -108,14 +142,14 @@ void HoldemPlayMgr::SetPreviewCard(const engine::Ref<CardFlip>& obj, std::uint8_
                                                           CardMgr::GetCardNum(card));
 }
 
-void HoldemPlayMgr::SetPreviewCard90(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
+void PeelPreview::SetPreviewCard90(const engine::Ref<CardFlip>& obj, std::uint8_t card) {
   CardFlip* flip = obj.get();
   const CardMgr* cards = CardMgr::Instance();
   if (!flip || !cards) return;
   flip->bookPages[1] = cards->GetSidewaysPreviewImage(card);
 }
 
-engine::Routine HoldemPlayMgr::PreviewCardMoveRoutine(engine::Ref<CardObject> card) {
+engine::Routine PeelPreview::PreviewCardMoveRoutine(engine::Ref<CardObject> card) {
   CardObject* c = card.get();
   if (!c) co_return;
   const engine::Vec3 from = c->object().position();
@@ -137,8 +171,8 @@ engine::Routine HoldemPlayMgr::PreviewCardMoveRoutine(engine::Ref<CardObject> ca
 
 // --- the drag area: its left half peels the first card, its right half the second
 
-void HoldemPlayMgr::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
-  if (isCardFlipDone) return;
+void PeelPreview::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
+  if (Done()) return;
   const engine::SceneObject* area = m_PreviewCardDragPanel.get();
   const float x = area ? area->worldToLocal().Apply(e.position).x : 0.0f;
   static constexpr std::array<int, 4> kLeft{1, 3, 2, 4}, kRight{2, 4, 1, 3};
@@ -152,40 +186,40 @@ void HoldemPlayMgr::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
   }
 }
 
-void HoldemPlayMgr::onPreviewCardDrag(const engine::PointerEvent& e) {
+void PeelPreview::onPreviewCardDrag(const engine::PointerEvent& e) {
   if (cardDragging < 1 || cardDragging > 4) return;
   if (CardFlip* card = PreviewCard(cardDragging).get()) card->m_Pointer = e.position;
 }
 
-void HoldemPlayMgr::onPreviewCardEndDrag() {
+void PeelPreview::onPreviewCardEndDrag() {
   if (cardDragging >= 1 && cardDragging <= 4) {
     if (CardFlip* card = PreviewCard(cardDragging).get(); card && card->interactable) card->ReleasePage();
   }
   cardDragging = 0;
 }
 
-void HoldemPlayMgr::OnClick_PreviewHandCardObj() { SetActivePreviewPanel(false); }
+void PeelPreview::OnClick_PreviewHandCardObj() { SetActivePreviewPanel(false); }
 
 // --- a tap turns an upright card sideways; a completed peel may send the cards home
 
-void HoldemPlayMgr::HidePreviewCard1() {
+void PeelPreview::HidePreviewCard1() {
   Switch(m_PreviewCard1, false);
   if (GamePlayerInfo* self = PlayerSelf()) SetPreviewCard90(m_PreviewCard3, self->m_HandCard1);
   Switch(m_PreviewCard3, true);
 }
 
-void HoldemPlayMgr::HidePreviewCard2() {
+void PeelPreview::HidePreviewCard2() {
   Switch(m_PreviewCard2, false);
   if (GamePlayerInfo* self = PlayerSelf()) SetPreviewCard90(m_PreviewCard4, self->m_HandCard2);
   Switch(m_PreviewCard4, true);
 }
 
-void HoldemPlayMgr::FlippedPreviewCard1() { FlippedPreviewCard(1); }
-void HoldemPlayMgr::FlippedPreviewCard2() { FlippedPreviewCard(2); }
+void PeelPreview::FlippedPreviewCard1() { FlippedPreviewCard(1); }
+void PeelPreview::FlippedPreviewCard2() { FlippedPreviewCard(2); }
 
 // Hand card `hand` was opened (upright or sideways): alone on the panel it goes home; with the
 // other card opened too, both go; otherwise it waits on the panel for the other one.
-void HoldemPlayMgr::FlippedPreviewCard(int hand) {
+void PeelPreview::FlippedPreviewCard(int hand) {
   const engine::Ref<CardFlip>& otherUpright = PreviewCard(3 - hand);
   const engine::Ref<CardFlip>& otherSideways = PreviewCard(5 - hand);
   if (!IsOn(otherUpright) && !IsOn(otherSideways)) {
@@ -196,11 +230,11 @@ void HoldemPlayMgr::FlippedPreviewCard(int hand) {
   }
 }
 
-void HoldemPlayMgr::ReleasePreviewCard1() { ReleasePreviewCard(1); }
-void HoldemPlayMgr::ReleasePreviewCard2() { ReleasePreviewCard(2); }
+void PeelPreview::ReleasePreviewCard1() { ReleasePreviewCard(1); }
+void PeelPreview::ReleasePreviewCard2() { ReleasePreviewCard(2); }
 
 // Hand card `hand` (1 or 2) leaves the panel and flies home to the seat, face up.
-void HoldemPlayMgr::ReleasePreviewCard(int hand) {
+void PeelPreview::ReleasePreviewCard(int hand) {
   const engine::Ref<CardFlip>& upright = PreviewCard(hand);
   const engine::Ref<CardFlip>& sideways = PreviewCard(hand + 2);
   const engine::Ref<CardFlip>& otherUpright = PreviewCard(3 - hand);
@@ -208,10 +242,10 @@ void HoldemPlayMgr::ReleasePreviewCard(int hand) {
   Switch(upright, false);
   Switch(sideways, false);
   if (!IsOn(otherUpright) && !IsOn(otherSideways)) {
-    isCardFlipDone = true;
+    SetDone(true);
   } else if (IsFlipped(otherUpright) || IsFlipped(otherSideways)) {
     ReleasePreviewCard(3 - hand);
-    isCardFlipDone = true;
+    SetDone(true);
   }
   if (CardFlip* c = upright.get()) c->bFlipped = false;
   if (CardFlip* c = sideways.get()) c->bFlipped = false;
@@ -233,20 +267,18 @@ void HoldemPlayMgr::ReleasePreviewCard(int hand) {
 
 // --- closing
 
-void HoldemPlayMgr::PreviewTimeOut(const Snapshot& data) {
-  if (isCardFlipDone) return;
-  HoldemPlayerMgr* players = PlayerMgr();
-  if (!players || players->m_MyPlayerIdx == -1) return;
-  if (data.bettingUserIdx != players->m_MyPlayerIdx) return;
+void PeelPreview::TimeOut(const Snapshot& data, std::int32_t me) {
+  if (Done() || me == -1) return;
+  if (data.bettingUserIdx != me) return;
   if (data.leftPercent / 100.0f >= kPreviewTimeOut) return;
   if (IsOn(m_PreviewCard1) || IsOn(m_PreviewCard3)) ReleasePreviewCard1();
   if (IsOn(m_PreviewCard2) || IsOn(m_PreviewCard4)) ReleasePreviewCard2();
-  isCardFlipDone = true;
+  SetDone(true);
 }
 
-void HoldemPlayMgr::SetActivePreviewPanel(bool bActive) {
+void PeelPreview::SetActivePreviewPanel(bool bActive) {
   if (!bActive) {
-    isCardFlipDone = true;
+    SetDone(true);
     if (cardDragging >= 1 && cardDragging <= 4) {
       if (CardFlip* card = PreviewCard(cardDragging).get(); card && card->interactable) card->ReleasePage();
     }

@@ -10,7 +10,6 @@
 #include "engine/components/Graphic.h"
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
-#include "table/HoldemPlayMgr.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/TableDisplay.h"
 #include "ui/TransformMoney.h"
@@ -36,11 +35,6 @@ void ShowSprite(const engine::Ref<CardObject>& card, const engine::Sprite& sprit
 engine::Sprite ShownSprite(const engine::Ref<CardObject>& card) {
   const CardObject* c = card.get();
   return c && c->m_Img ? c->m_Img->sprite : engine::Sprite();
-}
-
-HoldemPlayMgr* PlayMgr() {
-  HoldemLogic* logic = HoldemLogic::Instance();
-  return logic ? logic->m_PlayMgr.get() : nullptr;
 }
 
 }  // namespace

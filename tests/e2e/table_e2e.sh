@@ -12,7 +12,8 @@
 # log:   the player sits through three hands, opens the hand log with H, opens a hand's course and
 #        closes the log; the day's hand file holds those hands with mode 0600, and
 #        tamblor-tool hands (TAMBLOR_E2E_TOOL) reads it without a warning.
-# peel (not a CTest): the own cards dealt into the peel panel and one peeled by a drag.
+# peel (not a CTest; for screenshots): the own cards dealt into the peel panel, one peeled half-way
+#        and let go, then all the way up.
 # slider (not a CTest; for screenshots): the slider window on a half-pot bet, the all-in question.
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
@@ -39,6 +40,8 @@ cat >"$work/server/devserver.json" <<JSON
 { "startWallet": 500000000, "passwordHashCost": "min"${TAMBLOR_E2E_SERVER_JSON:+, $TAMBLOR_E2E_SERVER_JSON} }
 JSON
 speed=${TAMBLOR_E2E_SPEED:-4}
+# The peel needs turns a person could squeeze in: at speed 4 the server folds him mid-drag.
+[ "$mode" = peel ] && speed=${TAMBLOR_E2E_SPEED:-1}
 proxy=${TAMBLOR_E2E_PROXY:-}
 # A turn of 2 s at speed 4 is shorter than a slow link's round trips and polls.
 start_server --bots 3 --seed 7 --speed "$speed" --turn-seconds "$([ -n "$proxy" ] && echo 16 || echo 8)"

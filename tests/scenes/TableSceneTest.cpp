@@ -28,6 +28,8 @@
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/THLogic.h"
 #include "table/TableSnapshot.h"
@@ -66,6 +68,8 @@ class TableScene : public ::testing::Test {
     root->m_Requests = requests;
     logic = engine->scenes().FindObjectOfType<THLogic>();
     play = engine->scenes().FindObjectOfType<HoldemPlayMgr>();
+    betting = engine->scenes().FindObjectOfType<BettingPanel>();
+    peel = engine->scenes().FindObjectOfType<PeelPreview>();
     players = engine->scenes().FindObjectOfType<HoldemPlayerMgr>();
     engine->Step(0.05);
   }
@@ -108,6 +112,8 @@ class TableScene : public ::testing::Test {
   HoldemLogic* root = nullptr;
   THLogic* logic = nullptr;
   HoldemPlayMgr* play = nullptr;
+  BettingPanel* betting = nullptr;
+  PeelPreview* peel = nullptr;
   HoldemPlayerMgr* players = nullptr;
 };
 
@@ -119,21 +125,21 @@ TEST_F(TableScene, EveryManagerReferenceIsItsNamedObject) {
     const engine::SceneObject* object;
     const char* path;
   } refs[] = {
-      {&play->m_BettingSlider->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/BettingSlider"},
-      {&play->m_BettingBtns->object(), "Canvas/BettingBtns"},
-      {&play->m_ReadyBettingToggle->object(), "Canvas/ReadyBettingToggle"},
+      {&betting->m_BettingSlider->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/BettingSlider"},
+      {&betting->m_BettingBtns->object(), "Canvas/BettingBtns"},
+      {&betting->m_ReadyBettingToggle->object(), "Canvas/ReadyBettingToggle"},
       {&play->m_CommunityCard->object(), "Canvas/Table/CommunityCard"},
       {&play->m_PotChipObj->object(), "Canvas/Table/PotChipObj"},
       {&play->m_PotMoneyText->object(), "Canvas/Table/PotPlate/PotMoneyText"},
-      {&play->m_MyBetMoneyText->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/ConfirmBtn/MyBetMoneyText"},
+      {&betting->m_MyBetMoneyText->object(), "Canvas/BettingBtns/BettingSliderPanel/SliderWindow/ConfirmBtn/MyBetMoneyText"},
       {&play->m_JackpotMoney->object(), "Canvas/Top/JackpotPlate/JackpotMoney"},
       {play->m_ResultMoneyObj.get(), "Canvas/Table/ResultMoneyObj"},
       {&play->m_ShowHandCard->object(), "Canvas/ShowHandCard"},
-      {&play->m_FlipHandCard->object(), "Canvas/FlipHandCard"},
-      {play->m_MyHandCardPreviewPanel.get(), "Canvas/MyHandCardPreviewPanel"},
-      {&play->m_MyHandCardPreviewObj1->object(), "Canvas/MyHandCardPreviewPanel/MyHandCardPreviewObj1"},
-      {&play->m_PreviewCard1->object(), "Canvas/PreviewCards/PreviewCard1"},
-      {&play->m_PreviewCard4->object(), "Canvas/PreviewCards/PreviewCard4"},
+      {&peel->m_FlipHandCard->object(), "Canvas/FlipHandCard"},
+      {peel->m_MyHandCardPreviewPanel.get(), "Canvas/MyHandCardPreviewPanel"},
+      {&peel->m_MyHandCardPreviewObj1->object(), "Canvas/MyHandCardPreviewPanel/MyHandCardPreviewObj1"},
+      {&peel->m_PreviewCard1->object(), "Canvas/PreviewCards/PreviewCard1"},
+      {&peel->m_PreviewCard4->object(), "Canvas/PreviewCards/PreviewCard4"},
       {&logic->m_CommuMgr->object(), "Canvas/Table/CommunityCard"},
   };
   for (const auto& r : refs) EXPECT_EQ(r.object, Find(r.path)) << r.path;
@@ -219,10 +225,10 @@ TEST_F(TableScene, OnTheTurnTheKeysPressOnlyTheControlsThatAreShown) {
   Key(Key::B);
   EXPECT_TRUE(Shown("Canvas/BettingBtns/BettingSliderPanel/SliderWindow"));
   Steps(2);
-  EXPECT_EQ(play->m_MyBettingMoney, 200000u);
+  EXPECT_EQ(betting->m_MyBettingMoney, 200000u);
   Key(Key::Up);  // one plus step: a fifth of the chips
   Steps(2);
-  const std::uint64_t amount = play->m_MyBettingMoney;
+  const std::uint64_t amount = betting->m_MyBettingMoney;
   EXPECT_GT(amount, 200000u);
   Key(Key::Enter);
   Steps(10);
@@ -357,15 +363,24 @@ TEST_F(TableScene, TheHandLogOpensWithHShowsAHandsCourseAndKeepsTheTablesKeys) {
 // The table as the player finds it on his turn, the peel switched on or off.
 class TableTurn : public TableScene {
  protected:
-  void SitDown(bool peel = false) {
+  void SitDown(bool peeling = false) {
     PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
     PlayerInfo::Player->UserIdx = 9;
     PlayerInfo::Player->Money = 5000000;
-    if (peel) play->m_FlipHandCard->SetIsOnWithoutNotify(true);
+    if (peeling) peel->m_FlipHandCard->SetIsOnWithoutNotify(true);
     tabletest::Snap waiting = MyTurn();
     waiting.Set("bettinguseridx", "3");
     Apply(waiting);
     players->m_MyPlayerIdx = 9;
+  }
+  // A hand starts with the peel on and someone else to act; its cards reach the peel.
+  void DealIntoThePeel() {
+    SitDown(true);
+    tabletest::Snap hand = MyTurn();
+    hand.Set("bettinguseridx", "3");
+    hand.History(0, {"start/0/0"});
+    Apply(hand);
+    Steps(40);
   }
   tabletest::Snap NobodysTurn() {
     tabletest::Snap snap = MyTurn();
@@ -400,7 +415,7 @@ TEST_F(TableTurn, OneActionPerTurnWhateverIsPressedAgain) {
        {{"bet", 200000}, {"bet", 200000}}},
       {"confirm clicked twice", [&] { Key(Key::B); Steps(2); Click(window + "ConfirmBtn"); Click(window + "ConfirmBtn"); },
        {{"bet", 200000}, {"bet", 200000}}},
-      {"the manager asked twice", [&] { play->OnClick_Call(); play->OnClick_Fold(); }, {{"call", 0}}},
+      {"the manager asked twice", [&] { betting->OnClick_Call(); betting->OnClick_Fold(); }, {{"call", 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -484,19 +499,58 @@ TEST_F(TableTurn, ThePeelShowsHoleCardsThatCameASnapshotAfterTheStart) {
     return cards.GetPreviewSpriteByShapeType(static_cast<CardShapeType>(CardMgr::GetCardType(code)), CardMgr::GetCardNum(code));
   };
   ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
-  EXPECT_EQ(play->m_PreviewCard1->bookPages[1], face(78));  // SA
-  EXPECT_EQ(play->m_PreviewCard2->bookPages[1], face(58));  // H10
+  EXPECT_EQ(peel->m_PreviewCard1->bookPages[1], face(78));  // SA
+  EXPECT_EQ(peel->m_PreviewCard2->bookPages[1], face(58));  // H10
+}
+
+TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
+  DealIntoThePeel();
+  const CardMgr& cards = *engine->scenes().FindObjectOfType<CardMgr>();
+  ASSERT_TRUE(cards.m_BackSprite && cards.m_BackSprite90);
+  const struct {
+    const char* path;
+    engine::Sprite back;
+  } backs[] = {{"Canvas/PreviewCards/PreviewCard1", cards.m_BackSprite}, {"Canvas/PreviewCards/PreviewCard2", cards.m_BackSprite},
+              {"Canvas/PreviewCards/PreviewCard3", cards.m_BackSprite90}, {"Canvas/PreviewCards/PreviewCard4", cards.m_BackSprite90}};
+  for (const auto& p : backs) {
+    SCOPED_TRACE(p.path);
+    EXPECT_EQ(Find(p.path)->GetComponent<CardFlip>()->bookPages[0], p.back);
+  }
+  // What lies on the felt before a drag: the back, on the card's place and on its lying page.
+  ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
+  EXPECT_EQ(peel->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
+  EXPECT_EQ(peel->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
+  EXPECT_FALSE(peel->m_PreviewCard1->Shadow->object().activeInHierarchy()) << "no fold, no shadow";
+  EXPECT_FALSE(peel->m_PreviewCard2->Shadow->object().activeInHierarchy());
+
+  // Half-way up a drag, the folded part shows the face.
+  const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
+  const engine::Vec2 from{area.x - 170, area.y - 150};
+  engine->input().PointerDown(from);
+  Steps(1);
+  for (int i = 1; i <= 5; ++i) {
+    engine->input().PointerMove(from + engine::Vec2{0, 30.0f * static_cast<float>(i)});
+    Steps(1);
+  }
+  ASSERT_TRUE(peel->m_PreviewCard1->pageDragging);
+  EXPECT_TRUE(peel->m_PreviewCard1->Right->object().activeInHierarchy());
+  EXPECT_EQ(peel->m_PreviewCard1->Right->sprite,
+            cards.GetPreviewSpriteByShapeType(CardShapeType::Spade, 14));  // SA
+  EXPECT_TRUE(peel->m_PreviewCard1->Right->sprite);
+  EXPECT_EQ(peel->m_PreviewCard1->Left->sprite, cards.m_BackSprite);
+  engine->input().PointerUp(from + engine::Vec2{0, 150});
+  Steps(10);
+  // Let go too early, it springs back to a plain back.
+  EXPECT_FALSE(peel->m_PreviewCard1->bFlipped);
+  EXPECT_FALSE(peel->m_PreviewCard1->Right->object().activeInHierarchy());
+  EXPECT_FALSE(peel->m_PreviewCard1->Shadow->object().activeInHierarchy());
+  EXPECT_EQ(peel->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
 }
 
 TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
-  SitDown(true);
-  tabletest::Snap hand = MyTurn();
-  hand.Set("bettinguseridx", "3");
-  hand.History(0, {"start/0/0"});
-  Apply(hand);
-  Steps(40);
+  DealIntoThePeel();
   ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard2"));
-  play->ReleasePreviewCard1();
+  peel->ReleasePreviewCard1();
   Steps(10);
   ASSERT_FALSE(Shown("Canvas/PreviewCards/PreviewCard1"));
   const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
@@ -507,11 +561,11 @@ TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
     engine->input().PointerMove(left + engine::Vec2{0, -30.0f * static_cast<float>(i)});
     Steps(1);
   }
-  EXPECT_EQ(play->cardDragging, 2) << "the drag area gives the left half to the other card";
-  EXPECT_TRUE(play->m_PreviewCard2->pageDragging);
+  EXPECT_EQ(peel->cardDragging, 2) << "the drag area gives the left half to the other card";
+  EXPECT_TRUE(peel->m_PreviewCard2->pageDragging);
   engine->input().PointerUp(left + engine::Vec2{0, -150});
   Steps(1);
-  EXPECT_EQ(play->cardDragging, 0);
+  EXPECT_EQ(peel->cardDragging, 0);
 }
 
 TEST_F(TableTurn, AFoldedPlayerWhoShowsAndALoneWinnerLeaveNoPlaceholderBehindTheHiddenRank) {

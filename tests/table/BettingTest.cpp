@@ -46,7 +46,7 @@ TEST_F(Betting, AtEqualBetsTheCheckButtonStandsForCallAndSendsACallOneFrameLater
   EXPECT_TRUE(Shown(buttons->m_BetBtn));
   EXPECT_FALSE(Shown(&ready->object())) << "no pre-selections during the turn";
 
-  play->OnClick_Check();
+  betting->OnClick_Check();
   EXPECT_TRUE(requests->Actions().empty());
   Frame();
   EXPECT_EQ(requests->Actions(), (std::vector<Sent>{{"call", 0}}));
@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Betting, ABetGoesOutTwice0_2sApartWithTheSameAmount) {
   MyTurn("0", "0", "1000");
-  play->OnClick_QuickBet(0.5);  // half of the pot of 1000
-  EXPECT_EQ(play->m_MyBettingMoney, 500u);
+  betting->OnClick_QuickBet(0.5);  // half of the pot of 1000
+  EXPECT_EQ(betting->m_MyBettingMoney, 500u);
   const double pressed = engine->time();
-  play->OnClick_BettingConfirm();
+  betting->OnClick_BettingConfirm();
   Step(0.5);
   const auto bets = requests->Of("bet");
   ASSERT_EQ(bets.size(), 2u);
@@ -138,38 +138,38 @@ TEST_F(Betting, SliderAmountsRunFromTheMinimumToTheChipsRoundedHalfToEven) {
       {1000, 30'000'001, 1.0f, 30'000'001},              // single precision never overshoots the chips
   };
   for (const auto& c : cases) {
-    play->m_LeastBetMoney = c.min;
-    play->m_Offer.maxBet = c.chips;
+    betting->m_LeastBetMoney = c.min;
+    betting->m_Offer.maxBet = c.chips;
     slider->m_Value = c.value;
-    EXPECT_EQ(play->GetMoneyFromSlide(), c.money) << c.min << "/" << c.chips << " at " << c.value;
+    EXPECT_EQ(betting->GetMoneyFromSlide(), c.money) << c.min << "/" << c.chips << " at " << c.value;
   }
 }
 
 TEST_F(Betting, PlusStepsAreFifthsOfTheChipsAndTheSliderHasTheLastWord) {
   MyTurn("0", "0", "1000");
-  play->OnClick_Betting();
+  ASSERT_TRUE(buttons->m_BetBtn->Press());  // opens the slider window at the minimum bet
   Frame();
-  EXPECT_EQ(play->m_MyBettingMoney, 100u);
-  play->OnClick_BettingSlidePlus();
-  EXPECT_EQ(play->m_MyBettingMoney, 200u);
+  EXPECT_EQ(betting->m_MyBettingMoney, 100u);
+  betting->OnClick_BettingSlidePlus();
+  EXPECT_EQ(betting->m_MyBettingMoney, 200u);
   EXPECT_FLOAT_EQ(slider->m_Value, 0.1f);
   Frame();
-  EXPECT_EQ(play->m_MyBettingMoney, 190u) << "the slider's change sets the amount again";
-  EXPECT_EQ(play->m_MyBetMoneyText->text, "200") << "shown as it goes out: to the small blind";
-  for (int i = 0; i < 5; ++i) play->OnClick_BettingSlidePlus();
-  EXPECT_EQ(play->m_BettingClampIdx, 5);
+  EXPECT_EQ(betting->m_MyBettingMoney, 190u) << "the slider's change sets the amount again";
+  EXPECT_EQ(betting->m_MyBetMoneyText->text, "200") << "shown as it goes out: to the small blind";
+  for (int i = 0; i < 5; ++i) betting->OnClick_BettingSlidePlus();
+  EXPECT_EQ(betting->m_BettingClampIdx, 5);
   Frame();
-  EXPECT_EQ(play->m_MyBettingMoney, 1000u);
-  play->OnClick_BettingSlideMinus();
-  EXPECT_EQ(play->m_MyBettingMoney, 800u);
+  EXPECT_EQ(betting->m_MyBettingMoney, 1000u);
+  betting->OnClick_BettingSlideMinus();
+  EXPECT_EQ(betting->m_MyBettingMoney, 800u);
 }
 
 TEST_F(Betting, ChipsBelowTheMinimumPinTheSliderAndAnyConfirmSendsThem) {
   MyTurn("0", "0", "80");
-  play->OnClick_Betting();
+  betting->OnClick_Betting();
   Frame();
   EXPECT_FLOAT_EQ(slider->m_Value, 1.0f);
-  play->OnClick_BettingConfirm();
+  betting->OnClick_BettingConfirm();
   Step(0.3);
   EXPECT_EQ(requests->Of("bet"), (std::vector<Sent>{{"bet", 80}, {"bet", 80}}));
 }
@@ -192,10 +192,10 @@ TEST_F(Betting, QuickBetsAreTheCallPlusAShareOfThePotAfterTheCallRoundedToTheSma
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pot) + " call " + c.call + " x " + std::to_string(c.share));
     MyTurn(c.call, c.myBet, c.chips, c.min, c.pot);
-    play->OnClick_QuickBet(c.share);
-    EXPECT_EQ(play->m_MyBettingMoney, c.money);
+    betting->OnClick_QuickBet(c.share);
+    EXPECT_EQ(betting->m_MyBettingMoney, c.money);
     Frame();
-    EXPECT_EQ(play->m_MyBettingMoney, c.money) << "the slider follows without choosing again";
+    EXPECT_EQ(betting->m_MyBettingMoney, c.money) << "the slider follows without choosing again";
   }
 }
 

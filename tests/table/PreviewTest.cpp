@@ -12,7 +12,7 @@ class Preview : public TableFixture {
   void SetUp() override {
     Open();
     LogIn();
-    play->m_FlipHandCard->SetIsOnWithoutNotify(true);
+    peel->m_FlipHandCard->SetIsOnWithoutNotify(true);
   }
 
   Snap Table(const std::string& myState = "Betting") {
@@ -36,8 +36,8 @@ class Preview : public TableFixture {
     ASSERT_TRUE(On(2));
   }
   CardFlip& Card(int n) const {
-    const engine::Ref<CardFlip>* cards[] = {&play->m_PreviewCard1, &play->m_PreviewCard2, &play->m_PreviewCard3,
-                                            &play->m_PreviewCard4};
+    const engine::Ref<CardFlip>* cards[] = {&peel->m_PreviewCard1, &peel->m_PreviewCard2, &peel->m_PreviewCard3,
+                                            &peel->m_PreviewCard4};
     return **cards[n - 1];
   }
   bool On(int n) const { return Card(n).BookPanel->activeSelf(); }
@@ -48,9 +48,11 @@ class Preview : public TableFixture {
   bool SeatCardShown(int n) const {
     return Shown(n == 1 ? seats[0].seat->m_HandCardObj1 : seats[0].seat->m_HandCardObj2);
   }
-  engine::PointerEvent At(float dx) const {
+  // A point of the drag area, dx across from its middle.
+  engine::PointerEvent At(float dx) {
+    const engine::Vec3 area = Find("Canvas/PreviewCards")->position();
     engine::PointerEvent e;
-    e.position = {540 + dx, 800};
+    e.position = {area.x + dx, area.y};
     return e;
   }
 };
@@ -60,18 +62,18 @@ TEST_F(Preview, TheHoleCardsAreDealtIntoThePanelAndBecomePeelCardsRoundByRound) 
   Apply(snap);
   snap.History(0, {"start/0/0"});
   Apply(snap);
-  EXPECT_TRUE(play->bNeededShowPreviewCard);
+  EXPECT_TRUE(peel->bNeededShowPreviewCard);
   EXPECT_FALSE(play->isCardFlipDone);
   EXPECT_FALSE(SeatCardShown(1));
-  EXPECT_TRUE(Shown(play->m_MyHandCardPreviewPanel.get()));
+  EXPECT_TRUE(Shown(peel->m_MyHandCardPreviewPanel.get()));
   EXPECT_FALSE(On(1));
   Step(0.4);  // the first round: the local seat and one other
   EXPECT_TRUE(On(1));
-  EXPECT_FALSE(Shown(play->m_MyHandCardPreviewObj1));
+  EXPECT_FALSE(Shown(peel->m_MyHandCardPreviewObj1));
   EXPECT_FALSE(On(2));
   Step(0.4);
   EXPECT_TRUE(On(2));
-  EXPECT_FALSE(Shown(play->m_MyHandCardPreviewPanel.get()));
+  EXPECT_FALSE(Shown(peel->m_MyHandCardPreviewPanel.get()));
   EXPECT_FALSE(On(3));
   EXPECT_FALSE(On(4));
 }
@@ -81,7 +83,7 @@ TEST_F(Preview, APlayerWaitingForTheNextHandGetsNoPreview) {
   Apply(snap);
   snap.History(0, {"start/0/0"});
   Apply(snap);
-  EXPECT_FALSE(play->bNeededShowPreviewCard);
+  EXPECT_FALSE(peel->bNeededShowPreviewCard);
   EXPECT_TRUE(play->isCardFlipDone);
 }
 
@@ -101,7 +103,7 @@ TEST_F(Preview, AnOpenedCardWaitsForTheOtherThenBothGoHome) {
 
 TEST_F(Preview, ATapTurnsACardSidewaysAndItsPeelSendsItHomeWhenTheOtherIsGone) {
   Dealt();
-  play->ReleasePreviewCard2();  // the second card already home
+  peel->ReleasePreviewCard2();  // the second card already home
   EXPECT_TRUE(SeatCardShown(2));
   Card(1).OnMouseClick();  // a tap: away
   EXPECT_FALSE(On(1));
@@ -114,26 +116,26 @@ TEST_F(Preview, ATapTurnsACardSidewaysAndItsPeelSendsItHomeWhenTheOtherIsGone) {
 
 TEST_F(Preview, TheDragAreasHalvesChooseTheCard) {
   Dealt();
-  play->onPreviewCardBeginDrag(At(-100));
-  EXPECT_EQ(play->cardDragging, 1);
-  play->onPreviewCardEndDrag();
-  EXPECT_EQ(play->cardDragging, 0);
-  play->onPreviewCardBeginDrag(At(100));
-  EXPECT_EQ(play->cardDragging, 2);
-  play->onPreviewCardEndDrag();
-  play->ReleasePreviewCard1();
-  play->onPreviewCardBeginDrag(At(-100));
-  EXPECT_EQ(play->cardDragging, 2) << "the left half takes the second card once the first is home";
+  peel->onPreviewCardBeginDrag(At(-100));
+  EXPECT_EQ(peel->cardDragging, 1);
+  peel->onPreviewCardEndDrag();
+  EXPECT_EQ(peel->cardDragging, 0);
+  peel->onPreviewCardBeginDrag(At(100));
+  EXPECT_EQ(peel->cardDragging, 2);
+  peel->onPreviewCardEndDrag();
+  peel->ReleasePreviewCard1();
+  peel->onPreviewCardBeginDrag(At(-100));
+  EXPECT_EQ(peel->cardDragging, 2) << "the left half takes the second card once the first is home";
 }
 
 TEST_F(Preview, AnActionEndsTheSqueezeAndShowsTheSeatsCards) {
   Dealt();
   Apply(Table().Set("bettinguseridx", "9").History(0, {"start/0/0"}));
-  play->onPreviewCardBeginDrag(At(100));
+  peel->onPreviewCardBeginDrag(At(100));
   ASSERT_TRUE(Card(2).pageDragging);
-  play->OnClick_Fold();
+  betting->OnClick_Fold();
   Frame();  // the action goes out a frame later, and closes the preview
-  EXPECT_EQ(play->cardDragging, 0);
+  EXPECT_EQ(peel->cardDragging, 0);
   EXPECT_FALSE(Card(2).pageDragging);
   EXPECT_TRUE(play->isCardFlipDone);
   EXPECT_TRUE(SeatCardShown(1));

@@ -116,14 +116,14 @@ TEST_F(Seats, VoicesFollowTheActionAndTheSpeakersGender) {
     const char* entry;
     const char* nowbet;  // the actor's round bet after the action
     const char* money;   // the actor's chips after the action
-    int avatar;          // odd: female
+    int avatar;          // 0 to 4 male, 5 to 9 female
     std::vector<std::string> heard;
   } cases[] = {
       {"call/12/0", "0", "900", 2, {"Voice_M_Check"}},  // a check shows no bet
-      {"call/12/200", "200", "700", 3, {"BettingChip", "Voice_F_Call"}},
+      {"call/12/200", "200", "700", 7, {"BettingChip", "Voice_F_Call"}},
       {"call/12/200", "200", "0", 2, {"BettingChip", "Voice_M_Allin"}},
-      {"bet/12/400", "400", "500", 3, {"BettingChip", "Voice_F_Bet"}},
-      {"bet/12/900", "900", "0", 3, {"BettingChip", "Voice_F_Allin"}},
+      {"bet/12/400", "400", "500", 7, {"BettingChip", "Voice_F_Bet"}},
+      {"bet/12/900", "900", "0", 7, {"BettingChip", "Voice_F_Allin"}},
       {"fold/12/0", "0", "900", 2, {"Voice_M_Fold", "Fold"}},
       {"fold/77/0", "0", "900", 2, {"Fold"}},  // nobody of that index: the fold sound alone
   };
@@ -285,11 +285,11 @@ TEST_F(Seats, TheSeatDisplayRules) {
   snap.seats = {Player(kMe)};
   Apply(snap);
   UserSeat& seat = *seats[0].seat;
-  const std::uint64_t chips = play->m_Offer.chips;
+  const std::uint64_t chips = betting->m_Offer.chips;
   seat.SetMoney(0);
   EXPECT_TRUE(Shown(seat.m_AllinMark));
   EXPECT_FALSE(play->m_IsExistAllinPlayer) << "the seat shows; it writes no game state";
-  EXPECT_EQ(play->m_Offer.chips, chips);
+  EXPECT_EQ(betting->m_Offer.chips, chips);
   seat.SetMoney(1);
   EXPECT_FALSE(Shown(seat.m_AllinMark));
 

@@ -276,7 +276,7 @@ TEST_F(BadSnapshot, ABadSnapshotMidTurnNeverCostsThePlayerHisNextTurn) {
       }
       Frame();
       if (step.act) {
-        play->OnClick_Call();
+        betting->OnClick_Call();
         Frame();
       }
     }

@@ -1,8 +1,7 @@
 #pragma once
-// A table scene made by hand for the table logic's tests: the root, the polling logic, both
-// managers, nine seats with every display element, the betting controls and the community
-// cards. Requests are recorded with the engine time they went out at; snapshots are written as
-// tag text and decoded by the protocol client's own reader; the clock is the engine's manual one.
+// The table tests' fixture: the real table scene, requests recorded with the engine time they
+// went out at, snapshots written as tag text and decoded by the protocol client's own reader, the
+// engine's manual clock.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
 #include "cards/BettingButtons.h"
 #include "cards/BettingMoneyEff.h"
 #include "cards/BettingSlider.h"
@@ -34,9 +34,12 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Selectable.h"
+#include "scenes/Table.h"
 #include "table/GamePlayerInfo.h"
 #include "table/HoldemLogic.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 #include "table/HoldemPlayerMgr.h"
 #include "table/THGameInfo.h"
 #include "table/THLogic.h"
@@ -176,13 +179,15 @@ struct Snap {
   }
 };
 
-// The seat with the display elements a seat of the scene has.
+// A seat of the scene and its two halves: the seat's state and its view.
 struct SeatObjects {
   engine::SceneObject* root = nullptr;
   GamePlayerInfo* player = nullptr;
   UserSeat* seat = nullptr;
 };
 
+// The table as the game builds it (scenes/Table.cpp) with the table's art, on the manual clock;
+// requests go to a recorder and snapshots come from the test, not from a server.
 class TableFixture : public ::testing::Test {
  public:
   static constexpr int kMe = 9;
@@ -197,10 +202,11 @@ class TableFixture : public ::testing::Test {
     sounds = audio.get();
     services.audio = std::move(audio);
     engine = std::make_unique<engine::Engine>(std::move(services));
+    art::RegisterAll(engine->sprites());
     requests = std::make_shared<RecordingRequests>();
     client = std::make_unique<GameClient>();
     client->Init();
-    engine->scenes().Register("4_HoldemPlay", [this](engine::Scene& s) { Build(s); });
+    engine->scenes().Register(scenes::kTableScene, [this](engine::Scene& s) { Build(s); });
     Stub("2_1Channel");
     PlayerInfo::ZeroSet();
   }
@@ -214,7 +220,7 @@ class TableFixture : public ::testing::Test {
   // Opens the table and runs its first frame (the table clears itself at Start).
   void Open(bool lobbyInBuild = true) {
     if (lobbyInBuild) Stub("3_LobbyHoldem");
-    engine->scenes().LoadSceneNow("4_HoldemPlay");
+    engine->scenes().LoadSceneNow(scenes::kTableScene);
     engine->Step(kFrame);
   }
 
@@ -244,6 +250,7 @@ class TableFixture : public ::testing::Test {
   void Frame() { engine->Step(kFrame); }
 
   const std::string& Scene() { return engine->scenes().ActiveSceneName(); }
+  engine::SceneObject* Find(const std::string& path) { return engine->scenes().FindObject(path); }
   static bool Shown(const engine::SceneObject* o) { return o && o->activeSelf(); }
   template <class T>
   static bool Shown(const engine::Ref<T>& c) {
@@ -274,6 +281,8 @@ class TableFixture : public ::testing::Test {
   HoldemLogic* root = nullptr;
   THLogic* logic = nullptr;
   HoldemPlayMgr* play = nullptr;
+  BettingPanel* betting = nullptr;
+  PeelPreview* peel = nullptr;
   HoldemPlayerMgr* players = nullptr;
   CommunityCard* community = nullptr;
   BettingButtons* buttons = nullptr;
@@ -283,157 +292,28 @@ class TableFixture : public ::testing::Test {
   std::vector<SeatObjects> seats;
 
  private:
-  template <class T>
-  static T& Child(engine::SceneObject& parent, const std::string& name) {
-    return parent.AddChild(name).AddComponent<T>();
-  }
-  static engine::Ref<CardObject> Card(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
-    engine::SceneObject& o = parent.AddChild(name);
-    o.AddComponent<engine::Image>();
-    o.SetPosition(at);
-    return &o.AddComponent<CardObject>();
-  }
-
+  // The scene's own builder; the test takes the requests and the protocol client before the
+  // managers wake.
   void Build(engine::Scene& s) {
-    engine::SceneObject& table = s.CreateRoot("Table");
-    root = &table.AddComponent<HoldemLogic>();
+    scenes::BuildTable(s);
+    engine::SceneObject& canvas = *s.Find("Canvas");
+    root = canvas.GetComponentInChildren<HoldemLogic>(true);
     root->m_Requests = requests;
-    table.AddComponent<SoundMgr>();
-    table.AddComponent<CardMgr>();
-
-    engine::SceneObject& commuObj = table.AddChild("CommunityCardMgr");
-    auto& commu = commuObj.AddComponent<CommunityCardMgr>();
-    for (int i = 0; i < 5; ++i) {
-      engine::SceneObject& node = commuObj.AddChild("Node" + std::to_string(i));
-      node.AddComponent<engine::Image>();
-      commu.m_Cards.push_back(&node.AddComponent<CommunityCardNode>());
-    }
-    engine::SceneObject& ccObj = table.AddChild("CommunityCard");
-    community = &ccObj.AddComponent<CommunityCard>();
-    for (int i = 0; i < 5; ++i) community->m_ComCards.push_back(Card(ccObj, "ComCard" + std::to_string(i), {400.0f + 60 * i, 900}));
-
-    engine::SceneObject& thObj = table.AddChild("THLogic");
-    logic = &thObj.AddComponent<THLogic>();
+    logic = canvas.GetComponentInChildren<THLogic>(true);
     logic->m_Client = client.get();
-    logic->m_CommuMgr = &commu;
-    logic->m_Logic = root;
-
-    engine::SceneObject& btnObj = table.AddChild("BettingBtns");
-    buttons = &btnObj.AddComponent<BettingButtons>();
-    buttons->m_FoldBtn = &Child<engine::Button>(btnObj, "FoldBtn");
-    buttons->m_CheckBtn = &Child<engine::Button>(btnObj, "CheckBtn");
-    buttons->m_CallBtn = &Child<engine::Button>(btnObj, "CallBtn");
-    buttons->m_BetBtn = &Child<engine::Button>(btnObj, "BetBtn");
-    buttons->m_CallBtn_CallMoney = &Child<engine::Text>(btnObj, "CallBtn_CallMoney");
-    engine::SceneObject& panel = btnObj.AddChild("BettingSliderPanel");
-    buttons->m_BettingSliderPanel = &panel;
-    slider = &panel.AddComponent<BettingSlider>();
-
-    engine::SceneObject& readyObj = table.AddChild("ReadyBettingToggle");
-    ready = &readyObj.AddComponent<ReadyBettingToggle>();
-    ready->m_CheckFold = &Child<engine::Toggle>(readyObj, "CheckFold");
-    ready->m_CallAny = &Child<engine::Toggle>(readyObj, "CallAny");
-    ready->m_Fold = &Child<engine::Toggle>(readyObj, "Fold");
-    ready->m_Call = &Child<engine::Toggle>(readyObj, "Call");
-    ready->m_Check = &Child<engine::Toggle>(readyObj, "Check");
-    ready->m_Allin = &Child<engine::Toggle>(readyObj, "Allin");
-
-    pot = &table.AddChild("PotChipObj").AddComponent<PotChipObject>();
-
-    engine::SceneObject& playObj = table.AddChild("PlayMgr");
-    play = &playObj.AddComponent<HoldemPlayMgr>();
-    play->m_Logic = root;
-    play->m_BettingSlider = slider;
-    play->m_BettingBtns = buttons;
-    play->m_ReadyBettingToggle = ready;
-    play->m_CommunityCard = community;
-    play->m_PotChipObj = pot;
-    play->m_PotMoneyText = &Child<engine::Text>(playObj, "PotMoneyText");
-    play->m_MyBetMoneyText = &Child<engine::Text>(playObj, "MyBetMoneyText");
-    play->m_ShowHandCard = &Child<engine::Toggle>(playObj, "ShowHandCard");
-    play->m_MoneyEventAni = &Child<engine::Animator>(playObj, "MoneyEventAni");
-    play->m_JackpotAni = &Child<engine::Animator>(playObj, "JackpotAni");
-    play->m_JackpotEventName = &Child<engine::Text>(playObj, "JackpotEventName");
-    play->m_JackpotEventMoney = &Child<engine::Text>(playObj, "JackpotEventMoney");
-    play->m_MoneyEventName = &Child<engine::Text>(playObj, "MoneyEventName");
-    engine::SceneObject& pile = table.AddChild("ResultMoneyObj");
-    pile.AddComponent<PotChipObject>();
-    pile.SetPosition({540, 1000});
-    pile.SetActive(false);
-    play->m_ResultMoneyObj = &pile;
-    play->m_FlipHandCard = &Child<engine::Toggle>(playObj, "FlipHandCard");
-    engine::SceneObject& preview = table.AddChild("MyHandCardPreviewPanel");
-    play->m_MyHandCardPreviewPanel = &preview;
-    play->m_MyHandCardPreviewObj1 = Card(preview, "MyHandCardPreviewObj1", {440, 800});
-    play->m_MyHandCardPreviewObj2 = Card(preview, "MyHandCardPreviewObj2", {640, 800});
-    engine::SceneObject& drag = table.AddChild("PreviewCardDragPanel");
-    drag.SetPosition({540, 800});
-    drag.SetSize({800, 600});
-    play->m_PreviewCardDragPanel = &drag;
-    engine::Ref<CardFlip>* peel[] = {&play->m_PreviewCard1, &play->m_PreviewCard2, &play->m_PreviewCard3,
-                                     &play->m_PreviewCard4};
-    for (int i = 0; i < 4; ++i) {
-      engine::SceneObject& o = table.AddChild("PreviewCard" + std::to_string(i + 1));
-      auto& flip = o.AddComponent<CardFlip>();
-      flip.BookPanel = &o.AddChild("BookPanel");
-      *peel[i] = &flip;
-    }
-
-    engine::SceneObject& playerObj = table.AddChild("PlayerMgr");
-    players = &playerObj.AddComponent<HoldemPlayerMgr>();
-    players->m_Logic = root;
-    players->m_GetAvataGender = [](int avatar) { return avatar % 2; };  // odd avatars are female
-    root->m_PlayMgr = play;
-    root->m_PlayerMgr = players;
-
+    play = canvas.GetComponentInChildren<HoldemPlayMgr>(true);
+    betting = canvas.GetComponentInChildren<BettingPanel>(true);
+    peel = canvas.GetComponentInChildren<PeelPreview>(true);
+    players = canvas.GetComponentInChildren<HoldemPlayerMgr>(true);
+    community = play->m_CommunityCard.get();
+    buttons = betting->m_BettingBtns.get();
+    slider = betting->m_BettingSlider.get();
+    ready = betting->m_ReadyBettingToggle.get();
+    pot = play->m_PotChipObj.get();
     seats.clear();
-    for (int i = 0; i < kSeats; ++i) seats.push_back(BuildSeat(playerObj, i));
-  }
-
-  SeatObjects BuildSeat(engine::SceneObject& parent, int i) {
-    engine::SceneObject& o = parent.AddChild("Seat" + std::to_string(i));
-    o.SetPosition({100.0f + 100 * i, 300});
-    auto& seat = o.AddComponent<UserSeat>();
-    auto& player = o.AddComponent<GamePlayerInfo>();
-    seat.m_IsMySeat = i == 0;
-    seat.m_UserNameText = &Child<engine::Text>(o, "UserNameText");
-    seat.m_UserMoneyText = &Child<engine::Text>(o, "UserMoneyText");
-    seat.m_Avata = &Child<engine::Image>(o, "Avata");
-    seat.m_AvataCover = &o.AddChild("AvataCover");
-    seat.m_AvataBack = &o.AddChild("AvataBack");
-    engine::SceneObject& timer = o.AddChild("BettingTimer");
-    timer.AddComponent<engine::Image>();
-    seat.m_BettingTimer = &timer.AddComponent<BettingTimer>();
-    engine::SceneObject& icons = o.AddChild("UserBlindIcon");
-    auto& icon = icons.AddComponent<UserBlindIcon>();
-    icon.m_DL = &icons.AddChild("DL");
-    icon.m_SB = &icons.AddChild("SB");
-    icon.m_BB = &icons.AddChild("BB");
-    seat.m_UserBlindIcon = &icon;
-    seat.m_CallState = &o.AddChild("CallState");
-    seat.m_CheckState = &o.AddChild("CheckState");
-    seat.m_RaiseState = &o.AddChild("RaiseState");
-    seat.m_FoldState = &o.AddChild("FoldState");
-    seat.m_HandCardObj1 = Card(o, "HandCardObj1", {100.0f + 100 * i, 350});
-    seat.m_HandCardObj2 = Card(o, "HandCardObj2", {130.0f + 100 * i, 350});
-    engine::SceneObject& mark = o.AddChild("ResultMarkObj");
-    seat.m_ResultMarkObj = &mark;
-    mark.AddChild("ResultAni").AddComponent<engine::Animator>();
-    seat.m_ResultRank = &Child<engine::Text>(mark.AddChild("RankPart"), "ResultRank");
-    seat.m_ResultMoney = &Child<engine::Text>(mark.AddChild("MoneyPart"), "ResultMoney");
-    seat.m_ResultHandCard1 = Card(mark, "ResultHandCard1", {});
-    seat.m_ResultHandCard2 = Card(mark, "ResultHandCard2", {});
-    engine::SceneObject& bar = o.AddChild("BetMoneyBar");
-    seat.m_BetMoneyBar = &bar;
-    seat.m_BetMoneyText = &Child<engine::Text>(bar, "BetMoneyText");
-    seat.m_BettingMoneyEff = &o.AddChild("BettingMoneyEff").AddComponent<BettingMoneyEff>();
-    seat.m_AllinMark = &Child<engine::Image>(o, "AllinMark");
-    engine::SceneObject& label = o.AddChild("RankOfCardObj");
-    seat.m_RankOfCardObj = &label;
-    seat.m_RankOfCardText = &Child<engine::Text>(label, "RankOfCardText");
-    seat.m_ExitWaitingBar = &o.AddChild("ExitWaitingBar");
-    players->m_Players.push_back(&player);
-    return {&o, &player, &seat};
+    for (const auto& player : players->m_Players) {
+      seats.push_back({&player->object(), player.get(), player->m_UserSeat.get()});
+    }
   }
 };
 
