@@ -149,6 +149,21 @@ TEST_F(ChannelScene, ThePlayerPanelShowsThePlayersRecord) {
   EXPECT_NE(Find("TopBar/UserInfo")->GetComponent<UserInfoSet>(), nullptr);
 }
 
+// Without a link the screen's three-second refresh cannot go out: nothing was asked, so the figures
+// are not marked old however long ago the last record came.
+TEST_F(ChannelScene, FiguresNobodyAskedAboutAreNeverMarkedOld) {
+  auto player = std::make_shared<WebSockClient::UserInfo>();
+  player->UserIdx = 3;
+  player->UserNick = "Bold";
+  WebSockClient::PlayerInfo::Player = player;
+  const double until = engine.time() + 60;
+  while (engine.time() < until) {
+    engine.Step(0.25);
+    ASSERT_FALSE(Find("TopBar/StaleMark")->activeInHierarchy()) << engine.time();
+  }
+  EXPECT_FALSE(Find("TopBar/UserInfo")->GetComponent<UserInfoSet>()->Stale());
+}
+
 TEST_F(ChannelScene, EverythingLiesOnTheCanvas) {
   engine.scenes().FindObject("Canvas")->Visit(true, [](const SceneObject& o) {
     if (o.name() == "Glow" || o.name() == "Shadow") return true;  // soft light spills past the edge
