@@ -25,9 +25,11 @@ using WebSockClient::ProtocolTag;
 
 namespace {
 
+// The start screen shows for a moment, failed attempts stay 2 s apart, and the channel opens a
+// second after the login so its status line can be read. Nothing else waits: the first attempt
+// follows no failure, and every reply is waited for by itself.
 constexpr double kStartDelay = 0.5;
 constexpr double kRetryDelay = 2.0;
-constexpr double kLoginDelay = 2.0;
 constexpr double kChannelDelay = 1.0;
 
 // What the status line says; short, as it sits under the logo.
@@ -85,7 +87,8 @@ engine::Routine Intro::StartRoutineWork() {
     ShowStatus(kConnectingText);
     co_await ConnectionWork();
     engine::Log::Debug("Connect dealy");
-    co_await engine::WaitSeconds(Paced(kRetryDelay));
+    // ConnectionWork ends connected: nothing to pace.
+    if (!m_Client->IsConnect()) co_await engine::WaitSeconds(kRetryDelay);
     engine::Log::Debug(std::string("Connect dealy end - connect : ") + (m_Client->IsConnect() ? "True" : "False"));
   }
   StartRoutine(LoginRoutine(), LoginRoutineName);
@@ -94,8 +97,8 @@ engine::Routine Intro::StartRoutineWork() {
 engine::Routine Intro::ConnectionWork() {
   bool first = true;
   while (!m_Client->IsConnect()) {
-    // Failed attempts stay 2 s apart, also on the way back.
-    co_await engine::WaitSeconds(first ? Paced(kRetryDelay) : kRetryDelay);
+    // Failed attempts stay 2 s apart, also on the way back; the first follows no failure.
+    if (!first) co_await engine::WaitSeconds(kRetryDelay);
     first = false;
     engine::Log::Debug("Connect Work Intro");
     engine::Log::Debug("GetIPPort");
@@ -172,7 +175,6 @@ void Intro::AfterAttempt(const std::string& address) {
 engine::Routine Intro::LoginRoutine() {
   engine::Log::Debug("LoginRoutine Work Intro");
   co_await engine::WaitUntil([this] { return m_Client->IsConnect(); });
-  co_await engine::WaitSeconds(Paced(kLoginDelay));
 
   const account::StoredLogin login = account::ReadStoredLogin();
   if (login.id.empty() || login.pass.empty()) {

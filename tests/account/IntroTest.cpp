@@ -82,15 +82,16 @@ struct IntroTest : AccountFixture {
   }
 };
 
-TEST_F(IntroTest, WithoutAStoredLoginTheTitleOpensFourSecondsAfterTheConnectionAndNothingIsSent) {
+// The first attempt follows no failure and a connected start has nothing to wait for: the page is
+// asked for half a second after the start scene opens, and the title opens right after the link.
+TEST_F(IntroTest, WithoutAStoredLoginTheTitleOpensRightAfterTheConnectionAndNothingIsSent) {
   http->SetPage(kPage, 200, PeerAddress() + "\n");
   Open();
+  ASSERT_TRUE(AdvanceUntil([&] { return !http->calls().empty(); }));
+  EXPECT_NEAR(engine->time(), 0.5, 3 * 0.05);
   const double opened = ConnectThroughIntro();
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
-
-  const double elapsed = engine->time() - opened;
-  EXPECT_GE(elapsed, 4.0);
-  EXPECT_LE(elapsed, 4.0 + 3 * 0.05);
+  EXPECT_LE(engine->time() - opened, 3 * 0.05);
   EXPECT_TRUE(SentProtocols().empty());
   EXPECT_EQ(http->requestedUrls(), std::vector<std::string>{kPage});
   EXPECT_TRUE(platform->keepAwake);
@@ -102,7 +103,7 @@ TEST_F(IntroTest, EnteredWhileConnectedItGoesStraightToTheLogin) {
   Open(/*alreadyConnected=*/true);
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
   EXPECT_TRUE(http->requestedUrls().empty());
-  EXPECT_NEAR(engine->time(), 2.5, 0.2);  // 0.5 s start delay, 2 s before the login
+  EXPECT_NEAR(engine->time(), 0.5, 0.2);  // the start delay only
 }
 
 TEST_F(IntroTest, AcceptedLoginSendsLoginUserinfoDpaccAndOpensTheChannelASecondAfterDpacc) {

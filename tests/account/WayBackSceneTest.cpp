@@ -27,11 +27,16 @@ struct WayBackScene : AccountFixture {
     for (const char* name : {"1_Title", "2_1Channel", "3_LobbyHoldem"}) Stub(name);
   }
 
-  // Seated at room 21 as player 7 after the start scene ran; then the link drops.
-  void DropAtTheTable() {
+  // Seated at room 21 as player 7 after the start scene ran; then the link drops. With
+  // `serverBack` false the address page fails from then on.
+  void DropAtTheTable(bool serverBack = true) {
     settings->SetString("LoginID", "bat01");
     credentials->Store(account::PassEntry("pages.test", "bat01"), "pw123");
-    http->SetPage(kPage, 200, "127.0.0.1:" + std::to_string(peer.server.Port()));
+    if (serverBack) {
+      http->SetPage(kPage, 200, "127.0.0.1:" + std::to_string(peer.server.Port()));
+    } else {
+      http->SetPage(kPage, 503, "");
+    }
     Start(/*connectSceneClient=*/true);
     engine->scenes().LoadSceneNow(scenes::kStartScene);  // hands the driver the cover
     engine->Step(0.05);
@@ -98,8 +103,7 @@ TEST_F(WayBackScene, ADropWhileLoggingInUnderTheCoverStartsOverThere) {
 // The server stays away: the table waits as long as it would keep the seat, then the start scene
 // takes over (and keeps trying).
 TEST_F(WayBackScene, AServerAwayForTheWholeSeatHoldLeadsToTheStartScene) {
-  DropAtTheTable();
-  http->SetPage(kPage, 503, "");
+  DropAtTheTable(/*serverBack=*/false);
   Advance(Intro::SeatHoldSeconds - 1);
   EXPECT_EQ(Scene(), "4_HoldemPlay");
   EXPECT_TRUE(Shown("OutageCover/Reconnecting"));
