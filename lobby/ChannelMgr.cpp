@@ -195,7 +195,10 @@ void ChannelMgr::GetTamblorNoti(bool isStartScene) {
     // By itself a notice opens once: a new text opens it again, the same one does not.
     engine::Settings& settings = object().engine().settings();
     const std::string seen = NoticeFingerprint(m_TamblorNotiText ? m_TamblorNotiText->text : std::string());
-    if (settings.GetString(NoticeSeenKey, "") == seen) return;
+    if (settings.GetString(NoticeSeenKey, "") == seen) {
+      engine::Log::Debug("Notice already seen");
+      return;
+    }
     settings.SetString(NoticeSeenKey, seen);
   }
   SetActive(m_TamblorNotiPanel, true);
