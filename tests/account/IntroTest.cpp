@@ -375,25 +375,26 @@ TEST_F(IntroTest, AfterADropTheBannerShowsUntilTheLinkIsBackAndAWayBackLeadsToTh
 // The title opens on the way back when no password is stored. With the id known, the player can
 // log in by hand as the account that sat there, so the way back waits for that login; with no id
 // at all it ends.
-TEST_F(IntroTest, WithoutAStoredPasswordTheWayBackWaitsForTheLoginByHand) {
-  const struct {
-    const char* storedId;
-    WebSockClient::WayBack::State after;
-  } cases[] = {{"", WebSockClient::WayBack::State::Idle}, {"bat01", WebSockClient::WayBack::State::Due}};
-  for (const auto& c : cases) {
-    http->SetPage(kPage, 200, PeerAddress());
-    settings->SetString("LoginID", c.storedId);
-    Open();
-    driver->m_WayBack.Clear();
-    driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1}, 7);
-    ConnectThroughIntro();
-    ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; })) << c.storedId;
-    EXPECT_EQ(driver->m_WayBack.state(), c.after) << c.storedId;
-    client->Disconnect();
-    GameClient::Instance().Disconnect();
-    log.Clear();
-  }
+struct StoredId {
+  const char* id;
+  WebSockClient::WayBack::State after;
+};
+
+struct WayBackTitleTest : IntroTest, ::testing::WithParamInterface<StoredId> {};
+
+TEST_P(WayBackTitleTest, WithoutAStoredPasswordTheWayBackWaitsForTheLoginByHandOnlyWithAnId) {
+  http->SetPage(kPage, 200, PeerAddress());
+  settings->SetString("LoginID", GetParam().id);
+  Open();
+  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1}, 7);
+  ConnectThroughIntro();
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
+  EXPECT_EQ(driver->m_WayBack.state(), GetParam().after);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredIds, WayBackTitleTest,
+                         ::testing::Values(StoredId{"", WebSockClient::WayBack::State::Idle},
+                                           StoredId{"bat01", WebSockClient::WayBack::State::Due}));
 
 }  // namespace
 
