@@ -1,5 +1,7 @@
 #include "account/InputFilters.h"
 
+#include "engine/SceneObject.h"
+
 namespace account {
 
 namespace {
@@ -48,6 +50,23 @@ std::string FilterPasswordFully(std::string_view str) {
     if (next == current) return current;
     current = std::move(next);
   }
+}
+
+void RefusalNote::Show(const std::string& what, double now) {
+  engine::Text* t = text.get();
+  if (!t) return;
+  t->SetText(what);
+  t->object().SetActive(true);
+  m_Until = now + ShowSeconds;
+}
+
+void RefusalNote::Remap(const engine::CloneMap& map) { text = map.Map(text); }
+
+void RefusalNote::Update(double now) {
+  engine::Text* t = text.get();
+  if (!t || m_Until < 0 || now < m_Until) return;
+  t->object().SetActive(false);
+  m_Until = -1;
 }
 
 }  // namespace account

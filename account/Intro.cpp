@@ -25,9 +25,11 @@ using WebSockClient::ProtocolTag;
 
 namespace {
 
+// The start screen shows for a moment, failed attempts stay 2 s apart, and the channel opens a
+// second after the login so its status line can be read. Nothing else waits: the first attempt
+// follows no failure, and every reply is waited for by itself.
 constexpr double kStartDelay = 0.5;
 constexpr double kRetryDelay = 2.0;
-constexpr double kLoginDelay = 2.0;
 constexpr double kChannelDelay = 1.0;
 
 // What the status line says; short, as it sits under the logo.
@@ -37,9 +39,18 @@ const std::string CertificateRefusedText = "Серверийн гэрчилгэ�
 
 }  // namespace
 
-void Intro::Start() { StartRoutine(StartRoutineWork(), "StartRoutine"); }
+void Intro::Start() {
+  m_StartedAt = object().engine().time();
+  StartRoutine(StartRoutineWork(), "StartRoutine");
+}
 
 void Intro::Update() {
+  // Under the cover the table waits only as long as the server keeps the seat.
+  if (m_InPlace && m_Client && !m_Client->IsConnect() && object().engine().time() - m_StartedAt >= SeatHoldSeconds) {
+    engine::Log::Debug("No link within the seat hold: to the start scene");
+    m_InPlace = false;
+    object().engine().scenes().LoadScene(IntroScene);
+  }
   if (engine::SceneObject* banner = m_ReconnectBanner.get()) {
     const bool lost = m_HoldingBanner || (m_Driver && m_Driver->LinkLost());
     if (banner->activeSelf() != lost) banner->SetActive(lost);
@@ -59,6 +70,7 @@ engine::Routine Intro::StartRoutineWork() {
   engine::Engine& e = object().engine();
   e.platform().SetKeepAwake(true);
   m_Driver = ClientObject::Instance();
+  if (m_Driver && m_CoverOutage) m_Driver->m_CoverOutage = m_CoverOutage;
   m_Client = m_Driver && m_Driver->m_Client ? m_Driver->m_Client : &GameClient::Instance();
   m_Client->Init();
   m_Client->ClearRecvData();
@@ -75,7 +87,8 @@ engine::Routine Intro::StartRoutineWork() {
     ShowStatus(kConnectingText);
     co_await ConnectionWork();
     engine::Log::Debug("Connect dealy");
-    co_await engine::WaitSeconds(Paced(kRetryDelay));
+    // ConnectionWork ends connected: nothing to pace.
+    if (!m_Client->IsConnect()) co_await engine::WaitSeconds(kRetryDelay);
     engine::Log::Debug(std::string("Connect dealy end - connect : ") + (m_Client->IsConnect() ? "True" : "False"));
   }
   StartRoutine(LoginRoutine(), LoginRoutineName);
@@ -84,8 +97,8 @@ engine::Routine Intro::StartRoutineWork() {
 engine::Routine Intro::ConnectionWork() {
   bool first = true;
   while (!m_Client->IsConnect()) {
-    // Failed attempts stay 2 s apart, also on the way back.
-    co_await engine::WaitSeconds(first ? Paced(kRetryDelay) : kRetryDelay);
+    // Failed attempts stay 2 s apart, also on the way back; the first follows no failure.
+    if (!first) co_await engine::WaitSeconds(kRetryDelay);
     first = false;
     engine::Log::Debug("Connect Work Intro");
     engine::Log::Debug("GetIPPort");
@@ -162,11 +175,11 @@ void Intro::AfterAttempt(const std::string& address) {
 engine::Routine Intro::LoginRoutine() {
   engine::Log::Debug("LoginRoutine Work Intro");
   co_await engine::WaitUntil([this] { return m_Client->IsConnect(); });
-  co_await engine::WaitSeconds(Paced(kLoginDelay));
 
   const account::StoredLogin login = account::ReadStoredLogin();
   if (login.id.empty() || login.pass.empty()) {
-    LoadTitleScene(login.id.empty() ? std::string() : TitleFlags::NoStoredPasswordText);
+    // With the id known the player can log in by hand and still go back to his seat.
+    LoadTitleScene(login.id.empty() ? std::string() : TitleFlags::NoStoredPasswordText, !login.id.empty());
     co_return;
   }
 
@@ -233,17 +246,21 @@ double Intro::Paced(double seconds) const {
   return m_Driver && m_Driver->m_WayBack.IsDue() ? 0.0 : seconds;
 }
 
-void Intro::LoadTitleScene(const std::string& why) {
-  // A login by hand may be another player's: no way back to the table from there.
-  if (m_Driver) m_Driver->m_WayBack.Clear();
+void Intro::LoadTitleScene(const std::string& why, bool keepWayBack) {
+  // The login by hand decides whether the way back goes on (the same account) or ends.
+  if (m_Driver && !keepWayBack) m_Driver->m_WayBack.Clear();
   TitleFlags::m_sAutoLoginNote = why;
   object().engine().scenes().LoadSceneAsync(TitleScene);
 }
 
 bool Intro::CheckConnect() {
   if (m_Client->IsConnect()) return true;
-  object().engine().scenes().LoadScene(IntroScene);
   StopRoutine(LoginRoutineName);
+  if (m_InPlace) {
+    StartRoutine(StartRoutineWork(), "StartRoutine");  // the cover stays; connect again from here
+  } else {
+    object().engine().scenes().LoadScene(IntroScene);
+  }
   return false;
 }
 

@@ -3,9 +3,12 @@
 // finds a game server through the hosted address page, connects (retrying every 2 s without
 // end), and then logs in with the stored login and opens the channel screen, or opens the title
 // screen when there is no stored login or the server refuses it. The start scene is also where
-// the driver sends the player whenever the connection is lost.
+// the driver sends the player whenever the connection is lost, except at a table with a way back
+// due: there the same script runs under the outage cover over the table (m_InPlace), and the
+// start scene opens only once the seat hold is over without a link.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,6 +23,7 @@
 
 namespace engine {
 class HttpRequest;
+class Scene;
 }
 
 namespace WebSockClient {
@@ -53,6 +57,10 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   engine::Ref<engine::Text> m_StatusText;
   // Optional: the banner shown while a link that was up is down (ReconnectingText).
   engine::Ref<engine::SceneObject> m_ReconnectBanner;
+  // Handed to the driver: puts the outage cover over the table scene (see ClientObject).
+  std::function<bool(engine::Scene&)> m_CoverOutage;
+  // This script runs under the outage cover over the table rather than in the start scene.
+  bool m_InPlace = false;
   // Picks the line of the address page; tests seed it.
   std::mt19937 m_Random{std::random_device{}()};
 
@@ -66,7 +74,8 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
   engine::Routine GetIPPort();
   engine::Routine LoginRoutine();
   // `why`: a line for the title when an automatic login gave up (empty: nothing to say).
-  void LoadTitleScene(const std::string& why = {});
+  // `keepWayBack`: the title is where the player logs in by hand to go back to his seat.
+  void LoadTitleScene(const std::string& why = {}, bool keepWayBack = false);
   // True while connected. Otherwise starts the start scene over and stops the login routine;
   // the caller then ends at once.
   bool CheckConnect();
@@ -92,5 +101,6 @@ class Intro : public engine::Cloneable<Intro, engine::Behaviour> {
 
   WebSockClient::ClientObject* m_Driver = nullptr;
   bool m_HoldingBanner = false;  // the way back waits out an "overlap"
+  double m_StartedAt = 0;        // engine time of Start
   WebSockClient::GameClient* m_Client = nullptr;
 };

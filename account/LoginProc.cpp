@@ -35,7 +35,11 @@ void LoginProcBase::OnEnable() {
   if (!m_Client) m_Client = &account::SceneClient();
 }
 
-void LoginProcBase::Update() { FilterFields(); }
+void LoginProcBase::Update() {
+  const double now = object().engine().time();
+  if (const std::string* takes = FilterFields()) m_RefusalNote.Show(*takes, now);
+  m_RefusalNote.Update(now);
+}
 
 void LoginProcBase::TryLogin() {
   if (IsRoutineRunning(LoginRoutineName)) return;
@@ -95,18 +99,23 @@ engine::Routine LoginProcBase::LoginRoutine() {
   engine::Log::Debug("로그인성공");
 
   const std::int32_t userIdx = PlayerInfo::Player ? PlayerInfo::Player->UserIdx : -1;
-  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true)) driver->m_UserIdx = userIdx;
+  auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>(true);
+  if (driver) driver->m_UserIdx = userIdx;
+  // The account that lost its seat goes back to it; any other ends that way back.
+  const bool backToTable = driver && driver->m_WayBack.OnLoginByHand(userIdx);
   bool loaded = false;
   std::function<bool()> always = [] { return true; };
   co_await account::LoadPlayerAfterLogin(*m_Client, userIdx, always, loaded);
 
-  object().engine().scenes().LoadSceneAsync(ChannelScene);
+  if (backToTable) engine::Log::Debug("Back to room " + std::to_string(driver->m_WayBack.room()->roomIdx));
+  object().engine().scenes().LoadSceneAsync(backToTable ? LobbyScene : ChannelScene);
   SetActive(m_LoadingPanel, false);
 }
 
 void LoginProcBase::RemapReferences(const engine::CloneMap& map) {
   m_LoadingPanel = map.Map(m_LoadingPanel);
   m_AlertLogin = map.Map(m_AlertLogin);
+  m_RefusalNote.Remap(map);
 }
 
 // --- LoginProc: input fields
@@ -114,9 +123,18 @@ void LoginProcBase::RemapReferences(const engine::CloneMap& map) {
 std::string LoginProc::UserIdText() const { return m_UserID ? m_UserID->text() : std::string(); }
 std::string LoginProc::PasswordText() const { return m_Password ? m_Password->text() : std::string(); }
 
-void LoginProc::FilterFields() {
-  account::Correct(m_UserID, account::RemoveSpecialCharacters);
-  account::Correct(m_Password, account::FilterPassword);
+void LoginProc::PrepareFields() {
+  engine::InputField* id = m_UserID.get();
+  if (!id) return;
+  if (id->text().empty()) id->SetText(object().engine().settings().GetString(account::kLoginIDKey, ""));
+  engine::InputField* next = id->text().empty() || !m_Password ? id : m_Password.get();
+  object().engine().input().SetFocus(next);
+}
+
+const std::string* LoginProc::FilterFields() {
+  const bool id = account::Correct(m_UserID, account::RemoveSpecialCharacters);
+  const bool password = account::Correct(m_Password, account::FilterPassword);
+  return id ? &account::kLatinOnlyText : password ? &account::kPasswordTakesText : nullptr;
 }
 
 void LoginProc::RemapReferences(const engine::CloneMap& map) {
@@ -130,9 +148,10 @@ void LoginProc::RemapReferences(const engine::CloneMap& map) {
 std::string LoginProc_Web::UserIdText() const { return m_UserID ? m_UserID->text : std::string(); }
 std::string LoginProc_Web::PasswordText() const { return m_Password ? m_Password->text : std::string(); }
 
-void LoginProc_Web::FilterFields() {
-  account::Correct(m_UserID, account::RemoveSpecialCharacters);
-  account::Correct(m_Password, account::FilterPassword);
+const std::string* LoginProc_Web::FilterFields() {
+  const bool id = account::Correct(m_UserID, account::RemoveSpecialCharacters);
+  const bool password = account::Correct(m_Password, account::FilterPassword);
+  return id ? &account::kLatinOnlyText : password ? &account::kPasswordTakesText : nullptr;
 }
 
 void LoginProc_Web::RemapReferences(const engine::CloneMap& map) {

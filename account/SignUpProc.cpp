@@ -10,6 +10,7 @@
 #include "core/GameClient.h"
 #include "core/ProtocolTag.h"
 #include "core/ReplyWait.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 using WebSockClient::GameClient;
@@ -32,16 +33,22 @@ void SignUpProc::OnEnable() {
 }
 
 void SignUpProc::Update() {
+  const double now = object().engine().time();
   for (const auto* field : {&m_UserID, &m_Account, &m_UserName, &m_Bankname, &m_UserNickName}) {
-    account::Correct(*field, account::RemoveSpecialCharacters);
+    if (account::Correct(*field, account::RemoveSpecialCharacters)) m_RefusalNote.Show(account::kLatinOnlyText, now);
   }
-  account::Correct(m_Password, account::FilterPassword);
+  if (account::Correct(m_Password, account::FilterPassword)) m_RefusalNote.Show(account::kPasswordTakesText, now);
+  m_RefusalNote.Update(now);
 }
 
 void SignUpProc::InitInputField() {
   for (const auto* field : {&m_UserID, &m_UserName, &m_HP, &m_Password, &m_Account, &m_Bankname, &m_UserNickName}) {
     Clear(*field);
   }
+}
+
+void SignUpProc::FocusFirstField() {
+  if (engine::InputField* first = m_UserID.get()) object().engine().input().SetFocus(first);
 }
 
 void SignUpProc::RegistWork() {
@@ -131,4 +138,5 @@ void SignUpProc::RemapReferences(const engine::CloneMap& map) {
   }
   m_SignUpSuccPop = map.Map(m_SignUpSuccPop);
   m_SignUpFailPop = map.Map(m_SignUpFailPop);
+  m_RefusalNote.Remap(map);
 }

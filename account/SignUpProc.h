@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "account/InputFilters.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -37,6 +38,7 @@ class SignUpProc : public engine::Cloneable<SignUpProc, engine::Behaviour> {
   engine::Ref<engine::InputField> m_UserNickName;
   engine::Ref<engine::SceneObject> m_SignUpSuccPop;
   engine::Ref<engine::SceneObject> m_SignUpFailPop;
+  account::RefusalNote m_RefusalNote;  // what a field takes, after it refused a character
   bool m_IDNameCheck = false;  // kept for the scene; the registration does not use it
   WebSockClient::GameClient* m_Client = nullptr;  // taken when enabled (the driver's client)
 
@@ -50,6 +52,8 @@ class SignUpProc : public engine::Cloneable<SignUpProc, engine::Behaviour> {
   void InitSignupPanel() { InitInputField(); }
   // Empties every field but the password confirmation.
   void InitInputField();
+  // As the panel opens: the form is typed from the top.
+  void FocusFirstField();
   static std::string RemoveSpecialCharacters(std::string_view str);
   void OnClick_SuccPopOk();
   void OnClick_FailPopOk();

@@ -36,12 +36,15 @@ void TamblorTitle::OnClick_ExitGame() { object().engine().platform().Quit(); }
 void TamblorTitle::OnClick_Login() {
   PlayClick();
   ShowPanel(m_LoginPanel);
+  if (LoginProcBase* proc = m_LoginProc.get()) proc->PrepareFields();
 }
 
 void TamblorTitle::OnClick_SignUp() {
   PlayClick();
-  if (SignUpProc* proc = m_SignUpProc.get()) proc->InitInputField();
+  SignUpProc* proc = m_SignUpProc.get();
+  if (proc) proc->InitInputField();
   ShowPanel(m_SignUpPanel);
+  if (proc) proc->FocusFirstField();
 }
 
 void TamblorTitle::OnClick_LoginOK() {

@@ -30,14 +30,51 @@ std::int32_t UserInfoSet::Avatar() const { return PlayerInfo::Player ? PlayerInf
 std::string UserInfoSet::Nickname() const { return PlayerInfo::Player ? PlayerInfo::Player->UserNick : std::string(); }
 std::string UserInfoSet::BankInfo() const { return PlayerInfo::Player ? PlayerInfo::Player->BankInfo : std::string(); }
 
-void UserInfoSet::OnEnable() { GameClient::Send_GetCashData(); }
-
-void UserInfoSet::OnClick_ResetUserInfo() {
-  GameClient::Send_UserInfo();
+void UserInfoSet::OnEnable() {
+  // Requests from before this screen opened are not this screen's to wait for.
+  const GameClient& client = GameClient::Instance();
+  m_SeenAsks = client.PlayerRecordAskCount();
+  m_SeenRecords = client.PlayerRecordCount();
+  m_AskedAt.reset();
+  ShowStale(false);
   GameClient::Send_GetCashData();
 }
 
+void UserInfoSet::WatchReplies() {
+  const GameClient& client = GameClient::Instance();
+  const double now = object().engine().time();
+  if (client.PlayerRecordCount() != m_SeenRecords) {
+    // Any record of the player answers every request before it.
+    m_SeenRecords = client.PlayerRecordCount();
+    m_SeenAsks = client.PlayerRecordAskCount();
+    m_AskedAt.reset();
+  } else if (client.PlayerRecordAskCount() != m_SeenAsks) {
+    m_SeenAsks = client.PlayerRecordAskCount();
+    if (!m_AskedAt) m_AskedAt = now;
+  }
+  ShowStale(m_AskedAt && now - *m_AskedAt >= StaleAfterSeconds);
+}
+
+void UserInfoSet::ShowStale(bool stale) {
+  if (engine::SceneObject* mark = m_StaleMark.get(); mark && mark->activeSelf() != stale) mark->SetActive(stale);
+  if (stale == m_Stale) return;
+  m_Stale = stale;
+  const std::array<engine::Text*, 4> figures{m_UserName.get(), m_UserMoney.get(), m_UserBankMoney.get(),
+                                             m_UserCashMoney.get()};
+  for (size_t i = 0; i < figures.size(); ++i) {
+    engine::Text* text = figures[i];
+    if (!text) continue;
+    if (stale) {
+      m_FreshColors[i] = text->color;
+      text->color.a *= 0.45f;
+    } else {
+      text->color = m_FreshColors[i];
+    }
+  }
+}
+
 void UserInfoSet::Update() {
+  WatchReplies();
   if (UserIndex() <= 0) {
     ShowAvatar();
     SetText(m_UserName, NoUserText);
@@ -68,4 +105,5 @@ void UserInfoSet::RemapReferences(const engine::CloneMap& map) {
   m_UserBankMoney = map.Map(m_UserBankMoney);
   m_UserCashMoney = map.Map(m_UserCashMoney);
   m_UserBankInfo = map.Map(m_UserBankInfo);
+  m_StaleMark = map.Map(m_StaleMark);
 }

@@ -3,9 +3,16 @@
 // nickname, wallet, bank and cash, redrawn every frame from PlayerInfo so that any reply that
 // refreshes the record shows in the next frame. Its read-only properties are the other screens'
 // view of the player's numbers. Every element is optional; a missing one is skipped.
+//
+// Figures the screen asked to refresh and never got back are marked as old: once a "userinfo"
+// request sent while the panel is shown has waited StaleAfterSeconds without any record of the
+// player arriving, the name and money are dimmed and m_StaleMark shows, until a record arrives.
+// A screen that asks nothing is never marked, however long ago the last record came.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <array>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -14,6 +21,8 @@
 class UserInfoSet : public engine::Cloneable<UserInfoSet, engine::Behaviour> {
  public:
   static inline const std::string NoUserText{"No User"};
+  static inline const std::string StaleText{"Мэдээлэл шинэчлэгдэхгүй байна"};
+  static constexpr double StaleAfterSeconds = 10.0;
 
   engine::Ref<engine::Image> m_AvataImage;
   engine::Ref<engine::Text> m_UserName;
@@ -21,6 +30,7 @@ class UserInfoSet : public engine::Cloneable<UserInfoSet, engine::Behaviour> {
   engine::Ref<engine::Text> m_UserBankMoney;
   engine::Ref<engine::Text> m_UserCashMoney;
   engine::Ref<engine::Text> m_UserBankInfo;  // the panel does not write it
+  engine::Ref<engine::SceneObject> m_StaleMark;  // shown while the figures are old
   std::string m_UserNameValue;               // the panel object's name, once there is a player
   std::string m_UserPhoneNumValue;
 
@@ -33,6 +43,9 @@ class UserInfoSet : public engine::Cloneable<UserInfoSet, engine::Behaviour> {
   std::string Nickname() const;      // Player.UserNick ("")
   std::string BankInfo() const;      // Player.BankInfo ("")
 
+  // Whether a request for the player's record has gone unanswered for StaleAfterSeconds.
+  bool Stale() const { return m_Stale; }
+
   // Bound to the refresh button: asks for the player's record and cash again.
   void OnClick_ResetUserInfo();
 
@@ -42,4 +55,12 @@ class UserInfoSet : public engine::Cloneable<UserInfoSet, engine::Behaviour> {
 
  private:
   void ShowAvatar();
+  void WatchReplies();
+  void ShowStale(bool stale);
+
+  std::uint64_t m_SeenAsks = 0;
+  std::uint64_t m_SeenRecords = 0;
+  std::optional<double> m_AskedAt;  // engine time of the oldest unanswered request
+  bool m_Stale = false;
+  std::array<engine::Color, 4> m_FreshColors{};  // name, wallet, bank, cash while dimmed
 };

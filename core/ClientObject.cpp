@@ -40,11 +40,14 @@ void ClientObject::Update() {
   if (connected) m_LinkLost = false;
   if (m_Connected && !connected) {
     m_LinkLost = true;
-    m_WayBack.OnLinkLost(scenes.ActiveSceneName(), {m_RoomIdx, m_BlindType});
+    m_WayBack.OnLinkLost(scenes.ActiveSceneName(), {m_RoomIdx, m_BlindType}, m_UserIdx);
   }
   m_Connected = connected;
   if (!connected) {
-    if (scenes.ActiveSceneName() != IntroScene) scenes.LoadScene(IntroScene);
+    // The table stays on screen under its cover while the way back to it is due.
+    const bool covered = m_WayBack.IsDue() && scenes.ActiveSceneName() == WayBack::TableScene && m_CoverOutage &&
+                         scenes.activeScene() && m_CoverOutage(*scenes.activeScene());
+    if (!covered && scenes.ActiveSceneName() != IntroScene) scenes.LoadScene(IntroScene);
     m_Client->ClearRecvData();
     PlayerInfo::ZeroSet();
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The persistent driver of the connection: a scene object made by the start scene that
 // survives every scene change. Every frame it lets the protocol client read and dispatch what
-// arrived, sends the player back to the start scene when the connection is gone, and sends a
+// arrived, sends the player back to the start scene when the connection is gone (a table with a
+// way back due stays on screen under a cover instead), and sends a
 // keep-alive after 29.5 s without sending. It counts how long the application stays paused and
 // drops the connection after 300 s of pause, so that resuming goes through the start scene.
 
@@ -16,6 +17,7 @@
 #include "core/UserMgr.h"
 #include "core/UtilSingleton.h"
 #include "core/WayBack.h"
+#include "engine/Scene.h"
 
 namespace WebSockClient {
 
@@ -36,6 +38,11 @@ class ClientObject : public UtilObjectSingleton<ClientObject> {
   // The seat to return to after a dropped link: noted by the connection watch, taken by the
   // room list once the start scene has logged in again.
   WayBack m_WayBack;
+  // Puts the outage cover over the table scene (dimmed, with the reconnect banner, reconnecting
+  // from there) and answers true; a drop at the table with a way back due then leaves the table
+  // on screen instead of loading the start scene. Answers true at once when the cover is up.
+  // Set by the start scene; without it every drop loads the start scene.
+  std::function<bool(engine::Scene&)> m_CoverOutage;
   static constexpr std::int32_t m_ApplicationPauseTimeLimit = 300;
   // Ticks of the current pause; written on the timer's thread.
   std::atomic<std::int32_t> m_PauseTime{0};

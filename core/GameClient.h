@@ -120,6 +120,8 @@ class GameClient : public ClientNetwork {
   // How many records of the player's own ("userinfo") this client has read: a routine that asked
   // for one waits for this to move.
   std::uint64_t PlayerRecordCount() const { return m_PlayerRecords; }
+  // How many "userinfo" requests went out: with PlayerRecordCount, whether one is still unanswered.
+  std::uint64_t PlayerRecordAskCount() const { return m_PlayerRecordAsks; }
 
   static void Log(const std::string& str);
 
@@ -332,6 +334,7 @@ class GameClient : public ClientNetwork {
   using Bookings = std::unordered_map<std::string, std::deque<ReplyTicket>>;
   std::shared_ptr<Bookings> m_Outstanding = std::make_shared<Bookings>();
   std::uint64_t m_PlayerRecords = 0;
+  std::uint64_t m_PlayerRecordAsks = 0;
 };
 
 }  // namespace WebSockClient

@@ -55,7 +55,9 @@ bool GameClient::Send_Register2(std::string_view id, std::string_view pass, std:
 }
 
 bool GameClient::Send_UserInfo(std::int32_t UserIdx) {
-  return Request(ProtocolTag::UserInfo).Add(UserIdxTag, UserIdx).SendWith(Instance());
+  const bool sent = Request(ProtocolTag::UserInfo).Add(UserIdxTag, UserIdx).SendWith(Instance());
+  if (sent && Instance().IsConnect()) ++Instance().m_PlayerRecordAsks;  // one that went out
+  return sent;
 }
 
 bool GameClient::Send_UserInfo() {

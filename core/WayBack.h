@@ -27,10 +27,12 @@ class WayBack {
     Entering,  // its entry is under way
   };
 
-  // The link dropped while `scene` was showing; `lastRoom` is the room entered last.
-  void OnLinkLost(std::string_view scene, SeatRoom lastRoom) {
+  // The link dropped while `scene` was showing; `lastRoom` is the room entered last, `userIdx`
+  // the account that sat there.
+  void OnLinkLost(std::string_view scene, SeatRoom lastRoom, std::int32_t userIdx = -1) {
     if (scene == TableScene && lastRoom.roomIdx > 0) {
       m_Room = lastRoom;
+      m_UserIdx = userIdx;
       m_State = State::Due;
     } else if (m_State == State::Entering) {
       m_State = State::Due;  // the same room again, from the start
@@ -46,10 +48,19 @@ class WayBack {
   void OnScene(std::string_view scene) {
     if (m_State == State::Entering && scene == TableScene) Clear();
   }
-  // The room refused the entry, or the player is to log in by hand: nothing to go back to.
+  // A login by hand as `userIdx`: the way back goes on for the account that sat there and ends
+  // for any other. True when it goes on.
+  bool OnLoginByHand(std::int32_t userIdx) {
+    if (m_State != State::Due) return false;
+    if (userIdx > 0 && userIdx == m_UserIdx) return true;
+    Clear();
+    return false;
+  }
+  // The room refused the entry, or the way back gave up: nothing to go back to.
   void Clear() {
     m_State = State::Idle;
     m_Room.reset();
+    m_UserIdx = -1;
   }
 
   State state() const { return m_State; }
@@ -59,6 +70,7 @@ class WayBack {
  private:
   State m_State = State::Idle;
   std::optional<SeatRoom> m_Room;
+  std::int32_t m_UserIdx = -1;
 };
 
 }  // namespace WebSockClient

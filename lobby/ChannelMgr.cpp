@@ -1,5 +1,7 @@
 #include "lobby/ChannelMgr.h"
 
+#include <cstdio>
+
 #include <cctype>
 #include <limits>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/Http.h"
+#include "engine/services/Settings.h"
 #include "lobby/Navigation.h"
 #include "ui/AlertPanel.h"
 
@@ -189,8 +192,28 @@ void ChannelMgr::GetTamblorNoti(bool isStartScene) {
   if (isStartScene) {
     if (m_sFirstNoticeView) return;
     m_sFirstNoticeView = true;
+    // By itself a notice opens once: a new text opens it again, the same one does not.
+    engine::Settings& settings = object().engine().settings();
+    const std::string seen = NoticeFingerprint(m_TamblorNotiText ? m_TamblorNotiText->text : std::string());
+    if (settings.GetString(NoticeSeenKey, "") == seen) {
+      engine::Log::Debug("Notice already seen");
+      return;
+    }
+    settings.SetString(NoticeSeenKey, seen);
   }
   SetActive(m_TamblorNotiPanel, true);
+}
+
+std::string ChannelMgr::NoticeFingerprint(std::string_view text) {
+  // FNV-1a: the same text gives the same value in every build, unlike std::hash.
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
 }
 
 void ChannelMgr::TamblorNotiClose() { SetActive(m_TamblorNotiPanel, false); }

@@ -32,6 +32,8 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
   static inline const std::string FailedVersion{"0.0.0"};
   static constexpr std::chrono::milliseconds VersionTimeout{5000};
   static constexpr std::chrono::milliseconds NoticeTimeout{10000};
+  // The setting that remembers which notice opened by itself last (a fingerprint of its text).
+  static inline const std::string NoticeSeenKey{"NoticeSeen"};
 
   WebSockClient::GameClient* m_Client = nullptr;  // taken when the object is enabled
   engine::Ref<UserInfoSet> m_UserInfo;
@@ -79,6 +81,7 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
 
   // Shows the notice. From the opening (isStartScene) only once per title visit.
   void GetTamblorNoti(bool isStartScene);
+  static std::string NoticeFingerprint(std::string_view text);
   // Shows the update-required panel (without its close button); the argument is not used.
   void GetTamblorVerNoti(bool isStartScene);
 

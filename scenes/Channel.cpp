@@ -5,6 +5,7 @@
 //
 // Paths, for automation:
 //   Canvas/TopBar/UserInfo/{AvataImage,UserName,UserMoney,UserBankMoney,UserCashMoney}
+//   Canvas/TopBar/StaleMark                                        shown while the figures are old
 //   Canvas/TopBar/TamblorNoti, Canvas/TopBar/ExitPanel            buttons
 //   Canvas/Menu/Holdem, Canvas/Menu/ItemShop                        buttons
 //   Canvas/Footer/TamblorVerNoti, Canvas/Footer/Logout              buttons

@@ -7,6 +7,12 @@
 //   Canvas/Reconnecting   shown while a link that was up is down: Canvas/Reconnecting/Text
 //   Canvas/Scripts        the Intro and OfflineNotice scripts
 //   Canvas/FileNotice     one line when config.json could not be used or settings were set aside
+//
+// The outage cover, put over the table scene when its link drops while the way back is due:
+//   OutageCover                 the dimming over the whole table (takes every key and press)
+//   OutageCover/Reconnecting    the banner: OutageCover/Reconnecting/Text
+//   OutageCover/StatusText      what the reconnection is doing
+//   OutageCover/Scripts         the Intro script, working in place
 
 #include <filesystem>
 #include <string>
@@ -15,6 +21,7 @@
 #include "account/OfflineNotice.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
+#include "engine/components/Modal.h"
 #include "scenes/Build.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
@@ -29,6 +36,48 @@ const std::string kSettingsSetAsideText = "Гэмтсэн тохиргоог х�
 using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
+
+namespace {
+
+// The script that finds a server and logs in, as the config says.
+Intro& AddIntro(engine::SceneObject& scripts, const WebSockClient::Config& config, engine::Text& status,
+                engine::SceneObject& banner) {
+  Intro& intro = scripts.AddComponent<Intro>();
+  intro.m_GetURL = config.addressPage;
+  intro.m_Trust = account::LinkTrust::FromConfig(config);
+  intro.m_CaFile = config.caFile;
+  intro.m_StatusText = &status;
+  intro.m_ReconnectBanner = &banner;
+  intro.m_CoverOutage = [config](engine::Scene& table) { return CoverOutage(table, config); };
+  return intro;
+}
+
+engine::SceneObject& ReconnectingBanner(engine::SceneObject& parent) {
+  engine::SceneObject& banner =
+      AddImage(parent, "Reconnecting", "", {0, 820}, {1000, 120}, Color::Hex(0x5a0c14, 0.85f)).object();
+  AddText(banner, "Text", Intro::ReconnectingText, {0, 0}, {960, 100}, {40, true, Color::Hex(0xfff6dc)});
+  banner.SetActive(false);
+  return banner;
+}
+
+}  // namespace
+
+bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
+  if (table.Find(kOutageCover)) return true;
+  engine::SceneObject& cover = table.CreateRoot(kOutageCover);
+  cover.Stretch();
+  cover.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.6f};  // takes the presses too
+  cover.AddComponent<engine::Modal>();                                // and the keys
+  engine::SceneObject& banner = ReconnectingBanner(cover);
+  // Below the board and left of the seats' plates, so the cards and stacks stay readable.
+  AddImage(cover, "Spinner", art::names::kSpinner, {0, -160}, {110, 110}, Color::Hex(0xe8f7ee, 0.9f))
+      .object()
+      .AddComponent<StepSpinner>();
+  engine::Text& status = AddText(cover, "StatusText", "", {-60, -270}, {640, 60}, {34, false, Color::Hex(0xdcefe3)});
+  engine::SceneObject& scripts = AddObject(cover, "Scripts", {0, 0}, {0, 0});
+  AddIntro(scripts, config, status, banner).m_InPlace = true;
+  return true;
+}
 
 void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   engine::SceneObject& canvas = MakeCanvas(scene);
@@ -70,18 +119,9 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
     AddText(canvas, "FileNotice", fileNotice, {0, 910}, {1040, 80}, {28, false, Color::Hex(0xffd27a)});
   }
 
-  engine::SceneObject& reconnecting =
-      AddImage(canvas, "Reconnecting", "", {0, 820}, {1000, 120}, Color::Hex(0x5a0c14, 0.85f)).object();
-  AddText(reconnecting, "Text", Intro::ReconnectingText, {0, 0}, {960, 100}, {40, true, Color::Hex(0xfff6dc)});
-  reconnecting.SetActive(false);
-
+  engine::SceneObject& reconnecting = ReconnectingBanner(canvas);
   engine::SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
-  Intro& intro = scripts.AddComponent<Intro>();
-  intro.m_GetURL = config.addressPage;
-  intro.m_Trust = account::LinkTrust::FromConfig(config);
-  intro.m_CaFile = config.caFile;
-  intro.m_StatusText = &status;
-  intro.m_ReconnectBanner = &reconnecting;
+  AddIntro(scripts, config, status, reconnecting);
 
   OfflineNotice& offline = scripts.AddComponent<OfflineNotice>();
   engine::SceneObject& notice = AddObject(canvas, "Offline", {0, -700}, {1000, 260});

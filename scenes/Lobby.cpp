@@ -5,6 +5,7 @@
 //
 // Paths, for automation:
 //   Canvas/TopBar/UserInfo/{AvataImage,UserName,UserMoney,UserBankMoney,UserCashMoney}
+//   Canvas/TopBar/StaleMark                                        shown while the figures are old
 //   Canvas/TopBar/ExitPanel                                         button
 //   Canvas/Pages                                                    the page view
 //   Canvas/Pages/Content/CreatePage/CreateRoom                      button

@@ -40,6 +40,12 @@ UserInfoSet& BuildPlayerBar(SceneObject& canvas) {
   info.m_UserMoney = &money;
   info.m_UserBankMoney = &bank;
   info.m_UserCashMoney = &cash;
+
+  // Under the bar's lower edge, so it covers none of the figures it qualifies.
+  SceneObject& stale = AddSliced(bar, "StaleMark", art::names::kRounded, {-130, -165}, {700, 52}, Color::Hex(0x5a0c14, 0.9f)).object();
+  Label(stale, "Text", UserInfoSet::StaleText, {0, 0}, {660, 44}, {30, false, kCream});
+  stale.SetActive(false);
+  info.m_StaleMark = &stale;
   return info;
 }
 

@@ -25,6 +25,10 @@ void RegisterAll(engine::SceneManager& scenes, const WebSockClient::Config& conf
 // The start scene: felt, emblem, title ribbon, a spinner and the status text, and the start-up
 // script that finds a server on the address page of `config` and logs in.
 void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config);
+// Dims the table scene under a cover with the reconnect banner and reconnects from there (see
+// Intro); a cover already there is left as it is. Always true.
+inline constexpr const char* kOutageCover = "OutageCover";
+bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config);
 
 // The title screen: log in, sign up or leave.
 void BuildTitle(engine::Scene& scene);

@@ -6,11 +6,13 @@
 //   Canvas/LoginPanel                                                      the login panel
 //   Canvas/LoginPanel/Window/{UserID,Password}                             input fields
 //   Canvas/LoginPanel/Window/{LoginOK,LoginCancel}                         buttons
+//   Canvas/LoginPanel/Window/FieldNote                                     what a field takes (after a refusal)
 //   Canvas/LoginPanel/LoadingPanel                                         shown while logging in
 //   Canvas/SignUpPanel                                                     the sign-up panel
 //   Canvas/SignUpPanel/Window/{UserID,Password,PasswordConfirm,UserNickName,
 //                              Bankname,Account,UserName,HP}               input fields
 //   Canvas/SignUpPanel/Window/{SignUpOK,SignUpCancel}                      buttons
+//   Canvas/SignUpPanel/Window/FieldNote                                    what a field takes (after a refusal)
 //   Canvas/SignUpSuccPop/Window/SuccPopOk, Canvas/SignUpFailPop/Window/FailPopOk
 //   Canvas/Alert/AlertPanel/Window/{AlertText,OkButton}
 //   Canvas/Scripts                                 TamblorTitle, LoginProc, SignUpProc, SoundMgr
@@ -58,6 +60,13 @@ SceneObject& LoadingPanel(SceneObject& panel) {
   return loading;
 }
 
+// Says what a field takes after it refused a character; hidden until then.
+engine::Text& RefusalLine(SceneObject& window, float y) {
+  engine::Text& line = Label(window, "FieldNote", "", {0, y}, {820, 50}, {30, false, kGold});
+  line.object().SetActive(false);
+  return line;
+}
+
 void BuildLogo(SceneObject& canvas) {
   SceneObject& logo = AddObject(canvas, "Logo", {0, 420}, {940, 840});
   AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 170}, {720, 600});
@@ -82,6 +91,7 @@ SceneObject& BuildLoginPanel(SceneObject& canvas, TamblorTitle& title, LoginProc
   SceneObject& window = Dialog(canvas, "LoginPanel", "Нэвтрэх", {0, 120}, {920, 820});
   login.m_UserID = &TextField(window, "UserID", "Нэвтрэх нэр", "Латин үсэг, тоо", 130);
   login.m_Password = &TextField(window, "Password", "Нууц үг", "Хоосон зайгүй", -70, InputField::ContentType::Password);
+  login.m_RefusalNote.text = &RefusalLine(window, -160);
   const ButtonPairObjects buttons = ButtonPair(window, "LoginOK", "Нэвтрэх", "LoginCancel", "Болих", -255);
   Wire(buttons.ok, title, &TamblorTitle::OnClick_LoginOK);
   Wire(buttons.cancel, title, &TamblorTitle::OnClick_LoginCancel);
@@ -110,6 +120,7 @@ SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpPr
   signUp.m_Account = &TextField(window, "Account", "Дансны дугаар", "Латин үсэг, тоо", next());
   signUp.m_UserName = &TextField(window, "UserName", "Данс эзэмшигчийн нэр", "Латин үсэг, тоо", next());
   signUp.m_HP = &TextField(window, "HP", "Утасны дугаар", "Жишээ нь 99112233", next());
+  signUp.m_RefusalNote.text = &RefusalLine(window, -640);
   const ButtonPairObjects buttons =
       ButtonPair(window, "SignUpOK", "Бүртгүүлэх", "SignUpCancel", "Болих", -740, {384, 118}, 42);
   Wire(buttons.ok, title, &TamblorTitle::OnClick_SignUpOK);

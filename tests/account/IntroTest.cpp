@@ -82,15 +82,16 @@ struct IntroTest : AccountFixture {
   }
 };
 
-TEST_F(IntroTest, WithoutAStoredLoginTheTitleOpensFourSecondsAfterTheConnectionAndNothingIsSent) {
+// The first attempt follows no failure and a connected start has nothing to wait for: the page is
+// asked for half a second after the start scene opens, and the title opens right after the link.
+TEST_F(IntroTest, WithoutAStoredLoginTheTitleOpensRightAfterTheConnectionAndNothingIsSent) {
   http->SetPage(kPage, 200, PeerAddress() + "\n");
   Open();
+  ASSERT_TRUE(AdvanceUntil([&] { return !http->calls().empty(); }));
+  EXPECT_NEAR(engine->time(), 0.5, 3 * 0.05);
   const double opened = ConnectThroughIntro();
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
-
-  const double elapsed = engine->time() - opened;
-  EXPECT_GE(elapsed, 4.0);
-  EXPECT_LE(elapsed, 4.0 + 3 * 0.05);
+  EXPECT_LE(engine->time() - opened, 3 * 0.05);
   EXPECT_TRUE(SentProtocols().empty());
   EXPECT_EQ(http->requestedUrls(), std::vector<std::string>{kPage});
   EXPECT_TRUE(platform->keepAwake);
@@ -102,7 +103,7 @@ TEST_F(IntroTest, EnteredWhileConnectedItGoesStraightToTheLogin) {
   Open(/*alreadyConnected=*/true);
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
   EXPECT_TRUE(http->requestedUrls().empty());
-  EXPECT_NEAR(engine->time(), 2.5, 0.2);  // 0.5 s start delay, 2 s before the login
+  EXPECT_NEAR(engine->time(), 0.5, 0.2);  // the start delay only
 }
 
 TEST_F(IntroTest, AcceptedLoginSendsLoginUserinfoDpaccAndOpensTheChannelASecondAfterDpacc) {
@@ -371,14 +372,29 @@ TEST_F(IntroTest, AfterADropTheBannerShowsUntilTheLinkIsBackAndAWayBackLeadsToTh
   EXPECT_EQ(builds["2_1Channel"], 0);
 }
 
-TEST_F(IntroTest, ALoginByHandEndsTheWayBack) {
-  http->SetPage(kPage, 200, PeerAddress());  // no stored login: the title opens
+// The title opens on the way back when no password is stored. With the id known, the player can
+// log in by hand as the account that sat there, so the way back waits for that login; with no id
+// at all it ends.
+struct StoredId {
+  const char* id;
+  WebSockClient::WayBack::State after;
+};
+
+struct WayBackTitleTest : IntroTest, ::testing::WithParamInterface<StoredId> {};
+
+TEST_P(WayBackTitleTest, WithoutAStoredPasswordTheWayBackWaitsForTheLoginByHandOnlyWithAnId) {
+  http->SetPage(kPage, 200, PeerAddress());
+  settings->SetString("LoginID", GetParam().id);
   Open();
-  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1});
+  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1}, 7);
   ConnectThroughIntro();
   ASSERT_TRUE(AdvanceUntil([&] { return Scene() == "1_Title"; }));
-  EXPECT_EQ(driver->m_WayBack.state(), WebSockClient::WayBack::State::Idle);
+  EXPECT_EQ(driver->m_WayBack.state(), GetParam().after);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredIds, WayBackTitleTest,
+                         ::testing::Values(StoredId{"", WebSockClient::WayBack::State::Idle},
+                                           StoredId{"bat01", WebSockClient::WayBack::State::Due}));
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "account/InputFilters.h"
+
 #include "account/Intro.h"
 #include "account/LoginProc.h"
 #include "account/TamblorTitle.h"
@@ -137,6 +139,52 @@ TEST_F(TitleSceneTest, TapsOpenAndCloseThePanelsAndTypingIsFiltered) {
   EXPECT_EQ(platform.quitCount, 1);
 }
 
+// The login panel opens with the stored id filled in and the caret where the typing starts: the
+// id without one, the password with one.
+TEST_F(TitleSceneTest, TheLoginPanelOpensWithTheStoredIdAndTheCaretInTheFirstFieldToFill) {
+  for (const std::string stored : {"", "bat01"}) {
+    engine.settings().SetString("LoginID", stored);
+    Tap("Canvas/Menu/Login");
+    ASSERT_TRUE(Active("Canvas/LoginPanel"));
+    EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/UserID"), stored);
+    const std::string first = stored.empty() ? "UserID" : "Password";
+    EXPECT_EQ(engine.input().focused(), Get<InputField>("Canvas/LoginPanel/Window/" + first)) << stored;
+    engine.input().TextInput("x");
+    engine.Step(0.05);
+    EXPECT_EQ(FieldText("Canvas/LoginPanel/Window/" + first), "x") << stored;
+    Tap("Canvas/LoginPanel/Window/LoginCancel");
+  }
+}
+
+// A character a field refuses does not vanish without a word: the form says what the field takes,
+// for a few seconds.
+TEST_F(TitleSceneTest, ARefusedCharacterIsAnsweredWithWhatTheFieldTakes) {
+  const struct {
+    const char* panel;
+    const char* field;
+    const char* typed;
+    const std::string& said;
+  } cases[] = {
+      {"LoginPanel", "UserID", "батаа", account::kLatinOnlyText},
+      {"LoginPanel", "Password", "a b", account::kPasswordTakesText},
+      {"SignUpPanel", "UserNickName", "bat man", account::kLatinOnlyText},
+      {"SignUpPanel", "Password", "it's", account::kPasswordTakesText},
+  };
+  for (const auto& c : cases) {
+    const std::string window = std::string("Canvas/") + c.panel + "/Window/";
+    Tap(std::string("Canvas/Menu/") + (std::string(c.panel) == "LoginPanel" ? "Login" : "SignUp"));
+    EXPECT_FALSE(Active(window + "FieldNote")) << c.typed;
+    Type(window + c.field, "ok1");
+    EXPECT_FALSE(Active(window + "FieldNote")) << "accepted text says nothing";
+    Type(window + c.field, c.typed);
+    EXPECT_TRUE(Active(window + "FieldNote")) << c.typed;
+    EXPECT_EQ(Get<engine::Text>(window + "FieldNote")->text, c.said) << c.typed;
+    for (int i = 0; i < 90; ++i) engine.Step(0.05);
+    EXPECT_FALSE(Active(window + "FieldNote")) << c.typed;
+    Tap(window + (std::string(c.panel) == "LoginPanel" ? "LoginCancel" : "SignUpCancel"));
+  }
+}
+
 TEST_F(TitleSceneTest, TheStartSceneRunsIntroOnTheConfiguredAddressPage) {
   engine.scenes().LoadSceneNow(scenes::kStartScene);
   const Intro* intro = Get<Intro>("Canvas/Scripts");
@@ -154,8 +202,9 @@ TEST_F(TitleSceneTest, TheSignUpFormWorksFromTheKeyboardAlone) {
     engine.input().KeyPress(k, mods);
     engine.Step(0.05);
   };
-  // Tab goes down the form in the order it is laid out.
-  const char* order[] = {"UserID", "Password", "PasswordConfirm", "UserNickName", "Bankname", "Account", "UserName", "HP"};
+  // Opened, it takes typing in its first field; Tab goes down the form in the order it is laid out.
+  EXPECT_EQ(engine.input().focused(), Get<InputField>("Canvas/SignUpPanel/Window/UserID"));
+  const char* order[] = {"Password", "PasswordConfirm", "UserNickName", "Bankname", "Account", "UserName", "HP"};
   for (const char* name : order) {
     key(engine::Key::Tab);
     EXPECT_EQ(engine.input().focused(), Get<InputField>(std::string("Canvas/SignUpPanel/Window/") + name)) << name;

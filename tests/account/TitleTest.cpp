@@ -149,6 +149,39 @@ TEST_F(TitleTest, AcceptedLoginKeepsTheLoginLoadsThePlayerAndOpensTheChannel) {
   ExpectNotLogged("pw123");
 }
 
+// A player thrown off his table logs in by hand: the account that sat there goes on to the room
+// list (which takes the seat again); any other account ends that way back and opens the channel.
+TEST_F(TitleTest, ALoginByHandKeepsTheWayBackForTheAccountThatSatThereOnly) {
+  Stub("3_LobbyHoldem");
+  const struct {
+    std::int32_t logsInAs;
+    const char* opens;
+    WebSockClient::WayBack::State after;
+  } cases[] = {
+      {7, "3_LobbyHoldem", WebSockClient::WayBack::State::Due},
+      {8, "2_1Channel", WebSockClient::WayBack::State::Idle},
+  };
+  for (const auto& c : cases) {
+    engine->scenes().LoadSceneNow("1_Title");
+    engine->Step(0.05);
+    driver->m_WayBack.Clear();
+    driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1}, 7);
+    PlayerInfo::ZeroSet();
+    TypeLogin("bat01", "pw123");
+    title->OnClick_LoginOK();
+    const std::string idx = std::to_string(c.logsInAs);
+    Reply("<protocol>login2</protocol><result>success</result><useridx>" + idx + "</useridx>");
+    ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }, 0.05, 1.1));
+    Reply("<protocol>userinfo</protocol><result>success</result><useridx>" + idx + "</useridx><nick>B</nick>");
+    ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "B"; }));
+    Reply(kDepositAccount);
+    ASSERT_TRUE(AdvanceUntil([&] { return Scene() != "1_Title"; }, 0.05, 1)) << c.logsInAs;
+    EXPECT_EQ(Scene(), c.opens) << c.logsInAs;
+    EXPECT_EQ(driver->m_WayBack.state(), c.after) << c.logsInAs;
+    log.Clear();
+  }
+}
+
 TEST_F(TitleTest, RefusedLoginsShowTheirAlertAndHideTheLoadingPanelASecondLater) {
   const struct {
     const char* reply;

@@ -13,6 +13,7 @@
 #          asked again until the server let go. Back in the same seat within 45 s.
 # restart: the dev server is killed (SIGKILL) at the table and started again 5 s later on the
 #          same ports; the player must be back at the table within 10 s of its return.
+# TAMBLOR_E2E_SHOTS=DIR keeps the screenshot of the dimmed table during the outage there.
 # Prints the measured recovery times. Exit 77: no desktop secret service, so no automatic login.
 set -uo pipefail
 
@@ -21,7 +22,7 @@ server=${2:?tamblor-devserver binary}
 proxy=${3:?link proxy binary}
 scripts=${4:?folder of the step scripts}
 mode=${5:?cut, restart or blackhole}
-shots=""
+shots=${TAMBLOR_E2E_SHOTS:-}
 
 source "$scripts/e2e_lib.sh"
 

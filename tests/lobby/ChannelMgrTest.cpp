@@ -183,6 +183,7 @@ TEST_F(Channel, FailedPagesKeepTheSceneNoticeAndReadTheLatestVersionAsZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ChannelMgr::m_sFirstNoticeView = false;
+    engine.settings().SetString(ChannelMgr::NoticeSeenKey, "");  // a notice never seen here
     c.setup(http());
     Open();
     EXPECT_EQ(TextOf("TamblorNotiText"), kEditorNotice);
@@ -219,7 +220,7 @@ TEST_F(Channel, PlatformsOtherThanShippedPlayersOpenNeitherPanel) {
   }
 }
 
-TEST_F(Channel, TheNoticeOpensByItselfOncePerTitleVisitAndOnDemandAlways) {
+TEST_F(Channel, TheNoticeOpensByItselfOncePerTitleVisitAndNewNoticeAndOnDemandAlways) {
   Pages("Notice", "1.0.0");
   Open();
   EXPECT_TRUE(Shown("TamblorNotiPanel"));
@@ -232,6 +233,12 @@ TEST_F(Channel, TheNoticeOpensByItselfOncePerTitleVisitAndOnDemandAlways) {
   EXPECT_TRUE(Shown("TamblorNotiPanel"));
 
   ChannelMgr::m_sFirstNoticeView = false;  // what the title screen does when it opens
+  Open();
+  EXPECT_FALSE(Shown("TamblorNotiPanel")) << "this notice was seen";
+  EXPECT_EQ(engine.settings().GetString(ChannelMgr::NoticeSeenKey, ""), ChannelMgr::NoticeFingerprint("Notice"));
+
+  ChannelMgr::m_sFirstNoticeView = false;
+  Pages("Another notice", "1.0.0");
   Open();
   EXPECT_TRUE(Shown("TamblorNotiPanel"));
 }

@@ -149,6 +149,42 @@ TEST_F(ChannelScene, ThePlayerPanelShowsThePlayersRecord) {
   EXPECT_NE(Find("TopBar/UserInfo")->GetComponent<UserInfoSet>(), nullptr);
 }
 
+// By itself the notice opens once per text: the next login with the same notice does not open it,
+// a new notice does, and the button always does.
+TEST_F(ChannelScene, TheNoticeOpensByItselfOncePerNewNotice) {
+  EXPECT_TRUE(Find("TamblorNotiPanel")->activeSelf());
+  Tap("TamblorNotiPanel/Window/TamblorNotiClose");
+  const struct {
+    const char* notice;
+    bool opens;
+  } logins[] = {{"Today: double chips", false}, {"Tomorrow: the jackpot doubles", true}, {"Tomorrow: the jackpot doubles", false}};
+  for (const auto& login : logins) {
+    ChannelMgr::m_sFirstNoticeView = false;  // a new login's first visit
+    http().SetPage("https://pages.test/notice.txt", 200, login.notice);
+    engine.scenes().LoadSceneNow("2_1Channel");
+    for (int i = 0; i < 5; ++i) engine.Step(0.02);
+    EXPECT_EQ(Find("TamblorNotiPanel")->activeSelf(), login.opens) << login.notice;
+    EXPECT_EQ(TextOf("TamblorNotiPanel/Window/TamblorNotiText"), login.notice);
+  }
+  Tap("TopBar/TamblorNoti");
+  EXPECT_TRUE(Find("TamblorNotiPanel")->activeSelf()) << "asked for, it opens whatever was seen";
+}
+
+// Without a link the screen's three-second refresh cannot go out: nothing was asked, so the figures
+// are not marked old however long ago the last record came.
+TEST_F(ChannelScene, FiguresNobodyAskedAboutAreNeverMarkedOld) {
+  auto player = std::make_shared<WebSockClient::UserInfo>();
+  player->UserIdx = 3;
+  player->UserNick = "Bold";
+  WebSockClient::PlayerInfo::Player = player;
+  const double until = engine.time() + 60;
+  while (engine.time() < until) {
+    engine.Step(0.25);
+    ASSERT_FALSE(Find("TopBar/StaleMark")->activeInHierarchy()) << engine.time();
+  }
+  EXPECT_FALSE(Find("TopBar/UserInfo")->GetComponent<UserInfoSet>()->Stale());
+}
+
 TEST_F(ChannelScene, EverythingLiesOnTheCanvas) {
   engine.scenes().FindObject("Canvas")->Visit(true, [](const SceneObject& o) {
     if (o.name() == "Glow" || o.name() == "Shadow") return true;  // soft light spills past the edge

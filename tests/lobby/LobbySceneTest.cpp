@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "account/LoginSession.h"
+#include "account/UserInfoSet.h"
 #include "core/ClientObject.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
@@ -558,6 +559,36 @@ TEST_F(LobbyScene, TheInboxBadgeFollowsTheServersUnreadCountOnItsClock) {
     Step();
     EXPECT_EQ(Shown("Footer/MessageBox/Badge"), unread > 0) << unread;
   }
+}
+
+// The inbox badge asks for the player's record on its clock. Unanswered for ten seconds, the bar's
+// name and money are dimmed and marked old; the next record of the player takes the mark away.
+TEST_F(LobbyScene, FiguresAskedForAndNeverAnsweredAreMarkedOldUntilARecordArrives) {
+  Open({});
+  Step();
+  Text* name = Find("TopBar/UserInfo/UserName")->GetComponent<Text>();
+  Text* wallet = Find("TopBar/UserInfo/UserMoney")->GetComponent<Text>();
+  const Color freshName = name->color;
+  const Color freshWallet = wallet->color;
+  Run(9.5);  // the first ask went out as the screen opened
+  EXPECT_FALSE(Shown("TopBar/StaleMark"));
+  Run(1.0);
+  EXPECT_TRUE(Shown("TopBar/StaleMark"));
+  EXPECT_EQ(TextOf("TopBar/StaleMark/Text"), UserInfoSet::StaleText);
+  EXPECT_LT(name->color.a, freshName.a);
+  EXPECT_LT(wallet->color.a, freshWallet.a);
+  Run(20);  // the asks that follow change nothing
+  EXPECT_TRUE(Shown("TopBar/StaleMark"));
+
+  Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><nick>Bold</nick><money>900</money>");
+  Step();
+  EXPECT_FALSE(Shown("TopBar/StaleMark"));
+  EXPECT_EQ(name->color.a, freshName.a);
+  EXPECT_EQ(wallet->color.a, freshWallet.a);
+  EXPECT_EQ(TextOf("TopBar/UserInfo/UserName"), "Bold");
+  // The next ask starts its own ten seconds.
+  Run(9.0);
+  EXPECT_FALSE(Shown("TopBar/StaleMark"));
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The way back as a player sees it, on the program's own start and table scenes: while the link
+// is down the table stays on screen, dimmed, under the reconnect banner, and the reconnection runs
+// from there; the start scene opens only when the server stays away for the whole seat hold.
+
+#include <gtest/gtest.h>
+
+#include "account/Intro.h"
+#include "account/StoredLogin.h"
+#include "art/Art.h"
+#include "engine/components/Modal.h"
+#include "scenes/Scenes.h"
+#include "tests/account/AccountTestSupport.h"
+
+using namespace accounttest;
+
+namespace {
+
+const std::string kPage = "http://pages.test/servers.txt";
+
+struct WayBackScene : AccountFixture {
+  WebSockClient::Config config;
+
+  WayBackScene() {
+    art::RegisterAll(engine->sprites());
+    config.addressPage = kPage;
+    scenes::RegisterAll(engine->scenes(), config);
+    for (const char* name : {"1_Title", "2_1Channel", "3_LobbyHoldem"}) Stub(name);
+  }
+
+  // Seated at room 21 as player 7 after the start scene ran; then the link drops. With
+  // `serverBack` false the address page fails from then on.
+  void DropAtTheTable(bool serverBack = true) {
+    settings->SetString("LoginID", "bat01");
+    credentials->Store(account::PassEntry("pages.test", "bat01"), "pw123");
+    if (serverBack) {
+      http->SetPage(kPage, 200, "127.0.0.1:" + std::to_string(peer.server.Port()));
+    } else {
+      http->SetPage(kPage, 503, "");
+    }
+    Start(/*connectSceneClient=*/true);
+    engine->scenes().LoadSceneNow(scenes::kStartScene);  // hands the driver the cover
+    engine->Step(0.05);
+    engine->scenes().LoadSceneNow("4_HoldemPlay");
+    driver->m_RoomIdx = 21;
+    driver->m_BlindType = 1;
+    driver->m_UserIdx = 7;
+    Advance(0.2);
+    peer.CloseClient();
+    ASSERT_TRUE(WaitReal([&] { return !client->IsConnect(); }));
+    Advance(0.2);
+  }
+  bool Shown(const std::string& path) {
+    engine::SceneObject* o = engine->scenes().FindObject(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST_F(WayBackScene, DuringTheOutageTheTableStaysDimmedUnderTheBannerAndTheWayBackGoesOnFromThere) {
+  DropAtTheTable();
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+  EXPECT_TRUE(driver->m_WayBack.IsDue());
+  ASSERT_TRUE(Shown("OutageCover"));
+  EXPECT_TRUE(Shown("OutageCover/Reconnecting"));
+  EXPECT_EQ(engine->scenes().FindObject("OutageCover/Reconnecting/Text")->GetComponent<engine::Text>()->text,
+            Intro::ReconnectingText);
+  EXPECT_TRUE(Shown("Canvas")) << "the table is still there, under the cover";
+  EXPECT_EQ(engine->input().TopModal(), engine->scenes().FindObject("OutageCover")) << "the table takes no input";
+
+  // The start routine runs under the cover: a connection, then the stored login, then the room list.
+  ASSERT_TRUE(AdvanceUntil([&] { return client->IsConnect() || log.Contains("connect e"); }));
+  ASSERT_TRUE(WaitReal([&] { return client->IsConnect(); }));
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  EXPECT_EQ(engine->scenes().FindObject("OutageCover")->GetComponentInChildren<Intro>()->m_InPlace, true);
+  Reply("<protocol>login</protocol><result>success</result><useridx>7</useridx>");
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인성공"); }));
+  Reply("<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><nick>Batbold</nick>");
+  ASSERT_TRUE(AdvanceUntil([&] { return PlayerInfo::Player && PlayerInfo::Player->UserNick == "Batbold"; }));
+  Reply("<protocol>dpacc</protocol><acc>KHAN 5001</acc>");
+  ASSERT_TRUE(AdvanceUntil([&] { return Scene() != "4_HoldemPlay"; }, 0.05, 1));
+  EXPECT_EQ(Scene(), "3_LobbyHoldem");
+  EXPECT_TRUE(log.Contains("Back to room 21"));
+  EXPECT_EQ(builds["1_Title"], 0);
+}
+
+// A second drop while logging in under the cover starts the reconnection over, still at the table.
+TEST_F(WayBackScene, ADropWhileLoggingInUnderTheCoverStartsOverThere) {
+  DropAtTheTable();
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); }));
+  log.Clear();
+  peer.CloseClient();
+  ASSERT_TRUE(WaitReal([&] { return !client->IsConnect(); }));
+  Advance(0.2);
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+  EXPECT_EQ(engine->scenes().activeScene()->roots().back()->name(), "OutageCover");
+  int covers = 0;
+  for (const auto& root : engine->scenes().activeScene()->roots()) covers += root->name() == "OutageCover";
+  EXPECT_EQ(covers, 1);
+  ASSERT_TRUE(AdvanceUntil([&] { return log.Contains("로그인 시도중"); })) << "logs in again from the cover";
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+}
+
+// The server stays away: the table waits as long as it would keep the seat, then the start scene
+// takes over (and keeps trying).
+TEST_F(WayBackScene, AServerAwayForTheWholeSeatHoldLeadsToTheStartScene) {
+  DropAtTheTable(/*serverBack=*/false);
+  Advance(Intro::SeatHoldSeconds - 1);
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+  EXPECT_TRUE(Shown("OutageCover/Reconnecting"));
+  Advance(1.5);
+  EXPECT_EQ(Scene(), scenes::kStartScene);
+  EXPECT_TRUE(Shown("Canvas/Reconnecting"));
+}
+
+}  // namespace
