@@ -125,7 +125,8 @@ std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int m
   return lines;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts) : m_Renderer(renderer), m_Fonts(fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts, Pixels pixels)
+    : m_Renderer(renderer), m_Fonts(fonts), m_Pixels(pixels) {}
 
 Renderer::~Renderer() {
   for (auto& [key, e] : m_Sprites) SDL_DestroyTexture(e.texture);
@@ -136,6 +137,12 @@ Renderer::~Renderer() {
 
 void Renderer::Render(const engine::SceneManager& scenes) {
   ++m_Frame;
+  if (const engine::Scene* active = scenes.activeScene();
+      active != m_Scene || (active && active->name() != m_SceneName)) {
+    m_Scene = active;
+    m_SceneName = active ? active->name() : std::string();
+    m_SceneFrame = m_Frame;
+  }
   m_CurrentClip = {};
   SDL_RenderSetClipRect(m_Renderer, nullptr);
   SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
@@ -417,19 +424,22 @@ SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
     it->second.lastUsed = m_Frame;
     return it->second.texture;
   }
+  const bool hadPixels = sprite.HasPixels();
+  const std::vector<std::uint32_t>& pixels = sprite.Pixels();
   SDL_Texture* texture = nullptr;
-  if (data->width > 0 && data->height > 0 &&
-      data->pixels.size() == static_cast<size_t>(data->width) * data->height) {
+  if (data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height) {
     texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, data->width,
                                 data->height);
   }
   if (!texture) {
     engine::Log::Error("Cannot make a texture for sprite " + data->name + ": " +
-                       (data->pixels.empty() ? std::string("no pixels") : SDL_GetError()));
+                       (pixels.empty() ? std::string("no pixels") : SDL_GetError()));
   } else {
-    SDL_UpdateTexture(texture, nullptr, data->pixels.data(), data->width * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), data->width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Pixels drawn again just for this renderer go again too, whatever it keeps otherwise.
+    if (m_Pixels == Pixels::Release || !hadPixels) sprite.ReleasePixels();
   }
   m_Sprites[data] = {sprite, texture, m_Frame};
   return texture;
@@ -565,8 +575,9 @@ void Renderer::EvictIdle() {
     if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
     m_Texts.erase(oldest);
   }
-  for (auto it = m_Sprites.begin(); it != m_Sprites.end();) {
-    if (idle(it->second.lastUsed)) {
+  const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
+  for (auto it = m_Sprites.begin(); settled && it != m_Sprites.end();) {
+    if (it->second.lastUsed < m_SceneFrame) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = m_Sprites.erase(it);
     } else {
@@ -591,7 +602,7 @@ SurfacePtr RenderOffscreen(const engine::SceneManager& scenes, FontCache& fonts)
     return nullptr;
   }
   {
-    Renderer renderer(sdl, fonts);
+    Renderer renderer(sdl, fonts, Renderer::Pixels::Keep);
     renderer.Render(scenes);
     SDL_RenderFlush(sdl);
   }

@@ -35,8 +35,12 @@ std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int m
 
 class Renderer {
  public:
+  // What becomes of a sprite's pixels once they are a texture. A window frees them (the art can
+  // draw them again should its textures be lost); a one-frame renderer keeps them for the next.
+  enum class Pixels { Release, Keep };
+
   // The renderer's output is expected to be the canvas size (or its logical size set to it).
-  Renderer(SDL_Renderer* renderer, FontCache& fonts);
+  Renderer(SDL_Renderer* renderer, FontCache& fonts, Pixels pixels = Pixels::Release);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -50,6 +54,9 @@ class Renderer {
   // Texts unused for this many frames are dropped, and the oldest beyond the cap.
   static constexpr std::uint64_t kTextIdleFrames = 600;
   static constexpr size_t kTextCacheCap = 400;
+  // Sprite textures are the art's only copy (their pixels are freed): they are kept while their
+  // scene is up, and those not drawn in this many frames after another scene came are dropped.
+  static constexpr std::uint64_t kSceneSettleFrames = 120;
 
  private:
   struct Clip {
@@ -98,7 +105,12 @@ class Renderer {
 
   SDL_Renderer* m_Renderer;
   FontCache& m_Fonts;
+  Pixels m_Pixels;
   std::uint64_t m_Frame = 0;
+  // The active scene as last drawn, and the frame it was first drawn.
+  const engine::Scene* m_Scene = nullptr;
+  std::string m_SceneName;
+  std::uint64_t m_SceneFrame = 0;
   Clip m_CurrentClip;
   std::unordered_map<const engine::SpriteData*, SpriteEntry> m_Sprites;
   std::map<TextKey, TextEntry> m_Texts;

@@ -316,6 +316,55 @@ TEST_F(Offscreen, TextTexturesAreReusedAndIdleOnesDropped) {
   SDL_DestroyRenderer(sdl);
 }
 
+// A window's renderer frees a sprite's pixels once they are a texture; a renderer made later (a
+// screenshot, a lost renderer) has them drawn again and shows the same. Textures stay while their
+// scene is up, even unused, and those the next scene does not draw go once it has settled.
+TEST_F(Offscreen, ArtIsATextureOnlyWhileItsSceneIsUp) {
+  int draws = 0;
+  auto red = [&draws] {
+    ++draws;
+    return std::vector<SpriteData>{Solid("red", 8, 8, 0xffff0000u)};
+  };
+  engine.sprites().AddDrawn(red(), red);
+  engine.scenes().Register("A", [](Scene& scene) {
+    SceneObject& canvas = scene.CreateRoot("Canvas");
+    canvas.Stretch();
+    Image& image = Place(canvas, "Red", {100, 200, 50, 40}).AddComponent<Image>();
+    image.sprite = scene.engine().sprites().Get("red");
+  });
+  engine.scenes().Register("B", [](Scene& scene) { scene.CreateRoot("Canvas"); });
+  engine.scenes().LoadSceneNow("A");
+  const Sprite sprite = engine.sprites().Get("red");
+
+  app::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    app::Renderer window(sdl, *s_Fonts);
+    window.Render(engine.scenes());
+    EXPECT_FALSE(sprite.HasPixels()) << "freed once uploaded";
+    EXPECT_EQ(draws, 1);
+
+    m_Surface = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+    ASSERT_TRUE(m_Surface);
+    EXPECT_EQ(At(120, 220), 0xffff0000u) << "drawn again for the new renderer";
+    EXPECT_EQ(draws, 2);
+    EXPECT_FALSE(sprite.HasPixels()) << "drawn again only for it: freed again";
+
+    engine.scenes().FindObject("Canvas/Red")->SetActive(false);
+    for (std::uint64_t i = 0; i < app::Renderer::kTextIdleFrames + 1; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 1u) << "kept while its scene is up";
+
+    engine.scenes().LoadSceneNow("B");
+    for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 1u) << "kept while the next scene settles";
+    window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 0u) << "the next scene did not draw it";
+  }
+  SDL_DestroyRenderer(sdl);
+  EXPECT_EQ(draws, 2);
+}
+
 TEST(WrapText, BreaksAtSpacesNewlinesAndInsideLongWords) {
   std::string error;
   auto files = app::FindFonts(error);
