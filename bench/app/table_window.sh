@@ -25,7 +25,8 @@ user=w$RANDOM$RANDOM
 } | sed -e "s|@USER@|$user|g" -e "s|@NICK@|N$user|g" -e "s|@PASSWORD@|pw$user|g" >"$work/steps.txt"
 last=$(wc -l <"$work/steps.txt")  # the long wait at the table
 
-SDL_AUDIODRIVER=dummy "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
+# BENCH_CPU=N pins the client to core N (the server, bots and Xvfb stay off it).
+SDL_AUDIODRIVER=dummy ${BENCH_CPU:+taskset -c "$BENCH_CPU"} "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
   --script "$work/steps.txt" >"$work/client.out" 2>&1 &
 client=$!
 bench_pids=("$client" "${bench_pids[@]}")
