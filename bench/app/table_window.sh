@@ -43,6 +43,8 @@ t1=$(ticks); w1=$(date +%s.%N)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$client/status")
 # BENCH_SMAPS=FILE keeps the client's memory map there, to see where the resident size goes.
 [ -n "${BENCH_SMAPS:-}" ] && cp "/proc/$client/smaps" "$BENCH_SMAPS"
+# BENCH_SHOT=FILE.png keeps what the display shows (ImageMagick's import), to look at the window.
+[ -n "${BENCH_SHOT:-}" ] && [ -z "$headless" ] && import -window root "$BENCH_SHOT"
 kill -TERM "$client"; wait "$client" 2>/dev/null || true
 echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB"
 grep -h "Frames:" "$work/tamblor.log" | sed "s/^.* D //" || true
