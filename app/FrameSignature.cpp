@@ -1,48 +1,11 @@
 #include "app/FrameSignature.h"
 
-#include <bit>
-#include <cstring>
-#include <string_view>
-
 #include "engine/components/Graphic.h"
 #include "engine/components/Layout.h"
 
 namespace app {
 
-namespace {
-
-class Digest {
- public:
-  void Add(std::uint64_t v) {
-    // One multiply-xorshift round per word: order-sensitive and cheap.
-    m_State = (m_State ^ v) * 0x9E3779B97F4A7C15ull;
-    m_State ^= m_State >> 29;
-  }
-  void Add(const void* p) { Add(reinterpret_cast<std::uintptr_t>(p)); }
-  void Add(float v) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
-  void Add(bool v) { Add(std::uint64_t{v}); }
-  void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-  void Add(engine::Vec2 v) { Add(v.x), Add(v.y); }
-  void Add(engine::Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
-  void Add(const engine::Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
-  void Add(const engine::Rect& r) { Add(r.x), Add(r.y), Add(r.width), Add(r.height); }
-  void Add(std::string_view s) {
-    Add(std::uint64_t{s.size()});
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < s.size(); i += 8) {
-      const std::size_t n = std::min<std::size_t>(8, s.size() - i);
-      word = 0;
-      std::memcpy(&word, s.data() + i, n);
-      Add(word);
-    }
-  }
-  std::uint64_t value() const { return m_State; }
-
- private:
-  std::uint64_t m_State = 0x243F6A8885A308D3ull;
-};
-
-void AddImage(Digest& d, const engine::Image& image) {
+void AddLook(Digest& d, const engine::Image& image) {
   d.Add(image.color);
   const engine::SpriteData* sprite = image.sprite.data();
   d.Add(sprite);
@@ -55,7 +18,7 @@ void AddImage(Digest& d, const engine::Image& image) {
   d.Add(image.preserveAspect);
 }
 
-void AddText(Digest& d, const engine::Text& text) {
+void AddLook(Digest& d, const engine::Text& text) {
   d.Add(text.color);
   d.Add(std::string_view(text.text));
   d.Add(text.fontSize);
@@ -66,6 +29,8 @@ void AddText(Digest& d, const engine::Text& text) {
   d.Add(text.minFontSize);
   d.Add(text.lineSpacing);
 }
+
+namespace {
 
 void AddObject(Digest& d, const engine::SceneObject& object) {
   d.Add(&object);
@@ -82,9 +47,9 @@ void AddObject(Digest& d, const engine::SceneObject& object) {
     d.Add(behaviour->enabled());
     if (!behaviour->enabled()) continue;
     if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
-      AddImage(d, *image);
+      AddLook(d, *image);
     } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-      AddText(d, *text);
+      AddLook(d, *text);
     } else if (const auto* group = dynamic_cast<const engine::CanvasGroup*>(component.get())) {
       d.Add(group->alpha);
     } else if (const auto* mask = dynamic_cast<const engine::Mask*>(component.get())) {

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Layout.h"
+#include "app/FrameSignature.h"
 
 namespace app {
 
@@ -125,29 +126,198 @@ std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int m
   return lines;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts) : m_Renderer(renderer), m_Fonts(fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts, Use use)
+    : m_Renderer(renderer), m_Fonts(fonts), m_Use(use) {
+  SDL_AddEventWatch(OnRenderEvent, this);
+}
 
 Renderer::~Renderer() {
-  for (auto& [key, e] : m_Sprites) SDL_DestroyTexture(e.texture);
-  for (auto& [key, e] : m_Texts) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  }
+  SDL_DelEventWatch(OnRenderEvent, this);
+  DropTextures();
 }
 
 void Renderer::Render(const engine::SceneManager& scenes) {
+  if (m_DeviceLost) {
+    // Every texture went with the device: they are made again (the art drawn again) as drawn.
+    DropTextures();
+    m_DeviceLost = false;
+  }
   ++m_Frame;
+  if (const engine::Scene* active = scenes.activeScene();
+      active != m_Scene || (active && active->name() != m_SceneName)) {
+    m_Scene = active;
+    m_SceneName = active ? active->name() : std::string();
+    m_SceneFrame = m_Frame;
+  }
+  const std::vector<engine::Scene*> loaded = scenes.loadedScenes();
+  auto walk = [&](Pass pass, Clip clip) {
+    std::uint64_t sceneKey = 0;
+    for (const engine::Scene* scene : loaded) {
+      ++sceneKey;
+      std::uint64_t index = 0;
+      for (const auto& root : scene->roots()) Walk(*root, Affine2{}, 1.0f, clip, pass, sceneKey << 32 | index++);
+    }
+  };
+  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+
+  if (!KeepsFrames()) {
+    m_Damage = {whole};
+    m_CurrentClip = {};
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+    walk(Pass::Draw, Clip{});
+    SetClip({});
+    EvictIdle();
+    return;
+  }
+
+  m_LastItems.swap(m_Items);
+  m_Items.clear();
+  m_Previous = nullptr;
+  walk(Pass::Collect, Clip{});
+  m_Damage = m_CanvasValid ? Damage() : std::vector<SDL_Rect>{whole};
+
+  SDL_SetRenderTarget(m_Renderer, m_Canvas);
+  m_CurrentClip = {};
+  SDL_RenderSetClipRect(m_Renderer, nullptr);
+  m_Culling = true;
+  for (const SDL_Rect& r : m_Damage) {
+    const Clip clip{true, r};
+    SetClip(clip);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(m_Renderer, &r);
+    walk(Pass::Draw, clip);
+  }
+  m_Culling = false;
+  m_CanvasValid = true;
+  SDL_SetRenderTarget(m_Renderer, nullptr);
   m_CurrentClip = {};
   SDL_RenderSetClipRect(m_Renderer, nullptr);
   SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_Renderer);
-  for (const engine::Scene* scene : scenes.loadedScenes()) {
-    for (const auto& root : scene->roots()) DrawObject(*root, Affine2{}, 1.0f, Clip{});
-  }
-  SetClip({});
+  SDL_RenderCopy(m_Renderer, m_Canvas, nullptr, nullptr);
   EvictIdle();
 }
 
-void Renderer::DrawObject(const engine::SceneObject& object, const Affine2& parentWorld, float alpha, Clip clip) {
+bool Renderer::KeepsFrames() {
+  if (m_Use != Use::Window || m_NoCanvas) return false;
+  if (m_Canvas) return true;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight));
+  }
+  if (!m_Canvas) {
+    engine::Log::Debug(std::string("Drawing every frame whole: no canvas texture (") + SDL_GetError() + ")");
+    m_NoCanvas = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(m_Canvas, SDL_BLENDMODE_NONE);
+  m_CanvasValid = false;
+  return true;
+}
+
+void Renderer::Invalidate() { m_CanvasValid = false; }
+
+int SDLCALL Renderer::OnRenderEvent(void* self, SDL_Event* event) {
+  auto* renderer = static_cast<Renderer*>(self);
+  if (event->type == SDL_RENDER_TARGETS_RESET) renderer->m_CanvasValid = false;
+  if (event->type == SDL_RENDER_DEVICE_RESET) renderer->m_DeviceLost = true;
+  return 1;
+}
+
+void Renderer::DropTextures() {
+  for (auto& [key, e] : m_Sprites) SDL_DestroyTexture(e.texture);
+  m_Sprites.clear();
+  for (auto& [key, e] : m_Texts) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  m_Texts.clear();
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);
+  m_Canvas = nullptr;
+  m_CanvasValid = false;
+}
+
+// The canvas rectangles to draw again: where an item appeared, went, or changed place or look (both
+// where it was and where it is), merged where they touch; everything when that is most of it.
+std::vector<SDL_Rect> Renderer::Damage() const {
+  std::vector<SDL_Rect> rects;
+  auto add = [&rects](const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) rects.push_back(r);
+  };
+  for (const auto& [component, item] : m_Items) {
+    auto was = m_LastItems.find(component);
+    if (was == m_LastItems.end()) {
+      add(item.box);
+    } else if (was->second.digest != item.digest) {
+      add(was->second.box);
+      add(item.box);
+    }
+  }
+  for (const auto& [component, item] : m_LastItems) {
+    if (!m_Items.contains(component)) add(item.box);
+  }
+  // Rectangles closer than this are drawn as one: each costs a walk of the scene.
+  constexpr int kNear = 24;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i) {
+      const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear, rects[i].h + 2 * kNear};
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        if (!SDL_HasIntersection(&grown, &rects[j])) continue;
+        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+  long long area = 0;
+  for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
+  if (rects.size() > kMaxDamageRects || area * 10 > static_cast<long long>(whole.w) * whole.h * 6) return {whole};
+  return rects;
+}
+
+// Where an item lands on the canvas (y down), inside the clip: whole pixels, one more on each side
+// for the filtering at fractional edges.
+SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& clip) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+    const SDL_FPoint p = ToScreen(world.Apply(corner));
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+  box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
+  box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
+  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&box, clip.active ? &clip.rect : &whole, &out) || !SDL_IntersectRect(&out, &whole, &out)) {
+    return {};
+  }
+  return out;
+}
+
+void Renderer::Collect(const engine::Component& component, const Rect& box, const Affine2& world, float alpha,
+                       const Clip& clip, std::uint64_t order, const std::function<void(Digest&)>& look) {
+  Digest d;
+  d.Add(&component);
+  d.Add(m_Previous);
+  d.Add(order);
+  d.Add(world.a), d.Add(world.b), d.Add(world.c), d.Add(world.d), d.Add(world.tx), d.Add(world.ty);
+  d.Add(box);
+  d.Add(alpha);
+  d.Add(clip.active);
+  if (clip.active) d.Add(clip.rect.x), d.Add(clip.rect.y), d.Add(clip.rect.w), d.Add(clip.rect.h);
+  look(d);
+  m_Items[&component] = {ScreenBox(world, box, clip), d.value()};
+  m_Previous = &component;
+}
+
+void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorld, float alpha, Clip clip, Pass pass,
+                    std::uint64_t order) {
   if (!object.activeSelf()) return;
   for (const auto* group : object.GetComponents<engine::CanvasGroup>()) {
     if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -159,14 +329,24 @@ void Renderer::DrawObject(const engine::SceneObject& object, const Affine2& pare
   const engine::Mask* mask = object.GetComponent<engine::Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
 
-  SetClip(clip);
+  if (pass == Pass::Draw) SetClip(clip);
   if (!mask || mask->showMaskGraphic) {
     for (const auto& component : object.components()) {
-      if (const auto* image = dynamic_cast<const engine::Image*>(component.get()); image && image->enabled()) {
-        DrawImage(*image, rect, world, alpha);
-      } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->enabled()) {
-        DrawText(*text, rect, world, alpha);
+      const auto* image = dynamic_cast<const engine::Image*>(component.get());
+      const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(component.get());
+      if (!(image && image->enabled()) && !(text && text->enabled())) continue;
+      if (pass == Pass::Collect) {
+        if (image) CollectImage(*image, rect, world, alpha, clip, order);
+        else CollectText(*text, rect, world, alpha, clip, order);
+        continue;
       }
+      if (m_Culling) {
+        // Only what reaches the rectangle being drawn again.
+        auto it = m_Items.find(component.get());
+        if (it == m_Items.end() || !SDL_HasIntersection(&it->second.box, &clip.rect)) continue;
+      }
+      if (image) DrawImage(*image, rect, world, alpha);
+      else DrawText(*text, rect, world, alpha);
     }
   }
 
@@ -192,7 +372,11 @@ void Renderer::DrawObject(const engine::SceneObject& object, const Affine2& pare
     }
   }
 
-  for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
+  std::uint64_t index = 0;
+  for (const auto& child : object.children()) {
+    // Where it is in the drawing order: moving a branch among its siblings changes what covers what.
+    Walk(*child, world, alpha, clip, pass, (order ^ (order >> 29)) * 0x9E3779B97F4A7C15ull + ++index);
+  }
 }
 
 void Renderer::SetClip(const Clip& clip) {
@@ -231,6 +415,12 @@ void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Aff
       break;
   }
   DrawPatch(texture, tw, th, {0, 0, static_cast<float>(tw), static_cast<float>(th)}, dst, world, color);
+}
+
+void Renderer::CollectImage(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha,
+                            const Clip& clip, std::uint64_t order) {
+  if (ToSdl(image.color, alpha).a == 0 || rect.width <= 0 || rect.height <= 0) return;  // draws nothing
+  Collect(image, rect, world, alpha, clip, order, [&image](Digest& d) { AddLook(d, image); });
 }
 
 void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, const Rect& dst, const Affine2& world,
@@ -417,19 +607,22 @@ SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
     it->second.lastUsed = m_Frame;
     return it->second.texture;
   }
+  const bool hadPixels = sprite.HasPixels();
+  const std::vector<std::uint32_t>& pixels = sprite.Pixels();
   SDL_Texture* texture = nullptr;
-  if (data->width > 0 && data->height > 0 &&
-      data->pixels.size() == static_cast<size_t>(data->width) * data->height) {
+  if (data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height) {
     texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, data->width,
                                 data->height);
   }
   if (!texture) {
     engine::Log::Error("Cannot make a texture for sprite " + data->name + ": " +
-                       (data->pixels.empty() ? std::string("no pixels") : SDL_GetError()));
+                       (pixels.empty() ? std::string("no pixels") : SDL_GetError()));
   } else {
-    SDL_UpdateTexture(texture, nullptr, data->pixels.data(), data->width * 4);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), data->width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Pixels drawn again just for this renderer go again too, whatever it keeps otherwise.
+    if (m_Use == Use::Window || !hadPixels) sprite.ReleasePixels();
   }
   m_Sprites[data] = {sprite, texture, m_Frame};
   return texture;
@@ -443,14 +636,30 @@ void Renderer::DrawText(const engine::Text& text, const Rect& rect, const Affine
   if (color.a == 0) return;
   const TextEntry& entry = TextTexture(text, rect);
   if (!entry.texture) return;
+  const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
+  DrawPatch(entry.texture, entry.width, entry.height, {0, 0, w, h}, TextRect(text, rect, entry), world,
+            {255, 255, 255, color.a});
+}
 
+Rect Renderer::TextRect(const engine::Text& text, const Rect& rect, const TextEntry& entry) {
   const int anchor = static_cast<int>(text.alignment);
   const int col = anchor % 3, row = anchor / 3;  // row 0 upper, 1 middle, 2 lower
   const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
   const float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
   const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + h / 2 : rect.y + h;
-  const Rect dst{x, top - h, w, h};
-  DrawPatch(entry.texture, entry.width, entry.height, {0, 0, w, h}, dst, world, {255, 255, 255, color.a});
+  return {x, top - h, w, h};
+}
+
+void Renderer::CollectText(const engine::Text& text, const Rect& rect, const Affine2& world, float alpha,
+                           const Clip& clip, std::uint64_t order) {
+  if (text.text.empty() || ToSdl(text.color, alpha).a == 0) return;
+  const TextEntry& entry = TextTexture(text, rect);
+  if (!entry.texture) return;
+  // The look covers the text's rectangle too (wrapping and fitting depend on it).
+  Collect(text, TextRect(text, rect, entry), world, alpha, clip, order, [&text, &rect](Digest& d) {
+    AddLook(d, text);
+    d.Add(rect);
+  });
 }
 
 const Renderer::TextEntry& Renderer::TextTexture(const engine::Text& text, const Rect& rect) {
@@ -565,8 +774,9 @@ void Renderer::EvictIdle() {
     if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
     m_Texts.erase(oldest);
   }
-  for (auto it = m_Sprites.begin(); it != m_Sprites.end();) {
-    if (idle(it->second.lastUsed)) {
+  const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
+  for (auto it = m_Sprites.begin(); settled && it != m_Sprites.end();) {
+    if (it->second.lastUsed < m_SceneFrame) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = m_Sprites.erase(it);
     } else {
@@ -591,7 +801,7 @@ SurfacePtr RenderOffscreen(const engine::SceneManager& scenes, FontCache& fonts)
     return nullptr;
   }
   {
-    Renderer renderer(sdl, fonts);
+    Renderer renderer(sdl, fonts, Renderer::Use::OneFrame);
     renderer.Render(scenes);
     SDL_RenderFlush(sdl);
   }

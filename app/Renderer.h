@@ -10,12 +10,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/FrameSignature.h"
 #include "app/Fonts.h"
 #include "engine/Math.h"
 #include "engine/SceneManager.h"
@@ -35,14 +37,25 @@ std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int m
 
 class Renderer {
  public:
+  // A window's renderer keeps the last frame in a canvas texture and draws again only where
+  // something changed, and frees a sprite's pixels once they are a texture (the art can draw them
+  // again should its textures be lost). A one-frame renderer draws everything straight to its
+  // output and leaves the pixels for the next.
+  enum class Use { Window, OneFrame };
+
   // The renderer's output is expected to be the canvas size (or its logical size set to it).
-  Renderer(SDL_Renderer* renderer, FontCache& fonts);
+  Renderer(SDL_Renderer* renderer, FontCache& fonts, Use use = Use::Window);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws every loaded scene. Does not present.
+  // Draws every loaded scene over black (a window's renderer only where they changed since its
+  // last frame). Does not present.
   void Render(const engine::SceneManager& scenes);
+  // The next Render draws everything.
+  void Invalidate();
+  // The canvas rectangles (y down) the last Render drew.
+  const std::vector<SDL_Rect>& lastDamage() const { return m_Damage; }
 
   size_t cachedTextCount() const { return m_Texts.size(); }
   size_t cachedSpriteCount() const { return m_Sprites.size(); }
@@ -50,6 +63,11 @@ class Renderer {
   // Texts unused for this many frames are dropped, and the oldest beyond the cap.
   static constexpr std::uint64_t kTextIdleFrames = 600;
   static constexpr size_t kTextCacheCap = 400;
+  // Sprite textures are the art's only copy (their pixels are freed): they are kept while their
+  // scene is up, and those not drawn in this many frames after another scene came are dropped.
+  static constexpr std::uint64_t kSceneSettleFrames = 120;
+  // More changed places than this are drawn as one frame.
+  static constexpr size_t kMaxDamageRects = 12;
 
  private:
   struct Clip {
@@ -79,7 +97,29 @@ class Renderer {
     float x, y, w, h;
   };
 
-  void DrawObject(const engine::SceneObject& object, const engine::Affine2& parentWorld, float alpha, Clip clip);
+  enum class Pass { Collect, Draw };
+  // What one image or text draws: where on the canvas, and a digest of everything that decides it.
+  struct Item {
+    SDL_Rect box;
+    std::uint64_t digest;
+  };
+
+  // Depth-first over the active objects: collects the items drawn, or draws them. `order` tells
+  // where the object is in the drawing order.
+  void Walk(const engine::SceneObject& object, const engine::Affine2& parentWorld, float alpha, Clip clip, Pass pass,
+            std::uint64_t order);
+  void CollectImage(const engine::Image& image, const engine::Rect& rect, const engine::Affine2& world, float alpha,
+                    const Clip& clip, std::uint64_t order);
+  void CollectText(const engine::Text& text, const engine::Rect& rect, const engine::Affine2& world, float alpha,
+                   const Clip& clip, std::uint64_t order);
+  void Collect(const engine::Component& component, const engine::Rect& box, const engine::Affine2& world, float alpha,
+               const Clip& clip, std::uint64_t order, const std::function<void(Digest&)>& look);
+  static SDL_Rect ScreenBox(const engine::Affine2& world, const engine::Rect& r, const Clip& clip);
+  std::vector<SDL_Rect> Damage() const;
+  // Whether this renderer keeps its frames in a canvas texture (made on first use).
+  bool KeepsFrames();
+  void DropTextures();
+  static int SDLCALL OnRenderEvent(void* self, SDL_Event* event);
   void DrawImage(const engine::Image& image, const engine::Rect& rect, const engine::Affine2& world, float alpha);
   void DrawText(const engine::Text& text, const engine::Rect& rect, const engine::Affine2& world, float alpha);
   // Draws `source` of the texture (or a colour when null) over `dst` in the object's local space.
@@ -94,11 +134,26 @@ class Renderer {
   void SetClip(const Clip& clip);
   SDL_Texture* SpriteTexture(const engine::Sprite& sprite);
   const TextEntry& TextTexture(const engine::Text& text, const engine::Rect& rect);
+  // Where the text's block is drawn in its object's space.
+  static engine::Rect TextRect(const engine::Text& text, const engine::Rect& rect, const TextEntry& entry);
   void EvictIdle();
 
   SDL_Renderer* m_Renderer;
   FontCache& m_Fonts;
+  Use m_Use;
+  SDL_Texture* m_Canvas = nullptr;  // the last frame, when kept
+  bool m_NoCanvas = false;          // the renderer cannot make one: every frame is drawn whole
+  bool m_CanvasValid = false;
+  bool m_DeviceLost = false;
+  bool m_Culling = false;  // drawing only what meets the clip
+  std::unordered_map<const engine::Component*, Item> m_Items, m_LastItems;
+  const engine::Component* m_Previous = nullptr;  // the item collected last
+  std::vector<SDL_Rect> m_Damage;
   std::uint64_t m_Frame = 0;
+  // The active scene as last drawn, and the frame it was first drawn.
+  const engine::Scene* m_Scene = nullptr;
+  std::string m_SceneName;
+  std::uint64_t m_SceneFrame = 0;
   Clip m_CurrentClip;
   std::unordered_map<const engine::SpriteData*, SpriteEntry> m_Sprites;
   std::map<TextKey, TextEntry> m_Texts;

@@ -1,6 +1,7 @@
 #pragma once
 // Every picture of the client, drawn into the engine's sprite library: at start-up, the table's
-// when the table scene first looks them up. Names are
+// when the table scene looks them up (freed again once no scene shows them). Each group can be
+// drawn again, so pixels can go once they are textures. Names are
 // folder-like: "ui/..." for pieces every screen shares, "fx/..." for light effects, "intro/..."
 // for the start scene. White pieces are meant to be tinted by the image colour.
 
@@ -47,6 +48,12 @@ std::vector<engine::SpriteData> DrawShop();
 // The table: card faces and backs, chips, marks, frames, the felt, the betting panel (names in
 // cards/TableArtNames.h).
 std::vector<engine::SpriteData> DrawTable();
+// The same without the card faces, which are drawn one by one when shown: a table shows a few of
+// the 234 faces, and all of them are a third of the art.
+std::vector<engine::SpriteData> DrawTablePieces();
+// Every face by name and size, without pixels; and one face's picture ("" names none).
+std::vector<engine::SpriteData> CardFaceShapes();
+engine::SpriteData DrawCardFaceSprite(const std::string& name);
 
 // The ink of a suit (1 clubs .. 4 spades) on the card faces, classic or four-colour; texts that
 // show cards use the same.

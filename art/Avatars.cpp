@@ -284,15 +284,19 @@ engine::SpriteData Sprite(std::string name, const Canvas& canvas, float shade) {
 // The darkened pictures keep a third of the brightness: clearly the same face, clearly "off".
 constexpr float kDarkShade = 0.35f;
 
-}  // namespace
-
-void RegisterAvatars(engine::SpriteLibrary& library) {
+std::vector<engine::SpriteData> DrawAvatars() {
+  std::vector<engine::SpriteData> out;
   for (int i = 0; i < avatar::kAvatarCount; ++i) {
     const Canvas picture = PaintAvatar(kLooks[i]);
-    library.Add(Sprite(avatar::AvatarSpriteName(i), picture, 1.0f));
-    library.Add(Sprite(avatar::AvatarDarkSpriteName(i), picture, kDarkShade));
+    out.push_back(Sprite(avatar::AvatarSpriteName(i), picture, 1.0f));
+    out.push_back(Sprite(avatar::AvatarDarkSpriteName(i), picture, kDarkShade));
   }
-  library.Add(Sprite(avatar::kDefaultAvatarSpriteName, PaintDefault(), 1.0f));
+  out.push_back(Sprite(avatar::kDefaultAvatarSpriteName, PaintDefault(), 1.0f));
+  return out;
 }
+
+}  // namespace
+
+void RegisterAvatars(engine::SpriteLibrary& library) { library.AddDrawn(DrawAvatars(), DrawAvatars); }
 
 }  // namespace art

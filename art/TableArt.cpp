@@ -401,18 +401,37 @@ Bitmap DrawSparkle() {
   return bmp;
 }
 
-void AddCardSets(std::vector<engine::SpriteData>& out, bool fourColour) {
-  for (int suit = 1; suit <= 4; ++suit) {
-    // The four-colour deck only repaints clubs and diamonds; hearts and spades are shared.
-    if (fourColour && suit > 2) continue;
-    for (int rank = 2; rank <= 14; ++rank) {
-      Bitmap normal = DrawCardFace(suit, rank, kNormalW, kNormalH, fourColour);
-      out.push_back(TurnedClockwise(normal).ToSprite(cards::CardFaceSpriteName(cards::CardSet::Sideways, suit, rank, fourColour)));
-      out.push_back(std::move(normal).ToSprite(cards::CardFaceSpriteName(cards::CardSet::Normal, suit, rank, fourColour)));
-      out.push_back(DrawCardFace(suit, rank, kLargeW, kLargeH, fourColour)
-                        .ToSprite(cards::CardFaceSpriteName(cards::CardSet::Large, suit, rank, fourColour)));
+// Every face of a deck by name: its set, suit and rank. The four-colour deck only repaints clubs
+// and diamonds; hearts and spades are shared.
+struct Face {
+  std::string name;
+  cards::CardSet set;
+  int suit, rank;
+  bool fourColour;
+};
+
+std::vector<Face> Faces() {
+  std::vector<Face> out;
+  for (bool fourColour : {false, true}) {
+    for (int suit = 1; suit <= 4; ++suit) {
+      if (fourColour && suit > 2) continue;
+      for (int rank = 2; rank <= 14; ++rank) {
+        for (cards::CardSet set : {cards::CardSet::Sideways, cards::CardSet::Normal, cards::CardSet::Large}) {
+          out.push_back({cards::CardFaceSpriteName(set, suit, rank, fourColour), set, suit, rank, fourColour});
+        }
+      }
     }
   }
+  return out;
+}
+
+Bitmap DrawFace(const Face& f) {
+  switch (f.set) {
+    case cards::CardSet::Large: return DrawCardFace(f.suit, f.rank, kLargeW, kLargeH, f.fourColour);
+    case cards::CardSet::Sideways: return TurnedClockwise(DrawCardFace(f.suit, f.rank, kNormalW, kNormalH, f.fourColour));
+    case cards::CardSet::Normal: break;
+  }
+  return DrawCardFace(f.suit, f.rank, kNormalW, kNormalH, f.fourColour);
 }
 
 }  // namespace
@@ -426,17 +445,11 @@ Color SuitColour(int suit, bool fourColour) {
   }
 }
 
-std::vector<engine::SpriteData> DrawTable() {
+std::vector<engine::SpriteData> DrawTablePieces() {
   auto felt = std::async(std::launch::async, DrawTableFelt, static_cast<int>(engine::kCanvasWidth),
                          static_cast<int>(engine::kCanvasHeight));
   auto rays = std::async(std::launch::async, DrawRays);
-  auto fourColour = std::async(std::launch::async, [] {
-    std::vector<engine::SpriteData> v;
-    AddCardSets(v, true);
-    return v;
-  });
   std::vector<engine::SpriteData> out;
-  AddCardSets(out, false);
   Bitmap back = DrawCardBack(kLargeW, kLargeH);
   out.push_back(TurnedClockwise(back).ToSprite(n::kCardBackSideways));
   out.push_back(std::move(back).ToSprite(n::kCardBack));
@@ -468,9 +481,34 @@ std::vector<engine::SpriteData> DrawTable() {
   out.push_back(DrawBanner(900, 300, 0x5a7cf0, 0x2d3fb0, 0x141c5c).ToSprite(n::kMoneyEventBanner));
   out.push_back(DrawLightSweep().ToSprite(n::kLightSweep));
   out.push_back(DrawSparkle().ToSprite(n::kSparkle));
-  for (auto& s : fourColour.get()) out.push_back(std::move(s));
   out.push_back(felt.get().ToSprite(n::kFelt));
   out.push_back(rays.get().ToSprite(n::kRays));
+  return out;
+}
+
+std::vector<engine::SpriteData> CardFaceShapes() {
+  std::vector<engine::SpriteData> out;
+  for (const Face& f : Faces()) {
+    engine::SpriteData d;
+    d.name = f.name;
+    const bool large = f.set == cards::CardSet::Large, sideways = f.set == cards::CardSet::Sideways;
+    d.width = large ? kLargeW : sideways ? kNormalH : kNormalW;
+    d.height = large ? kLargeH : sideways ? kNormalW : kNormalH;
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+engine::SpriteData DrawCardFaceSprite(const std::string& name) {
+  for (const Face& f : Faces()) {
+    if (f.name == name) return DrawFace(f).ToSprite(name);
+  }
+  return {};
+}
+
+std::vector<engine::SpriteData> DrawTable() {
+  std::vector<engine::SpriteData> out = DrawTablePieces();
+  for (const Face& f : Faces()) out.push_back(DrawFace(f).ToSprite(f.name));
   return out;
 }
 

@@ -164,15 +164,17 @@ std::vector<engine::SpriteData> DrawUi() {
 }
 
 void RegisterAll(engine::SpriteLibrary& lib) {
+  // Kept for the run, though their pixels go once they are textures: each group can draw them again.
   auto intro = std::async(std::launch::async, DrawIntro);
-  for (auto& sprite : DrawUi()) lib.Add(std::move(sprite));
-  for (auto& sprite : intro.get()) lib.Add(std::move(sprite));
-  for (auto& sprite : DrawMoney()) lib.Add(std::move(sprite));
-  for (auto& sprite : DrawLobby()) lib.Add(std::move(sprite));
-  for (auto& sprite : DrawShop()) lib.Add(std::move(sprite));
+  lib.AddDrawn(DrawUi(), DrawUi);
+  lib.AddDrawn(intro.get(), DrawIntro);
+  lib.AddDrawn(DrawMoney(), DrawMoney);
+  lib.AddDrawn(DrawLobby(), DrawLobby);
+  lib.AddDrawn(DrawShop(), DrawShop);
   // The table's art is two thirds of all the pixels and only the table scene shows it: drawn
-  // when that scene is first built.
-  lib.AddGroup({"table/", "card/", "card4/", "chip/"}, DrawTable);
+  // when that scene is built, freed when it has gone.
+  lib.AddGroup({"table/", "card/", "card4/", "chip/"}, DrawTablePieces);
+  lib.AddOnDemand(CardFaceShapes(), DrawCardFaceSprite);
   RegisterAvatars(lib);
 }
 

@@ -98,6 +98,8 @@ void SceneManager::Load(const std::string& name) {
   for (const auto& root : std::vector(scene.m_Roots)) {
     if (root->activeSelf()) root->PropagateActivation(true);
   }
+  // Art only the old scene showed goes once nothing holds it any more.
+  m_Engine.sprites().ReleaseGroups();
 }
 
 }  // namespace engine

@@ -39,21 +39,6 @@ engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name) {
   return o;
 }
 
-// Whether the art is drawn in light neutral tones meant to be tinted (rather than in colour).
-bool IsTintable(const engine::SpriteData& data) {
-  double lightness = 0, chroma = 0;
-  size_t counted = 0;
-  for (size_t i = 0; i < data.pixels.size(); i += 7) {
-    const std::uint32_t p = data.pixels[i];
-    if ((p >> 24) < 128) continue;
-    const double r = ((p >> 16) & 0xff) / 255.0, g = ((p >> 8) & 0xff) / 255.0, b = (p & 0xff) / 255.0;
-    lightness += (r + g + b) / 3;
-    chroma += std::max({r, g, b}) - std::min({r, g, b});
-    ++counted;
-  }
-  return counted > 0 && lightness / counted > 0.6 && chroma / counted < 0.12;
-}
-
 // An image of the named art, or of plain `colour` when the library has none. Neutral art is
 // tinted with `colour`; coloured art is shown as drawn (keeping `colour`'s opacity).
 engine::Image& AddImage(engine::SceneObject& o, const std::string& spriteName, Color colour) {
@@ -64,7 +49,7 @@ engine::Image& AddImage(engine::SceneObject& o, const std::string& spriteName, C
     const engine::SpriteData& data = *sprite.data();
     const bool sliced = data.border[0] || data.border[1] || data.border[2] || data.border[3];
     image.type = sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-    if (!IsTintable(data)) image.color = Color{1, 1, 1, colour.a};
+    if (!data.tintable) image.color = Color{1, 1, 1, colour.a};
   }
   return image;
 }

@@ -25,7 +25,8 @@ user=w$RANDOM$RANDOM
 } | sed -e "s|@USER@|$user|g" -e "s|@NICK@|N$user|g" -e "s|@PASSWORD@|pw$user|g" >"$work/steps.txt"
 last=$(wc -l <"$work/steps.txt")  # the long wait at the table
 
-SDL_AUDIODRIVER=dummy "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
+# BENCH_CPU=N pins the client to core N (the server, bots and Xvfb stay off it).
+SDL_AUDIODRIVER=dummy ${BENCH_CPU:+taskset -c "$BENCH_CPU"} "$bin/app/tamblor" ${headless:+--headless} --data-dir "$work" \
   --script "$work/steps.txt" >"$work/client.out" 2>&1 &
 client=$!
 bench_pids=("$client" "${bench_pids[@]}")
@@ -40,6 +41,10 @@ t0=$(ticks); w0=$(date +%s.%N)
 sleep "$secs"
 t1=$(ticks); w1=$(date +%s.%N)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$client/status")
+# BENCH_SMAPS=FILE keeps the client's memory map there, to see where the resident size goes.
+[ -n "${BENCH_SMAPS:-}" ] && cp "/proc/$client/smaps" "$BENCH_SMAPS"
+# BENCH_SHOT=FILE.png keeps what the display shows (ImageMagick's import), to look at the window.
+[ -n "${BENCH_SHOT:-}" ] && [ -z "$headless" ] && import -window root "$BENCH_SHOT"
 kill -TERM "$client"; wait "$client" 2>/dev/null || true
 echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB"
 grep -h "Frames:" "$work/tamblor.log" | sed "s/^.* D //" || true

@@ -1,11 +1,13 @@
 // The table's costs per frame: applying one snapshot (nine seats, five new history entries), one
 // frame of the scene's per-frame work with every seat busy and chips in flight, and drawing that
-// busy table offscreen.
+// busy table offscreen, whole and as a window draws it in play, beside the floor of a frame (one
+// full-canvas copy) in the same run.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,31 +140,88 @@ void BM_TableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderBusyTable(benchmark::State& state) {
+// A software renderer on a canvas-sized surface, as offscreen; the window's renderer keeps its
+// frames in a canvas texture there too.
+struct Canvas {
+  Canvas()
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(engine::kCanvasWidth),
+                                               static_cast<int>(engine::kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888)),
+        sdl(SDL_CreateSoftwareRenderer(surface.get())) {}
+  ~Canvas() { SDL_DestroyRenderer(sdl); }
+  app::SurfacePtr surface;
+  SDL_Renderer* sdl;
+};
+
+std::optional<app::FontCache> Fonts(benchmark::State& state) {
   std::string error;
   const auto files = app::FindFonts(error);
   if (!files) {
     state.SkipWithError(error.c_str());
-    return;
+    return std::nullopt;
   }
-  app::FontCache fonts(*files);
+  return std::optional<app::FontCache>(std::in_place, *files);
+}
+
+// The floor of a frame in a window: one alpha-blended copy of a full canvas texture.
+void BM_CanvasCopy(benchmark::State& state) {
+  Canvas canvas;
+  SDL_Texture* texture = SDL_CreateTexture(canvas.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight));
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(engine::kCanvasWidth * engine::kCanvasHeight), 0x80406080u);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), static_cast<int>(engine::kCanvasWidth) * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  for (auto _ : state) {
+    SDL_RenderCopy(canvas.sdl, texture, nullptr, nullptr);
+    SDL_RenderFlush(canvas.sdl);
+  }
+  SDL_DestroyTexture(texture);
+}
+BENCHMARK(BM_CanvasCopy)->Unit(benchmark::kMillisecond);
+
+// The busy table drawn whole every frame (a new window, or a frame where everything moved).
+void BM_RenderBusyTable(benchmark::State& state) {
+  auto fonts = Fonts(state);
+  if (!fonts) return;
   Table table;
   table.BetEverywhere();
   for (int i = 0; i < 3; ++i) table.engine.Step(kFrame);
-  app::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(engine::kCanvasWidth),
-                                                         static_cast<int>(engine::kCanvasHeight), 32,
-                                                         SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
-  {
-    app::Renderer renderer(sdl, fonts);
-    renderer.Render(table.engine.scenes());  // textures made once, as in a running window
-    for (auto _ : state) {
-      renderer.Render(table.engine.scenes());
-      SDL_RenderFlush(sdl);
-    }
+  Canvas canvas;
+  app::Renderer renderer(canvas.sdl, *fonts);
+  renderer.Render(table.engine.scenes());  // textures made once, as in a running window
+  for (auto _ : state) {
+    renderer.Invalidate();
+    renderer.Render(table.engine.scenes());
+    SDL_RenderFlush(canvas.sdl);
   }
-  SDL_DestroyRenderer(sdl);
 }
 BENCHMARK(BM_RenderBusyTable)->Unit(benchmark::kMillisecond);
+
+// Frames of the busy table in play, as a window draws them (what changed since the last frame):
+// /0 only the turn ring and the clock run, /1 chips fly into every pile every 20 frames. The
+// scene's own frame is not counted.
+void BM_RenderTableInPlay(benchmark::State& state) {
+  auto fonts = Fonts(state);
+  if (!fonts) return;
+  const bool chips = state.range(0) != 0;
+  Table table;
+  Canvas canvas;
+  app::Renderer renderer(canvas.sdl, *fonts);
+  renderer.Render(table.engine.scenes());
+  int frame = 0;
+  double redrawn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (chips && frame % 20 == 0) table.BetEverywhere();
+    ++frame;
+    table.engine.Step(kFrame);
+    state.ResumeTiming();
+    renderer.Render(table.engine.scenes());
+    SDL_RenderFlush(canvas.sdl);
+    for (const SDL_Rect& r : renderer.lastDamage()) redrawn += static_cast<double>(r.w) * r.h;
+  }
+  state.counters["redrawn_share"] =
+      benchmark::Counter(redrawn / (engine::kCanvasWidth * engine::kCanvasHeight), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderTableInPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -316,6 +316,183 @@ TEST_F(Offscreen, TextTexturesAreReusedAndIdleOnesDropped) {
   SDL_DestroyRenderer(sdl);
 }
 
+// A window's renderer frees a sprite's pixels once they are a texture; a renderer made later (a
+// screenshot, a lost renderer) has them drawn again and shows the same. Textures stay while their
+// scene is up, even unused, and those the next scene does not draw go once it has settled.
+TEST_F(Offscreen, ArtIsATextureOnlyWhileItsSceneIsUp) {
+  int draws = 0;
+  auto red = [&draws] {
+    ++draws;
+    return std::vector<SpriteData>{Solid("red", 8, 8, 0xffff0000u)};
+  };
+  engine.sprites().AddDrawn(red(), red);
+  engine.scenes().Register("A", [](Scene& scene) {
+    SceneObject& canvas = scene.CreateRoot("Canvas");
+    canvas.Stretch();
+    Image& image = Place(canvas, "Red", {100, 200, 50, 40}).AddComponent<Image>();
+    image.sprite = scene.engine().sprites().Get("red");
+  });
+  engine.scenes().Register("B", [](Scene& scene) { scene.CreateRoot("Canvas"); });
+  engine.scenes().LoadSceneNow("A");
+  const Sprite sprite = engine.sprites().Get("red");
+
+  app::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    app::Renderer window(sdl, *s_Fonts);
+    window.Render(engine.scenes());
+    EXPECT_FALSE(sprite.HasPixels()) << "freed once uploaded";
+    EXPECT_EQ(draws, 1);
+
+    m_Surface = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+    ASSERT_TRUE(m_Surface);
+    EXPECT_EQ(At(120, 220), 0xffff0000u) << "drawn again for the new renderer";
+    EXPECT_EQ(draws, 2);
+    EXPECT_FALSE(sprite.HasPixels()) << "drawn again only for it: freed again";
+
+    engine.scenes().FindObject("Canvas/Red")->SetActive(false);
+    for (std::uint64_t i = 0; i < app::Renderer::kTextIdleFrames + 1; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 1u) << "kept while its scene is up";
+
+    engine.scenes().LoadSceneNow("B");
+    for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 1u) << "kept while the next scene settles";
+    window.Render(engine.scenes());
+    EXPECT_EQ(window.cachedSpriteCount(), 0u) << "the next scene did not draw it";
+  }
+  SDL_DestroyRenderer(sdl);
+  EXPECT_EQ(draws, 2);
+}
+
+// A window's renderer draws again only where something changed; the frame it shows must be the
+// frame drawn whole. Each case changes one thing between two frames of a small screen (layers
+// that overlap, a sprite, a text, a mask, a fading group) and compares every pixel.
+TEST_F(Offscreen, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> change;
+  };
+  auto find = [](Engine& e, const char* path) { return e.scenes().FindObject(path); };
+  const Case cases[] = {
+      {"move", [&](Engine& e) { find(e, "Canvas/Chip")->SetAnchoredPosition({300, 640}); }},
+      {"move onto the text", [&](Engine& e) { find(e, "Canvas/Chip")->SetAnchoredPosition({240, 1010}); }},
+      {"hide", [&](Engine& e) { find(e, "Canvas/Panel/Card")->SetActive(false); }},
+      {"show a hidden one", [&](Engine& e) { find(e, "Canvas/Hidden")->SetActive(true); }},
+      {"text change", [&](Engine& e) { find(e, "Canvas/Label")->GetComponent<Text>()->text = "Бооцоо 1,250K"; }},
+      {"alpha change", [&](Engine& e) { find(e, "Canvas/Panel")->GetComponent<CanvasGroup>()->alpha = 0.3f; }},
+      {"colour change", [&](Engine& e) { find(e, "Canvas/Chip")->GetComponent<Image>()->color = Color::Hex(0x20c040); }},
+      {"an object removed", [&](Engine& e) { e.Destroy(*find(e, "Canvas/Chip")); }},
+      {"drawn on top", [&](Engine& e) { find(e, "Canvas/Panel")->SetAsLastSibling(); }},
+      {"inside a mask", [&](Engine& e) { find(e, "Canvas/Window/Row")->SetAnchoredPosition({40, 30}); }},
+      {"the ring turns", [&](Engine& e) { find(e, "Canvas/Ring")->GetComponent<Image>()->fillAmount = 0.4f; }},
+  };
+  auto build = [](SceneObject& c) {
+    Image& back = Place(c, "Back", {0, 0, 1080, 1920}).AddComponent<Image>();
+    back.color = Color::Hex(0x1f5e3a);
+    SceneObject& panel = Place(c, "Panel", {100, 500, 500, 400});
+    panel.AddComponent<Image>().color = Color::Hex(0x202020, 0.8f);
+    panel.AddComponent<CanvasGroup>();
+    Image& card = Place(panel, "Card", {20, 20, 120, 168}).AddComponent<Image>();
+    card.sprite = c.engine().sprites().Add(Solid("card", 12, 17, 0xfff4f0e8u));
+    auto& label = Place(c, "Label", {150, 950, 400, 80}).AddComponent<Text>();
+    label.text = "Бооцоо 400K";
+    label.fontSize = 40;
+    label.color = Color::Hex(0xffe9a0);
+    SceneObject& window = Place(c, "Window", {600, 1200, 300, 200});
+    window.AddComponent<Image>().color = Color::Hex(0x303050);
+    window.AddComponent<Mask>();
+    Place(window, "Row", {-40, 150, 380, 60}).AddComponent<Image>().color = Color::Hex(0xd04040);
+    Image& ring = Place(c, "Ring", {700, 300, 160, 160}).AddComponent<Image>();
+    ring.color = Color::Hex(0xffffff, 0.9f);
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillAmount = 0.7f;
+    SceneObject& hidden = Place(c, "Hidden", {400, 1500, 200, 100});
+    hidden.AddComponent<Image>().color = Color::Hex(0x4060ff);
+    hidden.SetActive(false);
+    Image& chip = Place(c, "Chip", {200, 600, 90, 90}).AddComponent<Image>();
+    chip.color = Color::Hex(0xe0b030, 0.85f);
+  };
+  const long long canvasArea = static_cast<long long>(kCanvasWidth) * static_cast<long long>(kCanvasHeight);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    engine.scenes().Register("T", [build](Scene& s) {
+      SceneObject& canvas = s.CreateRoot("Canvas");
+      canvas.Stretch();
+      build(canvas);
+    });
+    engine.scenes().LoadSceneNow("T");
+    app::SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth),
+                                                         static_cast<int>(kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(shown.get());
+    ASSERT_NE(sdl, nullptr);
+    long long redrawn = 0;
+    {
+      app::Renderer window(sdl, *s_Fonts);
+      window.Render(engine.scenes());
+      c.change(engine);
+      engine.Step(0.016);
+      window.Render(engine.scenes());
+      SDL_RenderFlush(sdl);
+      for (const SDL_Rect& r : window.lastDamage()) redrawn += static_cast<long long>(r.w) * r.h;
+    }
+    SDL_DestroyRenderer(sdl);
+    const app::SurfacePtr whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+    ASSERT_TRUE(whole);
+    EXPECT_GT(redrawn, 0);
+    EXPECT_LT(redrawn * 4, canvasArea) << "drawn again where it changed, not whole";
+    int differing = 0;
+    for (int y = 0; y < shown->h; ++y) {
+      const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
+      const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch);
+      for (int x = 0; x < shown->w; ++x) differing += (a[x] | 0xff000000u) != (b[x] | 0xff000000u);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// A frame where only the turn ring changes draws the ring's rectangle and nothing else; a frame
+// where nothing changed draws nothing.
+TEST_F(Offscreen, OnlyWhatChangedIsDrawnAgain) {
+  engine.scenes().Register("T", [](Scene& s) {
+    SceneObject& canvas = s.CreateRoot("Canvas");
+    canvas.Stretch();
+    RedImage(canvas, "Felt", {0, 0, 1080, 1920});
+    Image& ring = RedImage(canvas, "Ring", {700, 300, 160, 160});
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillAmount = 0.7f;
+  });
+  engine.scenes().LoadSceneNow("T");
+  app::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth),
+                                                        static_cast<int>(kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    app::Renderer window(sdl, *s_Fonts);
+    window.Render(engine.scenes());
+    ASSERT_EQ(window.lastDamage().size(), 1u);
+    EXPECT_EQ(window.lastDamage()[0].w, 1080) << "the first frame is drawn whole";
+    window.Render(engine.scenes());
+    EXPECT_TRUE(window.lastDamage().empty());
+    engine.scenes().FindObject("Canvas/Ring")->GetComponent<Image>()->fillAmount = 0.5f;
+    window.Render(engine.scenes());
+    ASSERT_EQ(window.lastDamage().size(), 1u);
+    const SDL_Rect r = window.lastDamage()[0];
+    // The ring's square in SDL's y-down space, a pixel more each side for the filtering.
+    EXPECT_EQ(r.x, 699);
+    EXPECT_EQ(r.y, 1920 - 460 - 1);
+    EXPECT_EQ(r.w, 162);
+    EXPECT_EQ(r.h, 162);
+    window.Invalidate();
+    window.Render(engine.scenes());
+    EXPECT_EQ(window.lastDamage()[0].w, 1080);
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
 TEST(WrapText, BreaksAtSpacesNewlinesAndInsideLongWords) {
   std::string error;
   auto files = app::FindFonts(error);

@@ -219,3 +219,71 @@ TEST(SpriteLibraryGroups, AGroupIsDrawnAtTheFirstLookUpOfOneOfItsNamesAndOnlyThe
 }
 
 }  // namespace
+
+namespace {
+
+// A group drawn on first use stays while anything holds one of its pictures, and while the
+// library holds it (until the next scene); after that it goes and a look-up draws it again.
+TEST(SpriteLibraryGroups, AGroupGoesOnceNothingHoldsItAndIsDrawnAgainAtTheNextLookUp) {
+  engine::SpriteLibrary lib;
+  int draws = 0;
+  lib.AddGroup({"table/"}, [&draws] {
+    ++draws;
+    return std::vector<engine::SpriteData>{{"table/felt", 1, 1, {0xFF00FF00}, {}}, {"table/ring", 1, 1, {0xFFFFFFFF}, {}}};
+  });
+  EXPECT_TRUE(lib.Has("table/felt"));  // the handle is dropped at once: the library still holds it
+  engine::Sprite ring = lib.Get("table/ring");
+  EXPECT_EQ(draws, 1);
+  lib.ReleaseGroups();
+  EXPECT_EQ(lib.Get("table/felt").data()->pixels, std::vector<std::uint32_t>{0xFF00FF00}) << "held through the ring";
+  EXPECT_EQ(lib.size(), 2u);
+  EXPECT_EQ(draws, 1);
+  ring = {};
+  EXPECT_EQ(lib.size(), 0u) << "nothing holds the group: it is gone";
+  EXPECT_TRUE(lib.Get("table/ring"));
+  EXPECT_EQ(draws, 2);
+}
+
+// Pixels released (they are a texture now) come back as drawn when asked for: a group drawn as a
+// whole refills every released picture with one drawing, on-demand art draws only the one asked
+// for, and a picture added on its own keeps its pixels. What was worked out from the pixels stays.
+TEST(SpriteLibraryGroups, ReleasedPixelsComeBackAsDrawnWhenAskedFor) {
+  engine::SpriteLibrary lib;
+  int wholeDraws = 0;
+  auto whole = [&wholeDraws] {
+    ++wholeDraws;
+    return std::vector<engine::SpriteData>{{"ui/white", 1, 1, {0xFFFFFFFF}, {}}, {"ui/red", 1, 1, {0xFFFF0000}, {}}};
+  };
+  lib.AddDrawn(whole(), whole);
+  std::vector<std::string> drawnOne;
+  lib.AddOnDemand({{"card/a", 1, 1, {}, {}}, {"card/b", 1, 1, {}, {}}}, [&drawnOne](const std::string& name) {
+    drawnOne.push_back(name);
+    return engine::SpriteData{name, 1, 1, {0xFF0000FF}, {}};
+  });
+  lib.Add({"own", 1, 1, {0xFF123456}, {}});
+
+  const engine::Sprite white = lib.Get("ui/white"), red = lib.Get("ui/red");
+  EXPECT_TRUE(white.data()->tintable);
+  EXPECT_FALSE(red.data()->tintable);
+  white.ReleasePixels();
+  red.ReleasePixels();
+  EXPECT_FALSE(white.HasPixels());
+  EXPECT_EQ(white.Pixels(), std::vector<std::uint32_t>{0xFFFFFFFF});
+  EXPECT_TRUE(red.HasPixels()) << "one drawing refills the whole group";
+  EXPECT_EQ(wholeDraws, 2);
+  EXPECT_TRUE(white.data()->tintable) << "still tintable after the release";
+
+  const engine::Sprite a = lib.Get("card/a"), b = lib.Get("card/b");
+  EXPECT_FALSE(a.HasPixels()) << "not drawn before it is asked for";
+  EXPECT_EQ(a.Pixels(), std::vector<std::uint32_t>{0xFF0000FF});
+  EXPECT_FALSE(b.HasPixels());
+  a.ReleasePixels();
+  EXPECT_EQ(a.Pixels(), std::vector<std::uint32_t>{0xFF0000FF});
+  EXPECT_EQ(drawnOne, (std::vector<std::string>{"card/a", "card/a"}));
+
+  const engine::Sprite own = lib.Get("own");
+  own.ReleasePixels();
+  EXPECT_EQ(own.data()->pixels, std::vector<std::uint32_t>{0xFF123456}) << "nothing could draw it again";
+}
+
+}  // namespace
