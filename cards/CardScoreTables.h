@@ -5,10 +5,11 @@
 //
 // A hand is summed up while its cards are read, each card adding two 64-bit words (one 128-bit
 // add):
-// - key: bits 0-24 the rank key, the sum of the cards' rank weights; bits 48-63 one 4-bit counter
-//   per suit, started at 3 so that bit 3 of a counter is set exactly when its suit holds five or
-//   more cards.
+// - key: bits 0-24 the rank key, the sum of the cards' rank weights; bits 40-47 count codes
+//   outside the deck; bits 48-63 one 4-bit counter per suit, started at 3 so that bit 3 of a
+//   counter is set exactly when its suit holds five or more cards.
 // - cards: bit 16 * (suit - 1) + rank for every card of the deck, none for any other code.
+//   Distinct cards set distinct bits, so the sum equals the bits' OR unless a card repeats.
 // Without a flush the score depends on the rank counts alone, and so on the rank key: a
 // multiplicative hash of the key picks a row and a column, and the row's offset places the column
 // in one dense table (every rank-count combination of at most seven cards, no two in one slot).
@@ -37,8 +38,9 @@ inline constexpr unsigned kFlushMaskAll = 0x1FFF;  // ranks 2..A of one suit, ra
 
 // The weight of each rank, 2 first: any two different rank-count combinations of at most seven
 // cards (at most four of a rank) have different sums. Each weight is the least that keeps them
-// apart given the ones before it, which keeps the sums within 25 bits and every weight within
-// three bytes; the generator refuses to build tables if two combinations meet.
+// apart given the ones before it (tamblor_card_tablegen --weights), which keeps the sums within
+// 25 bits and every weight within three bytes; the generator refuses to build tables if two
+// combinations meet.
 inline constexpr std::array<std::uint32_t, kRanks> kRankWeights = {
     1, 5, 24, 112, 521, 2247, 9244, 30823, 103066, 250154, 667453, 1526359, 3453520};
 
@@ -61,9 +63,9 @@ struct RankHash {
 // once (tamblor_card_tablegen --search) so that no two combinations of one row share a column;
 // the generator refuses to build tables otherwise.
 inline constexpr RankHash kSevenHash{0x377B'2FD5u, 13, 11};
-inline constexpr RankHash kFewerHash{0xE71B'3BC1u, 12, 11};
+inline constexpr RankHash kFewerHash{0x9259'7845u, 12, 11};
 
-// What one card adds to the two sums, by code: the 52 cards, and nothing for every other code.
+// What one card adds to the two sums, by code.
 struct alignas(16) CardWord {
   std::uint64_t key = 0;
   std::uint64_t cards = 0;
@@ -103,9 +105,8 @@ extern const std::int32_t kScores[];
   return flush ? flushSlot : rankSlot;
 }
 
-// True when the n cards at `card` (n <= kMaxCards) are distinct cards of the deck, with their
-// sums in key and cards. A code outside the deck counts in the key's bits 40-47; a repeated card
-// carries in the sum, so that it differs from the cards' OR.
+// Sums the n cards at `card` (n <= kMaxCards) into key and cards; true when they are distinct
+// cards of the deck. Both sums in one register: one add a card.
 [[gnu::always_inline]] inline bool SumCards(const std::uint8_t* card, std::size_t n, std::uint64_t& key, std::uint64_t& cards) {
 #if defined(__SSE2__)
   __m128i sum = _mm_set_epi64x(0, static_cast<long long>(kSuitStart));

@@ -1,7 +1,9 @@
 // Writes the score tables of cards/CardScoreTables.h as a C++ source file, every score taken from
-// the ranking checks. Run by the build; `--search` looks for a hash multiplier instead.
+// the ranking checks. Run by the build; `--weights` and `--search` find the header's rank weights
+// and hash multipliers again.
 //
 //   tamblor_card_tablegen OUT.cpp
+//   tamblor_card_tablegen --weights
 //   tamblor_card_tablegen --search seven|fewer ROW_BITS COLUMN_BITS
 
 #include <algorithm>
@@ -131,6 +133,40 @@ void WriteArray(std::ostream& out, const char* declaration, const T& values) {
   out << "\n};\n\n";
 }
 
+// The rank weights of the header, found again: each rank's the least, above the one before it,
+// that keeps the sums of all rank-count combinations of at most seven cards apart.
+int Weights() {
+  std::vector<std::pair<std::uint32_t, int>> sums{{0u, 0}};  // sum, cards
+  std::vector<std::uint32_t> seen;
+  std::uint32_t stamp = 0, weight = 0;
+  for (int rank = 0; rank < kRanks; ++rank) {
+    for (++weight;; ++weight) {
+      const std::size_t top = std::max_element(sums.begin(), sums.end())->first + 4 * std::size_t{weight};
+      if (seen.size() <= top) seen.resize(top + 1, 0);
+      ++stamp;
+      bool apart = true;
+      for (const auto& [sum, cards] : sums) {
+        for (int k = 0; k <= 4 && cards + k <= static_cast<int>(kMaxCards) && apart; ++k) {
+          std::uint32_t& mark = seen[sum + static_cast<std::uint32_t>(k) * weight];
+          apart = mark != stamp;
+          mark = stamp;
+        }
+        if (!apart) break;
+      }
+      if (apart) break;
+    }
+    std::vector<std::pair<std::uint32_t, int>> next;
+    for (const auto& [sum, cards] : sums) {
+      for (int k = 0; k <= 4 && cards + k <= static_cast<int>(kMaxCards); ++k) {
+        next.emplace_back(sum + static_cast<std::uint32_t>(k) * weight, cards + k);
+      }
+    }
+    sums.swap(next);
+    std::printf("%u%s", weight, rank + 1 < kRanks ? ", " : "\n");
+  }
+  return 0;
+}
+
 int Search(bool seven, int rowBits, int columnBits) {
   const std::vector<Combination> all = RankCombinations(seven);
   std::uint64_t m = 0x9E3779B97F4A7C15ull;
@@ -178,11 +214,12 @@ bool MakeTables(const char* program, bool seven, const RankHash& rankHash, std::
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--weights") return Weights();
   if (argc == 5 && std::string(argv[1]) == "--search") {
     return Search(std::string(argv[2]) == "seven", std::atoi(argv[3]), std::atoi(argv[4]));
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.cpp | --search seven|fewer ROW_BITS COLUMN_BITS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.cpp | --weights | --search seven|fewer ROW_BITS COLUMN_BITS\n", argv[0]);
     return 2;
   }
   const auto flush = FlushScores();
@@ -191,6 +228,12 @@ int main(int argc, char** argv) {
   if (!MakeTables(argv[0], true, kSevenHash, sevenOffsets, scores) ||
       !MakeTables(argv[0], false, kFewerHash, fewerOffsets, scores)) {
     return 1;
+  }
+  // Any row and column lands inside the table, whatever the key: the batch reads a hand's slot
+  // before it knows whether the tables take the hand.
+  for (const auto& [offsets, hash] : {std::pair{&sevenOffsets, &kSevenHash}, std::pair{&fewerOffsets, &kFewerHash}}) {
+    const std::size_t reach = *std::max_element(offsets->begin(), offsets->end()) + (std::size_t{1} << hash->columnBits);
+    scores.resize(std::max(scores.size(), reach), 0);
   }
 
   const std::string path = argv[1];
