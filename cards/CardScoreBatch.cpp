@@ -21,7 +21,7 @@ using namespace cards::score;
 
 void ScoreAllPlain(std::span<const CardData::Hand7> hands, std::span<int> scores) { ScoreEach(hands, scores); }
 
-#if TAMBLOR_SCORE_AVX2
+#if defined(TAMBLOR_SCORE_AVX2)
 // Four hands at a time, two to each 128-bit half, each hand's seven codes in one 8-byte lane with
 // a zero byte after them. Byte shuffles look the codes' rank and suit up in 16-entry tables held
 // in registers and lane sums add them up, so the keys take no table reads. A block of hands has
@@ -159,7 +159,7 @@ void CardData::GetScores(std::span<const Hand7> hands, std::span<int> scores) {
     throw std::invalid_argument("CardData: " + std::to_string(hands.size()) + " hands, " +
                                 std::to_string(scores.size()) + " scores");
   }
-#if TAMBLOR_SCORE_AVX2
+#if defined(TAMBLOR_SCORE_AVX2)
   if (HasAvx2()) return ScoreAllAvx2(hands, scores);
 #endif
   ScoreAllPlain(hands, scores);

@@ -69,7 +69,8 @@ const std::vector<CardData::Hand7>& ManyHands() {
 }
 
 // The same ten million hands three ways in one binary: the previous lookup (the reference), the
-// inline lookup one call at a time, and the batch form.
+// inline lookup one call at a time, and the batch form. The hands are dealt before the timing;
+// each run reads their 70 MB once and (the batch) writes 40 MB of scores.
 void BM_Rank7Random10M_Reference(benchmark::State& state) {
   const auto& hands = ManyHands();
   cards::ReferenceScore(hands[0]);
@@ -104,6 +105,20 @@ void BM_Rank7Random10M_Batch(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hands.size()));
 }
 BENCHMARK(BM_Rank7Random10M_Batch)->Unit(benchmark::kMillisecond);
+
+// The batch over the first 4,096 of those hands again and again: hands, scores and the table
+// parts they read stay in the caches, so beside the run above it shows what memory costs.
+void BM_Rank7Random4K_Batch(benchmark::State& state) {
+  const std::span<const CardData::Hand7> hands = std::span(ManyHands()).first(kHands);
+  std::vector<int> scores(hands.size());
+  for (auto _ : state) {
+    CardData::GetScores(hands, scores);
+    benchmark::DoNotOptimize(scores.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hands.size()));
+}
+BENCHMARK(BM_Rank7Random4K_Batch);
 
 // Every one of the 133,784,560 seven-card hands, scored by the batch form and by the reference:
 // the run fails on the first hand where they differ. A check, timed only to say what it cost.
