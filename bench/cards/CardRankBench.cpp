@@ -94,8 +94,7 @@ void BM_Rank7Random10M_Inline(benchmark::State& state) {
 }
 BENCHMARK(BM_Rank7Random10M_Inline)->Unit(benchmark::kMillisecond);
 
-void BM_Rank7Random10M_Batch(benchmark::State& state) {
-  const auto& hands = ManyHands();
+void ScoreBatch(benchmark::State& state, std::span<const CardData::Hand7> hands) {
   std::vector<int> scores(hands.size());
   for (auto _ : state) {
     CardData::GetScores(hands, scores);
@@ -104,20 +103,13 @@ void BM_Rank7Random10M_Batch(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hands.size()));
 }
+
+void BM_Rank7Random10M_Batch(benchmark::State& state) { ScoreBatch(state, ManyHands()); }
 BENCHMARK(BM_Rank7Random10M_Batch)->Unit(benchmark::kMillisecond);
 
 // The batch over the first 4,096 of those hands again and again: hands, scores and the table
 // parts they read stay in the caches, so beside the run above it shows what memory costs.
-void BM_Rank7Random4K_Batch(benchmark::State& state) {
-  const std::span<const CardData::Hand7> hands = std::span(ManyHands()).first(kHands);
-  std::vector<int> scores(hands.size());
-  for (auto _ : state) {
-    CardData::GetScores(hands, scores);
-    benchmark::DoNotOptimize(scores.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hands.size()));
-}
+void BM_Rank7Random4K_Batch(benchmark::State& state) { ScoreBatch(state, std::span(ManyHands()).first(kHands)); }
 BENCHMARK(BM_Rank7Random4K_Batch);
 
 // Every one of the 133,784,560 seven-card hands, scored by the batch form and by the reference:
