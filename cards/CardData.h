@@ -123,7 +123,8 @@ class CardData {
     return GetScoreByChecks(card);
   }
   // GetScore(card) of many seven-card hands into scores (as many entries as hands, or
-  // std::invalid_argument before anything is written). The calls overlap their table reads.
+  // std::invalid_argument before anything is written). Where the processor has AVX2, runs of
+  // hands are summed several at a time and their table reads overlap.
   using Hand7 = std::array<std::uint8_t, 7>;
   static void GetScores(std::span<const Hand7> hands, std::span<int> scores);
   // The category name ("Full House"); points into a static table.

@@ -69,7 +69,8 @@ const std::vector<CardData::Hand7>& ManyHands() {
 }
 
 // The same ten million hands three ways in one binary: the previous lookup (the reference), the
-// inline lookup one call at a time, and the batch form.
+// inline lookup one call at a time, and the batch form. The hands are dealt before the timing;
+// each run reads their 70 MB once and (the batch) writes 40 MB of scores.
 void BM_Rank7Random10M_Reference(benchmark::State& state) {
   const auto& hands = ManyHands();
   cards::ReferenceScore(hands[0]);
@@ -93,8 +94,7 @@ void BM_Rank7Random10M_Inline(benchmark::State& state) {
 }
 BENCHMARK(BM_Rank7Random10M_Inline)->Unit(benchmark::kMillisecond);
 
-void BM_Rank7Random10M_Batch(benchmark::State& state) {
-  const auto& hands = ManyHands();
+void ScoreBatch(benchmark::State& state, std::span<const CardData::Hand7> hands) {
   std::vector<int> scores(hands.size());
   for (auto _ : state) {
     CardData::GetScores(hands, scores);
@@ -103,7 +103,14 @@ void BM_Rank7Random10M_Batch(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * hands.size()));
 }
+
+void BM_Rank7Random10M_Batch(benchmark::State& state) { ScoreBatch(state, ManyHands()); }
 BENCHMARK(BM_Rank7Random10M_Batch)->Unit(benchmark::kMillisecond);
+
+// The batch over the first 4,096 of those hands again and again: hands, scores and the table
+// parts they read stay in the caches, so beside the run above it shows what memory costs.
+void BM_Rank7Random4K_Batch(benchmark::State& state) { ScoreBatch(state, std::span(ManyHands()).first(kHands)); }
+BENCHMARK(BM_Rank7Random4K_Batch);
 
 // Every one of the 133,784,560 seven-card hands, scored by the batch form and by the reference:
 // the run fails on the first hand where they differ. A check, timed only to say what it cost.

@@ -1,7 +1,9 @@
 // Writes the score tables of cards/CardScoreTables.h as a C++ source file, every score taken from
-// the ranking checks. Run by the build; `--search` looks for a hash multiplier instead.
+// the ranking checks. Run by the build; `--weights` and `--search` find the header's rank weights
+// and hash multipliers again.
 //
 //   tamblor_card_tablegen OUT.cpp
+//   tamblor_card_tablegen --weights
 //   tamblor_card_tablegen --search seven|fewer ROW_BITS COLUMN_BITS
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace {
 using namespace cards::score;
 
 struct Combination {
-  std::uint64_t rankKey = 0;  // base-5 count digits
+  std::uint32_t rankKey = 0;  // the sum of the rank weights
   int score = 0;
 };
 
@@ -30,17 +32,17 @@ struct Combination {
 // of a combination take the suits in turn, so no suit holds five and no flush can arise.
 std::vector<Combination> RankCombinations(bool seven) {
   std::vector<Combination> out;
-  std::array<int, kRankDigits> counts{};
+  std::array<int, kRanks> counts{};
   std::vector<std::uint8_t> cards;
   std::array<std::uint8_t, 5> used{};
   auto visit = [&](auto&& self, int rank, int left) -> void {
-    if (rank == kRankDigits) {
+    if (rank == kRanks) {
       if ((left == 0) != seven) return;
       cards.clear();
-      std::uint64_t key = 0;
+      std::uint32_t key = 0;
       int suit = 0;
-      for (int r = 0; r < kRankDigits; ++r) {
-        key += static_cast<std::uint64_t>(counts[static_cast<std::size_t>(r)]) * Power5(r);
+      for (int r = 0; r < kRanks; ++r) {
+        key += static_cast<std::uint32_t>(counts[static_cast<std::size_t>(r)]) * kRankWeights[static_cast<std::size_t>(r)];
         for (int k = 0; k < counts[static_cast<std::size_t>(r)]; ++k, ++suit) {
           cards.push_back(static_cast<std::uint8_t>((suit % 4 + 1) << 4 | (r + 2)));
         }
@@ -58,21 +60,12 @@ std::vector<Combination> RankCombinations(bool seven) {
   return out;
 }
 
-struct Hash {
-  std::uint64_t multiplier;
-  int rowBits, columnBits;
-  std::size_t Row(std::uint64_t k) const { return static_cast<std::size_t>((k * multiplier) >> (64 - rowBits)); }
-  std::uint64_t Column(std::uint64_t k) const {
-    return (k * multiplier) >> (64 - rowBits - columnBits) & ((1ull << columnBits) - 1);
-  }
-};
-
 // The combinations by row; empty when two of one row share a column.
-std::vector<std::vector<const Combination*>> Rows(const std::vector<Combination>& all, const Hash& hash) {
+std::vector<std::vector<const Combination*>> Rows(const std::vector<Combination>& all, const RankHash& hash) {
   std::vector<std::vector<const Combination*>> rows(std::size_t{1} << hash.rowBits);
   for (const Combination& c : all) rows[hash.Row(c.rankKey)].push_back(&c);
   for (auto& row : rows) {
-    std::vector<std::uint64_t> columns;
+    std::vector<std::size_t> columns;
     for (const Combination* c : row) columns.push_back(hash.Column(c->rankKey));
     std::sort(columns.begin(), columns.end());
     if (std::adjacent_find(columns.begin(), columns.end()) != columns.end()) return {};
@@ -81,7 +74,7 @@ std::vector<std::vector<const Combination*>> Rows(const std::vector<Combination>
 }
 
 // Places the rows, largest first, each at the lowest offset where its columns find free slots.
-std::vector<std::uint32_t> Place(const std::vector<std::vector<const Combination*>>& rows, const Hash& hash,
+std::vector<std::uint32_t> Place(const std::vector<std::vector<const Combination*>>& rows, const RankHash& hash,
                                  std::vector<std::int32_t>& slots) {
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -140,17 +133,51 @@ void WriteArray(std::ostream& out, const char* declaration, const T& values) {
   out << "\n};\n\n";
 }
 
+// The rank weights of the header, found again: each rank's the least, above the one before it,
+// that keeps the sums of all rank-count combinations of at most seven cards apart.
+int Weights() {
+  std::vector<std::pair<std::uint32_t, int>> sums{{0u, 0}};  // sum, cards
+  std::vector<std::uint32_t> seen;
+  std::uint32_t stamp = 0, weight = 0;
+  for (int rank = 0; rank < kRanks; ++rank) {
+    for (++weight;; ++weight) {
+      const std::size_t top = std::max_element(sums.begin(), sums.end())->first + 4 * std::size_t{weight};
+      if (seen.size() <= top) seen.resize(top + 1, 0);
+      ++stamp;
+      bool apart = true;
+      for (const auto& [sum, cards] : sums) {
+        for (int k = 0; k <= 4 && cards + k <= static_cast<int>(kMaxCards) && apart; ++k) {
+          std::uint32_t& mark = seen[sum + static_cast<std::uint32_t>(k) * weight];
+          apart = mark != stamp;
+          mark = stamp;
+        }
+        if (!apart) break;
+      }
+      if (apart) break;
+    }
+    std::vector<std::pair<std::uint32_t, int>> next;
+    for (const auto& [sum, cards] : sums) {
+      for (int k = 0; k <= 4 && cards + k <= static_cast<int>(kMaxCards); ++k) {
+        next.emplace_back(sum + static_cast<std::uint32_t>(k) * weight, cards + k);
+      }
+    }
+    sums.swap(next);
+    std::printf("%u%s", weight, rank + 1 < kRanks ? ", " : "\n");
+  }
+  return 0;
+}
+
 int Search(bool seven, int rowBits, int columnBits) {
   const std::vector<Combination> all = RankCombinations(seven);
   std::uint64_t m = 0x9E3779B97F4A7C15ull;
   for (int attempt = 0; attempt < 100000; ++attempt, m = m * 6364136223846793005ull + 1442695040888963407ull) {
-    const Hash hash{m | 1, rowBits, columnBits};
+    const RankHash hash{static_cast<std::uint32_t>(m >> 32) | 1u, rowBits, columnBits};
     const auto rows = Rows(all, hash);
     if (rows.empty()) continue;
     std::vector<std::int32_t> slots;
     Place(rows, hash, slots);
-    std::printf("multiplier 0x%016llx after %d attempts: %zu combinations in %zu slots\n",
-                static_cast<unsigned long long>(hash.multiplier), attempt + 1, all.size(), slots.size());
+    std::printf("multiplier 0x%08x after %d attempts: %zu combinations in %zu slots\n",
+                static_cast<unsigned>(hash.multiplier), attempt + 1, all.size(), slots.size());
     return 0;
   }
   std::fprintf(stderr, "no multiplier found\n");
@@ -163,13 +190,12 @@ bool MakeTables(const char* program, bool seven, const RankHash& rankHash, std::
                 std::vector<std::int32_t>& scores) {
   std::vector<std::int32_t> slots;
   const std::vector<Combination> all = RankCombinations(seven);
-  const Hash hash{rankHash.multiplier, rankHash.rowBits, rankHash.columnBits};
-  const auto rows = Rows(all, hash);
+  const auto rows = Rows(all, rankHash);
   if (rows.empty()) {
     std::fprintf(stderr, "%s: two rank combinations share a slot; search a new multiplier\n", program);
     return false;
   }
-  offsets = Place(rows, hash, slots);
+  offsets = Place(rows, rankHash, slots);
   for (std::uint32_t& offset : offsets) offset += static_cast<std::uint32_t>(scores.size());
   if (seven && *std::max_element(offsets.begin(), offsets.end()) > 0xFFFF) {
     std::fprintf(stderr, "%s: the seven-card row offsets no longer fit 16 bits\n", program);
@@ -188,11 +214,12 @@ bool MakeTables(const char* program, bool seven, const RankHash& rankHash, std::
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--weights") return Weights();
   if (argc == 5 && std::string(argv[1]) == "--search") {
     return Search(std::string(argv[2]) == "seven", std::atoi(argv[3]), std::atoi(argv[4]));
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.cpp | --search seven|fewer ROW_BITS COLUMN_BITS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.cpp | --weights | --search seven|fewer ROW_BITS COLUMN_BITS\n", argv[0]);
     return 2;
   }
   const auto flush = FlushScores();
@@ -201,6 +228,12 @@ int main(int argc, char** argv) {
   if (!MakeTables(argv[0], true, kSevenHash, sevenOffsets, scores) ||
       !MakeTables(argv[0], false, kFewerHash, fewerOffsets, scores)) {
     return 1;
+  }
+  // Any row and column lands inside the table, whatever the key: the batch reads a hand's slot
+  // before it knows whether the tables take the hand.
+  for (const auto& [offsets, hash] : {std::pair{&sevenOffsets, &kSevenHash}, std::pair{&fewerOffsets, &kFewerHash}}) {
+    const std::size_t reach = *std::max_element(offsets->begin(), offsets->end()) + (std::size_t{1} << hash->columnBits);
+    scores.resize(std::max(scores.size(), reach), 0);
   }
 
   const std::string path = argv[1];

@@ -286,17 +286,47 @@ TEST(CardScoreLookup, BothFormsEqualThePreviousLookupOnTenMillionRandomHands) {
   });
 }
 
+// The batch ranks long runs several hands at a time: hands it must refuse, each among dealt ones
+// (many of them flushes) and at every place of such a run, get the checks' score, and so do their
+// neighbours.
 TEST(CardScoreLookup, TheBatchHandsWhatTheTablesRefuseToTheChecks) {
-  const std::vector<CardData::Hand7> hands = {
-      {0x1E, 0x1E, 0x2E, 0x3E, 0x4E, 0x12, 0x13},  // a repeated code
+  std::vector<CardData::Hand7> refused = {
       {0x11, 0x22, 0x33, 0x44, 0x15, 0x26, 0x37},  // a low-ace code
       {0x0E, 0x5E, 0x6D, 0x12, 0x23, 0x34, 0x45},  // suits outside the deck
-      {0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x22, 0x33},  // a royal flush, for the tables
+      {0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x22, 0xF5},  // one beside a royal flush
   };
+  // The ten of clubs twice beside the other three tens, at every two places: five tens, which
+  // no rank count of real cards holds (and no room for a flush, which takes another way).
+  for (std::size_t first = 0; first < 7; ++first) {
+    for (std::size_t second = first + 1; second < 7; ++second) {
+      const std::array<std::uint8_t, 5> rest = {0x2A, 0x3A, 0x4A, 0x1E, 0x22};
+      CardData::Hand7 twice{};
+      for (std::size_t place = 0, next = 0; place < twice.size(); ++place) {
+        twice[place] = place == first || place == second ? 0x1A : rest[next++];
+      }
+      refused.push_back(twice);
+    }
+  }
+  std::mt19937 random(31);
+  std::vector<CardData::Hand7> hands;
+  auto deal = [&](std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const Codes codes = Deal(random, 7, k % 2 == 0);
+      hands.emplace_back();
+      std::copy(codes.begin(), codes.end(), hands.back().begin());
+    }
+  };
+  for (std::size_t k = 0; k < refused.size(); ++k) {
+    deal(3 + k % 5);
+    hands.push_back(refused[k]);
+  }
+  deal(3);
+
   std::vector<int> scores(hands.size());
   CardData::GetScores(hands, scores);
   for (std::size_t i = 0; i < hands.size(); ++i) {
-    EXPECT_EQ(scores[i], CheckedScore(Codes(hands[i].begin(), hands[i].end()))) << i;
+    const Codes codes(hands[i].begin(), hands[i].end());
+    ASSERT_EQ(scores[i], CheckedScore(codes)) << i << ": " << cardtest::Texts(codes);
   }
   std::vector<int> short_(hands.size() - 1);
   EXPECT_THROW(CardData::GetScores(hands, short_), std::invalid_argument);
