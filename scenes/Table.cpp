@@ -202,6 +202,12 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   view.m_Avata = &avatar;
   view.m_AvataBack = &back;
   view.m_AvataCover = &cover;
+  // The seconds left, over the ring's edge on the side away from the seat's cards.
+  Image& badge = Decor(seat, "TimerSeconds", art::names::kDot, {at.cards.x > 0 ? -kTimerBadgeX : kTimerBadgeX, kTimerBadgeY},
+                       kTimerBadge, Color::Hex(0x0b1f16, 0.92f));
+  timer.m_SecondsText = &Label(badge.object(), "Text", "", {0, 0}, kTimerBadge, {34, true, kCream});
+  timer.m_SecondsBadge = &badge;
+  badge.object().SetActive(false);
 
   // Name and chips on a plate under the avatar.
   SceneObject& plate = Decor(seat, "Plate", tn::kSeatFrame, {0, kPlateY}, kPlate, kPlateColor, true).object();
@@ -636,6 +642,7 @@ void BuildOptions(SceneObject& canvas, TableOptions& options) {
   options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, kOptionRowY[0]}, kOptionRow);
   options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, kOptionRowY[1]}, kOptionRow);
   options.m_ConfirmAllinToggle = &AddToggle(window, "ConfirmAllinToggle", "ALL IN-ийг асууж батлах", {0, kOptionRowY[2]}, kOptionRow);
+  BuildKeepDaysRow(window, options, {0, kKeepDaysRowY});
   SceneObject& close = GoldButton(window, "OptionsClose", "Хаах", {0, kOptionRowY[3]}, {360, 110}, 46);
   Wire(close, options, &TableOptions::OnClick_Close);
   DialogKeys(window, nullptr, &close);
@@ -686,6 +693,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
     players.m_Players.emplace_back(&BuildSeat(seats, i, kSeats[static_cast<size_t>(i)], refs, freeSeats));
   }
   BuildTop(canvas, play, options);
+  BuildTableInfo(canvas, play);  // under the banners and every window
   BuildBanners(canvas, play);
   BuildPreview(canvas, play);
   BuildBetting(canvas, play);

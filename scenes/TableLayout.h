@@ -37,6 +37,8 @@ inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
 // Inside every seat.
 inline constexpr float kAvatar = 150;      // the picture; ring and frame around it
 inline constexpr float kTurnRing = 196;
+inline constexpr Vec2 kTimerBadge{64, 64};  // the seconds left, on the ring
+inline constexpr float kTimerBadgeX = 92, kTimerBadgeY = -20;
 inline constexpr Vec2 kPlate{230, 96};     // name and chips under the avatar
 inline constexpr float kPlateY = -112;
 inline constexpr Vec2 kSeatCard{70, 98};   // others' hand cards
@@ -127,10 +129,11 @@ inline constexpr Vec2 kPreviewCard{300, 420};
 inline constexpr float kPreviewGap = 340;
 
 // The options window.
-inline constexpr Vec2 kOptionsWindow{820, 680};
+inline constexpr Vec2 kOptionsWindow{820, 800};
 inline constexpr Vec2 kOptionRow{660, 90};
 inline constexpr float kChipStackRise = 140;  // chips fly in from this far above a pile
-inline constexpr std::array<float, 4> kOptionRowY = {170, 60, -50, -230};  // three toggles, then close
+inline constexpr std::array<float, 4> kOptionRowY = {230, 120, 10, -270};  // three toggles, then close
+inline constexpr float kKeepDaysRowY = -130;  // the hand files' days, between the toggles and close
 inline constexpr Vec2 kAllinConfirm{700, 420};
 inline constexpr Vec2 kAllinConfirmAt{0, 80};
 

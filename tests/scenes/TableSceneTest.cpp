@@ -710,3 +710,40 @@ TEST_F(TableTurn, AHandLogOpenedAgainDuringTheTurnStaysAndKeepsTheKeys) {
   Steps(10);
   EXPECT_TRUE(requests->Actions().empty());
 }
+
+// Coming in during a hand: the stakes are on the table, the hand's dealer and blinds are marked
+// though their entries went by before he came, and a line says he waits; his first hand ends it.
+TEST_F(TableTurn, AJoinDuringAHandShowsTheStakesTheHandsMarksAndThatHeWaits) {
+  const std::string info = "Canvas/TableInfo/";
+  ASSERT_FALSE(Shown(info + "Stakes")) << "no stakes before the blinds are known";
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  players->m_MyPlayerIdx = 9;
+  tabletest::Snap joined = MyTurn();
+  joined.Set("bettinguseridx", "1").Set("button", "3").Set("sbidx", "7").Set("sb", "50000").Set("bbidx", "1").Set("bb", "100000");
+  joined.seats[2]->state = "ReadyUser";
+  joined.seats[2]->hand = "";
+  joined.History(7, {"call/3/100000", "call/7/50000"});
+  Apply(joined);
+  Apply(joined);
+  Steps(2);
+  EXPECT_TRUE(Shown(info + "Stakes"));
+  EXPECT_EQ(TextOf(info + "Stakes/StakesText"), "50K/100K");
+  EXPECT_TRUE(Shown(info + "WaitingForNextHand"));
+  EXPECT_EQ(TextOf(info + "WaitingForNextHand/Text"), scenes::TableInfo::kWaitingText);
+  auto icons = [&](int user) { return players->GetExistPlayerFromIdx(user)->m_UserSeat->m_UserBlindIcon.get(); };
+  EXPECT_TRUE(icons(3)->m_DL->activeSelf()) << "the button";
+  EXPECT_TRUE(icons(7)->m_SB->activeSelf());
+  EXPECT_TRUE(icons(1)->m_BB->activeSelf());
+  EXPECT_FALSE(icons(9)->m_DL->activeSelf() || icons(9)->m_SB->activeSelf() || icons(9)->m_BB->activeSelf());
+
+  tabletest::Snap dealtIn = joined;
+  dealtIn.seats[2]->state = "Betting";
+  dealtIn.seats[2]->hand = "SA/H10";
+  dealtIn.Set("sb", "100000").Set("bb", "200000");
+  dealtIn.History(0, {"start/0/0"});
+  Apply(dealtIn);
+  Steps(2);
+  EXPECT_FALSE(Shown(info + "WaitingForNextHand"));
+  EXPECT_EQ(TextOf(info + "Stakes/StakesText"), "100K/200K");
+}
