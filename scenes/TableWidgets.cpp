@@ -244,22 +244,27 @@ void TableInfo::LateUpdate() {
   }
   const GamePlayerInfo* self = play->PlayerSelf();
   const bool waiting = self && self->IsOccupied() && self->m_IsReadyUser;
-  if (waiting && !m_WasWaiting) MarkTheHand();
-  m_WasWaiting = waiting;
+  // Once a wait, as soon as the hand's seats are known (the first snapshot seats the table before
+  // the manager has read the hand's indexes).
+  if (!waiting) m_Marked = false;
+  else if (!m_Marked) m_Marked = MarkTheHand();
   if (engine::SceneObject* line = m_Waiting.get(); line && line->activeSelf() != waiting) line->SetActive(waiting);
 }
 
-void TableInfo::MarkTheHand() const {
+bool TableInfo::MarkTheHand() const {
   const HoldemPlayMgr* play = m_Play.get();
   const HoldemPlayerMgr* players = play ? play->PlayerMgr() : nullptr;
-  if (!players) return;
+  if (!players) return false;
   auto seatOf = [players](std::int32_t idx) -> UserSeat* {
     GamePlayerInfo* p = idx >= 0 ? players->GetExistPlayerFromIdx(idx) : nullptr;
     return p ? p->m_UserSeat.get() : nullptr;
   };
-  if (UserSeat* seat = seatOf(play->m_DealerIdx)) seat->SetActiveDLMark(true);
+  UserSeat* dealer = seatOf(play->m_DealerIdx);
+  if (!dealer) return false;
+  dealer->SetActiveDLMark(true);
   if (UserSeat* seat = seatOf(play->m_SmallBlindIdx)) seat->SetBlindIcon(1);
   if (UserSeat* seat = seatOf(play->m_BigBlindIdx)) seat->SetBlindIcon(2);
+  return true;
 }
 
 void TableInfo::RemapReferences(const engine::CloneMap& map) {

@@ -167,9 +167,10 @@ class TableInfo : public engine::Cloneable<TableInfo, engine::Behaviour> {
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  void MarkTheHand() const;
+  // The hand's dealer and blinds marked; false while the dealer's seat is not known yet.
+  bool MarkTheHand() const;
   std::uint64_t m_ShownSmall = 0, m_ShownBig = 0;
-  bool m_WasWaiting = false;
+  bool m_Marked = false;  // in this wait
 };
 
 // The stakes plate in the top bar and the waiting line over the local seat.

@@ -724,7 +724,8 @@ TEST_F(TableTurn, AJoinDuringAHandShowsTheStakesTheHandsMarksAndThatHeWaits) {
   joined.seats[2]->state = "ReadyUser";
   joined.seats[2]->hand = "";
   joined.History(7, {"call/3/100000", "call/7/50000"});
-  Apply(joined);
+  Apply(joined);  // the first seats the table, the next is read whole: polled as the table polls
+  Steps(2);
   Apply(joined);
   Steps(2);
   EXPECT_TRUE(Shown(info + "Stakes"));
