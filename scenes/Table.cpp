@@ -148,8 +148,8 @@ void AddChipStacks(Owner& owner, SceneObject& pile, SceneObject& fromParent, Vec
   }
 }
 
-SceneObject& StateMark(SceneObject& seat, std::string name, std::string text, Color color) {
-  SceneObject& mark = Decor(seat, std::move(name), art::names::kRounded, {0, kStateMarkY}, kStateMark, color, true).object();
+SceneObject& StateMark(SceneObject& seat, std::string name, std::string text, Color color, float x) {
+  SceneObject& mark = Decor(seat, std::move(name), art::names::kRounded, {x, kStateMarkY}, kStateMark, color, true).object();
   Label(mark, "Text", std::move(text), {0, 0}, {kStateMark.x - 16, kStateMark.y - 8}, {30, true, Color::White()});
   mark.SetActive(false);
   return mark;
@@ -205,7 +205,7 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   // The seconds left, over the ring's edge on the side away from the seat's cards.
   Image& badge = Decor(seat, "TimerSeconds", art::names::kDot, {at.cards.x > 0 ? -kTimerBadgeX : kTimerBadgeX, kTimerBadgeY},
                        kTimerBadge, Color::Hex(0x0b1f16, 0.92f));
-  timer.m_SecondsText = &Label(badge.object(), "Text", "", {0, 0}, kTimerBadge, {34, true, kCream});
+  timer.m_SecondsText = &Label(badge.object(), "Text", "", {0, 0}, kTimerBadge, {42, true, kCream});
   timer.m_SecondsBadge = &badge;
   badge.object().SetActive(false);
 
@@ -227,10 +227,11 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   view.m_AdminHandCard1->object().SetActive(false);
   view.m_AdminHandCard2->object().SetActive(false);
 
-  view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e));
-  view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0));
-  view.m_RaiseState = &StateMark(seat, "RaiseState", "Өсгөв", Color::Hex(0xc7861a));
-  view.m_FoldState = &StateMark(seat, "FoldState", "Хаясан", Color::Hex(0x6b6b6b));
+  const float markX = at.cards.x > 0 ? -kStateMarkShift : kStateMarkShift;  // clear of the cards
+  view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e), markX);
+  view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0), markX);
+  view.m_RaiseState = &StateMark(seat, "RaiseState", "Өсгөв", Color::Hex(0xc7861a), markX);
+  view.m_FoldState = &StateMark(seat, "FoldState", "Хаясан", Color::Hex(0x6b6b6b), markX);
 
   Image& allin = Decor(seat, "AllinMark", art::names::kRounded, {0, -52}, {150, 46}, Color::Hex(0xc0262e), true);
   Label(allin.object(), "Text", "ALL IN", {0, 0}, {140, 40}, {30, true, Color::White()});
