@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
+#include "ui/TransformMoney.h"
 
 void JackpotMoney::SetJackpotMoney(std::uint64_t money) {
   if (m_RollSeconds <= 0 || !m_HasShown) {
@@ -82,4 +84,15 @@ void JackpotMoney::Paint(std::uint64_t money) {
 
 void JackpotMoney::RemapReferences(const engine::CloneMap& map) {
   for (auto& img : m_NumberImgs) img = map.Map(img);
+}
+
+std::optional<std::string> MoneyEventExplanation(std::uint64_t win, std::uint64_t stake, std::uint64_t percent) {
+  if (percent == 0 || win <= stake) return std::nullopt;
+  const std::uint64_t paid = win - stake;
+  // paid * 100 / percent to the nearest chip, in two parts so that nothing overflows.
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  if (percent > kMax / 200 || paid / percent > kMax / 100 - 1) return std::nullopt;
+  const std::uint64_t before = paid / percent * 100 + (paid % percent * 100 + percent / 2) / percent;
+  return TransformMoney::GroupedNumber(before) + " x " + std::to_string(percent) + "%\n= " +
+         TransformMoney::GroupedNumber(paid);
 }

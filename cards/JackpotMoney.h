@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,3 +45,10 @@ class JackpotMoney : public engine::Cloneable<JackpotMoney, engine::Behaviour> {
   float m_RollTime = 0, m_RestLeft = 0;
   bool m_HasShown = false, m_Rolling = false;
 };
+
+// The money event's banner at the result, one multiplication whose figures agree: the winner's
+// gain before the event (his win less his own stake, divided by the event's factor, to the
+// nearest chip), times the percentage, is the gain he was paid. Whole amounts, grouped: the
+// thousands shorthand would truncate the two sides differently. None when the figures cannot
+// make one (no percentage, a win not above the stake).
+std::optional<std::string> MoneyEventExplanation(std::uint64_t win, std::uint64_t stake, std::uint64_t percent);

@@ -10,6 +10,9 @@ using engine::Vec2;
 
 inline constexpr Vec2 kButtonAt{425, 785};  // in the table's top bar
 inline constexpr Vec2 kButton{200, 80};
+// The strip saying the log is away for the player's turn: under the jackpot, above the seats.
+inline constexpr Vec2 kAsideAt{0, 770};
+inline constexpr Vec2 kAside{560, 64};
 
 inline constexpr Vec2 kWindowAt{0, 10};
 inline constexpr Vec2 kWindow{1010, 1700};

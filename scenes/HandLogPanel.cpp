@@ -21,6 +21,7 @@
 #include "scenes/Menu.h"
 #include "table/HandLogExport.h"
 #include "table/HandLogFile.h"
+#include "table/HoldemPlayMgr.h"
 #include "table/THLogic.h"
 #include "ui/TransformMoney.h"
 
@@ -149,6 +150,10 @@ void Segment(SceneObject& parent, const std::string& name, Vec2 a, Vec2 b, const
 }  // namespace
 
 void HandLogPanel::OnClick_Open() {
+  if (m_Aside) {  // back as it was, the player's own choice even during his turn
+    ComeBack();
+    return;
+  }
   if (SceneObject* panel = m_Panel.get()) panel->SetActive(true);
   m_ShownHand.reset();
   m_Picked.reset();
@@ -159,6 +164,36 @@ void HandLogPanel::OnClick_Open() {
 
 void HandLogPanel::OnClick_Close() {
   if (SceneObject* panel = m_Panel.get()) panel->SetActive(false);
+}
+
+void HandLogPanel::FollowTurn() {
+  const HoldemPlayMgr* play = m_Play.get();
+  const bool turn = play && play->CanAct();
+  // Only a turn that begins puts the log away: opened again during the turn, it stays.
+  if (turn && !m_WasTurn && !m_Aside) {
+    const HandReplay* replay = m_Replay.get();
+    if (IsOpen() || (replay && replay->IsOpen())) StepAside();
+  }
+  if (!turn && m_Aside) ComeBack();
+  m_WasTurn = turn;
+}
+
+void HandLogPanel::StepAside() {
+  HandReplay* replay = m_Replay.get();
+  m_ReplayAside = replay && replay->IsOpen();
+  if (m_ReplayAside && replay->m_View) replay->m_View->SetActive(false);  // keeps its place and its clock
+  if (SceneObject* panel = m_Panel.get()) panel->SetActive(false);
+  m_Aside = true;
+  if (SceneObject* strip = m_AsideStrip.get()) strip->SetActive(m_Aside);
+}
+
+void HandLogPanel::ComeBack() {
+  m_Aside = false;
+  if (SceneObject* strip = m_AsideStrip.get()) strip->SetActive(false);
+  if (SceneObject* panel = m_Panel.get()) panel->SetActive(true);
+  if (HandReplay* replay = m_Replay.get(); replay && m_ReplayAside && replay->m_View) replay->m_View->SetActive(true);
+  m_ReplayAside = false;
+  m_Dirty = true;  // hands may have ended meanwhile
 }
 
 void HandLogPanel::OnClick_Back() {
@@ -252,6 +287,7 @@ bool HandLogPanel::OnKey(engine::Key key, engine::KeyMods mods) {
 bool HandLogPanel::FourColour() const { return m_CardMgr && m_CardMgr->IsFourColour(); }
 
 void HandLogPanel::LateUpdate() {
+  FollowTurn();
   if (!IsOpen()) return;
   const THLogic* logic = m_Logic.get();
   const std::uint64_t revision = logic ? logic->m_HandLog.Revision() : 0;
@@ -429,6 +465,8 @@ void HandLogPanel::RemapReferences(const engine::CloneMap& map) {
   m_GraphBtn = map.Map(m_GraphBtn);
   m_ExportBtn = map.Map(m_ExportBtn);
   m_ReplayBtn = map.Map(m_ReplayBtn);
+  m_Play = map.Map(m_Play);
+  m_AsideStrip = map.Map(m_AsideStrip);
 }
 
 namespace {
@@ -449,6 +487,8 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
   HandLogPanel& panel = holder.AddComponent<HandLogPanel>();
   panel.m_Logic = &logic;
   panel.m_CardMgr = &cards;
+  // The table manager sits with the scene's other scripts.
+  if (SceneObject* scripts = canvas.Find("Scripts")) panel.m_Play = scripts->GetComponent<HoldemPlayMgr>();
 
   SceneObject& window = Dialog(holder, "HandLogPanel", "Гарын түүх", L::kWindowAt, L::kWindow);
   DialogServedBy(window, panel);
@@ -484,6 +524,12 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
   plot.type = engine::Image::Type::Sliced;
 
   Wire(PillButton(top, "HandLogBtn", "Түүх (H)", L::kButtonAt, L::kButton, 30), panel, &HandLogPanel::OnClick_Open);
+  // While the turn has put the log away: a strip under the top bar, clear of the seats; a tap
+  // (or H) brings the log back at once.
+  SceneObject& strip = Wire(PillButton(holder, "HandLogAside", "Түүх: ээлжийн дараа буцна (H)", L::kAsideAt, L::kAside, 28),
+                            panel, &HandLogPanel::OnClick_Open);
+  strip.SetActive(false);
+  panel.m_AsideStrip = &strip;
   panel.m_Replay = &BuildHandReplay(holder, cards);
   // Over the log while it plays: the replay's controls take the pointer, the log's keys drive it.
   panel.m_Replay->object().AddComponent<engine::Modal>().AddKeys(panel);

@@ -5,6 +5,10 @@
 // button in the top bar and H open it; H, Escape and "Хаах" close it. While it is open it keeps
 // the table's other keys, so reading cannot fold a hand by accident.
 //
+// When the player's turn comes the log (and a replay over it) steps aside, so the betting
+// controls and the turn timer show; a strip at the top says it will come back, and it does, as
+// it was, once he has acted or the turn has passed. Opened again during the turn, it stays.
+//
 // With the hand files' folder known, "График" shows the running result over the day's hands (or
 // over every kept day) drawn from the files; a point picked opens that hand's course. "Экспорт"
 // writes the day's hands in the trackers' text format next to the day files and names the file.
@@ -26,6 +30,7 @@ class ScrollView;
 class Text;
 }  // namespace engine
 class CardMgr;
+class HoldemPlayMgr;
 class THLogic;
 
 namespace scenes {
@@ -47,6 +52,8 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   std::string m_HandsDir;                        // the day files; empty: the graph shows this table's hands
   engine::Ref<HandReplay> m_Replay;              // plays the shown hand again
   engine::Ref<engine::SceneObject> m_GraphBtn, m_ExportBtn, m_ReplayBtn;
+  engine::Ref<HoldemPlayMgr> m_Play;             // says whether the player may act
+  engine::Ref<engine::SceneObject> m_AsideStrip; // shown while the log waits for the turn to end
 
   void OnClick_Open();
   void OnClick_Close();
@@ -60,6 +67,8 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   // Shows the whole course of the hand with that id, if the log still holds it.
   void ShowHand(std::uint64_t id);
   bool IsOpen() const;
+  // Put away for the player's turn, coming back when it ends.
+  bool SteppedAside() const { return m_Aside; }
   // The hand whose course is shown; none while the list is.
   std::optional<std::uint64_t> ShownHand() const { return m_ShownHand; }
   // A hand read from the files (picked on the graph), shown as a course.
@@ -77,6 +86,9 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   void DrawGraph();
   bool FourColour() const;
   const table::HandRecord* ShownRecord() const;
+  void FollowTurn();
+  void StepAside();
+  void ComeBack();
 
   View m_View = View::List;
   bool m_GraphAllDays = false;
@@ -85,6 +97,8 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   std::uint64_t m_DrawnRevision = 0;
   bool m_DrawnFourColour = false;
   bool m_Dirty = true;
+  bool m_WasTurn = false;
+  bool m_Aside = false, m_ReplayAside = false;  // what was open when the turn put it away
 };
 
 // Builds the panel on the canvas (over what is already there) and its button in the top bar.

@@ -198,6 +198,13 @@ void HandReplay::Apply(const table::HandEvent& e) {
       Fly(L::kPotAt, Place(i, m_Hand.seats.size()).at);
       SetSeat(i);
       break;
+    case Kind::Jackpot:  // from the jackpot, not the pot
+      collect();
+      if (!seated) break;
+      m_Chips[i] += e.money;
+      Fly(L::kJackpotAt, Place(i, m_Hand.seats.size()).at);
+      SetSeat(i);
+      break;
     default: break;
   }
   if (engine::Text* pot = TextAt(m_Table.get(), "Pot")) pot->SetText("Пот " + TransformMoney::GroupedNumber(m_Pot));

@@ -40,6 +40,7 @@ inline constexpr Vec2 kBoardCard{110, 154};
 inline constexpr float kBoardGap = 122;
 inline constexpr Vec2 kPotAt{0, -80};
 inline constexpr Vec2 kPot{360, 56};
+inline constexpr Vec2 kJackpotAt{0, 700};  // a jackpot's chips come from the top, not the pot
 
 inline constexpr Vec2 kCaptionAt{0, 830};
 inline constexpr Vec2 kCaption{1000, 70};

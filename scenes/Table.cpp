@@ -170,8 +170,8 @@ void AddChipStacks(Owner& owner, SceneObject& pile, SceneObject& fromParent, Vec
   }
 }
 
-SceneObject& StateMark(SceneObject& seat, std::string name, std::string text, Color color) {
-  SceneObject& mark = Decor(seat, std::move(name), art::names::kRounded, {0, kStateMarkY}, kStateMark, color, true).object();
+SceneObject& StateMark(SceneObject& seat, std::string name, std::string text, Color color, float x) {
+  SceneObject& mark = Decor(seat, std::move(name), art::names::kRounded, {x, kStateMarkY}, kStateMark, color, true).object();
   Label(mark, "Text", std::move(text), {0, 0}, {kStateMark.x - 16, kStateMark.y - 8}, {30, true, Color::White()});
   mark.SetActive(false);
   return mark;
@@ -224,6 +224,12 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   view.m_Avata = &avatar;
   view.m_AvataBack = &back;
   view.m_AvataCover = &cover;
+  // The seconds left, over the ring's edge on the side away from the seat's cards.
+  Image& badge = Decor(seat, "TimerSeconds", art::names::kDot, {at.cards.x > 0 ? -kTimerBadgeX : kTimerBadgeX, kTimerBadgeY},
+                       kTimerBadge, Color::Hex(0x0b1f16, 0.92f));
+  timer.m_SecondsText = &Label(badge.object(), "Text", "", {0, 0}, kTimerBadge, {42, true, kCream});
+  timer.m_SecondsBadge = &badge;
+  badge.object().SetActive(false);
 
   // Name and chips on a plate under the avatar.
   SceneObject& plate = Decor(seat, "Plate", tn::kSeatFrame, {0, kPlateY}, kPlate, kPlateColor, true).object();
@@ -243,10 +249,11 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   view.m_AdminHandCard2 = admin[1];
   for (CardObject* card : admin) card->object().SetActive(false);
 
-  view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e));
-  view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0));
-  view.m_RaiseState = &StateMark(seat, "RaiseState", "Өсгөв", Color::Hex(0xc7861a));
-  view.m_FoldState = &StateMark(seat, "FoldState", "Хаясан", Color::Hex(0x6b6b6b));
+  const float markX = at.cards.x > 0 ? -kStateMarkShift : kStateMarkShift;  // clear of the cards
+  view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e), markX);
+  view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0), markX);
+  view.m_RaiseState = &StateMark(seat, "RaiseState", "Өсгөв", Color::Hex(0xc7861a), markX);
+  view.m_FoldState = &StateMark(seat, "FoldState", "Хаясан", Color::Hex(0x6b6b6b), markX);
 
   Image& allin = Decor(seat, "AllinMark", art::names::kRounded, {0, -52}, {150, 46}, Color::Hex(0xc0262e), true);
   Label(allin.object(), "Text", "ALL IN", {0, 0}, {140, 40}, {30, true, Color::White()});
@@ -665,6 +672,7 @@ void BuildOptions(SceneObject& canvas, TableOptions& options) {
   options.m_FourColourToggle = &AddToggle(window, "FourColourToggle", "Дөрвөн өнгийн хөзөр", {0, kOptionRowY[0]}, kOptionRow);
   options.m_SoundToggle = &AddToggle(window, "SoundToggle", "Дуу (M)", {0, kOptionRowY[1]}, kOptionRow);
   options.m_ConfirmAllinToggle = &AddToggle(window, "ConfirmAllinToggle", "ALL IN-ийг асууж батлах", {0, kOptionRowY[2]}, kOptionRow);
+  BuildKeepDaysRow(window, options, {0, kKeepDaysRowY});
   SceneObject& close = GoldButton(window, "OptionsClose", "Хаах", {0, kOptionRowY[3]}, {360, 110}, 46);
   Wire(close, options, &TableOptions::OnClick_Close);
   DialogKeys(window, nullptr, &close);
@@ -723,6 +731,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
     players.m_Players.emplace_back(&BuildSeat(seats, i, kSeats[static_cast<size_t>(i)], refs, freeSeats));
   }
   BuildTop(canvas, play, options);
+  BuildTableInfo(canvas, play);  // under the banners and every window
   BuildBanners(canvas, play);
   BuildPreview(canvas, peel, play);
   BuildBetting(canvas, betting, play);

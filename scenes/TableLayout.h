@@ -25,18 +25,20 @@ struct SeatLayout {
 inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
     {{0, -560}, {0, 195}, {175, 0}, {-150, 70}, true},
     {{-400, -480}, {160, 150}, {105, 50}, {150, -10}},
-    {{-405, -200}, {215, 60}, {105, 50}, {110, 75}},
+    {{-405, -200}, {215, 0}, {105, 50}, {190, 75}},
     {{-405, 330}, {215, -20}, {105, 50}, {110, 75}},
     {{-200, 600}, {40, -195}, {105, 50}, {150, -55}},
     {{200, 600}, {-40, -195}, {-105, 50}, {-150, -55}},
     {{405, 330}, {-215, -20}, {-105, 50}, {-110, 75}},
-    {{405, -200}, {-215, 60}, {-105, 50}, {-110, 75}},
+    {{405, -200}, {-215, 0}, {-105, 50}, {-190, 75}},
     {{400, -480}, {-160, 150}, {-105, 50}, {-150, -10}},
 }};
 
 // Inside every seat.
 inline constexpr float kAvatar = 150;      // the picture; ring and frame around it
 inline constexpr float kTurnRing = 196;
+inline constexpr Vec2 kTimerBadge{76, 76};  // the seconds left, on the ring
+inline constexpr float kTimerBadgeX = 92, kTimerBadgeY = -20;
 inline constexpr Vec2 kPlate{230, 96};     // name and chips under the avatar
 inline constexpr float kPlateY = -112;
 inline constexpr Vec2 kSeatCard{70, 98};   // others' hand cards
@@ -45,7 +47,8 @@ inline constexpr float kCardGap = 0.62f;   // second card offset, in card widths
 inline constexpr float kSeatCardTilt = 6;  // others' cards fan out by this many degrees
 inline constexpr Vec2 kAdminCard{49, 68.6f};       // the observer's view of a seat's cards
 inline constexpr float kAdminCardsBelow = 0.8f;    // ... under the hand cards, in card heights
-inline constexpr Vec2 kStateMark{170, 50};
+inline constexpr Vec2 kStateMark{150, 50};
+inline constexpr float kStateMarkShift = 30;  // away from the seat's cards
 inline constexpr float kStateMarkY = 92;
 inline constexpr Vec2 kMark{54, 54};       // dealer / blind discs
 inline constexpr Vec2 kChip{40, 40};
@@ -134,10 +137,11 @@ inline constexpr Vec2 kPreviewCard{300, 420};
 inline constexpr float kPreviewGap = 340;
 
 // The options window.
-inline constexpr Vec2 kOptionsWindow{820, 680};
+inline constexpr Vec2 kOptionsWindow{820, 800};
 inline constexpr Vec2 kOptionRow{660, 90};
 inline constexpr float kChipStackRise = 140;  // chips fly in from this far above a pile
-inline constexpr std::array<float, 4> kOptionRowY = {170, 60, -50, -230};  // three toggles, then close
+inline constexpr std::array<float, 4> kOptionRowY = {205, 105, 5, -275};  // three toggles, then close
+inline constexpr float kKeepDaysRowY = -130;  // the hand files' days, between the toggles and close
 inline constexpr Vec2 kAllinConfirm{700, 420};
 inline constexpr Vec2 kAllinConfirmAt{0, 80};
 

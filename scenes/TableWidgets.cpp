@@ -12,10 +12,19 @@
 #include "engine/components/Layout.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Selectable.h"
+#include "art/Art.h"
+#include "scenes/Menu.h"
+#include "scenes/TableWidgetsLayout.h"
+#include "table/HoldemPlayerMgr.h"
+#include "table/UserSeat.h"
+#include "ui/TransformMoney.h"
 #include "table/GamePlayerInfo.h"
+#include "table/HandLogFile.h"
 #include "ui/SoundMgr.h"
 
 namespace scenes {
+
+namespace L = table_widgets_layout;
 
 void TableOptions::Start() {
   if (SoundMgr* sound = m_SoundMgr.get()) {
@@ -26,6 +35,7 @@ void TableOptions::Start() {
   SetFourColour(Stored(kFourColourKey, false));
   SetSound(Stored(kSoundKey, true));
   SetConfirmAllin(Stored(kConfirmAllinKey, true));
+  ShowKeepDays();
   if (engine::Toggle* t = m_ConfirmAllinToggle.get()) {
     t->onValueChanged.AddListener([ref = engine::Ref<TableOptions>(this)](bool on) {
       if (TableOptions* self = ref.get()) self->SetConfirmAllin(on);
@@ -57,6 +67,7 @@ void TableOptions::RemapReferences(const engine::CloneMap& map) {
   m_ConfirmAllinToggle = map.Map(m_ConfirmAllinToggle);
   m_Play = map.Map(m_Play);
   m_Panel = map.Map(m_Panel);
+  for (KeepDaysChoice& choice : m_KeepDaysChoices) choice.plate = map.Map(choice.plate);
 }
 
 void TableOptions::OnClick_Open() {
@@ -87,6 +98,50 @@ void TableOptions::SetSound(bool on) {
   }
   if (engine::Toggle* t = m_SoundToggle.get()) t->SetIsOnWithoutNotify(on);
   Store(kSoundKey, on);
+}
+
+int TableOptions::KeepDays() const {
+  return table::HandLogFiles::KeepDays(engine::Engine::Current().settings()).value_or(0);
+}
+
+void TableOptions::SetKeepDays(int days) {
+  engine::Settings& settings = engine::Engine::Current().settings();
+  const std::string text = std::to_string(std::max(days, 0));
+  if (settings.GetString(table::HandLogFiles::kKeepDaysKey) != text) settings.SetString(table::HandLogFiles::kKeepDaysKey, text);
+  ShowKeepDays();
+}
+
+// The stored choice lit; a number of days set some other way lights none and stays as it is.
+void TableOptions::ShowKeepDays() {
+  const int days = KeepDays();
+  for (const KeepDaysChoice& choice : m_KeepDaysChoices) {
+    if (engine::Image* plate = choice.plate.get()) plate->color = choice.days == days ? menu::kGold : menu::kPill;
+    if (engine::Text* text = choice.plate ? choice.plate->object().GetComponentInChildren<engine::Text>() : nullptr)
+      text->color = choice.days == days ? menu::kInk : menu::kCream;
+  }
+}
+
+void BuildKeepDaysRow(engine::SceneObject& window, TableOptions& options, engine::Vec2 at) {
+  using engine::Vec2;
+  const Vec2 kRow = L::kKeepDaysRow, kChoice = L::kKeepDaysChoice;
+  engine::SceneObject& row = AddObject(window, "KeepDaysRow", at, kRow);
+  menu::Label(row, "Caption", "Гарын файл хадгалах:", {0, L::kKeepDaysCaptionY}, {kRow.x, 44},
+              {28, true, menu::kCream, engine::TextAnchor::MiddleLeft});
+  const struct {
+    int days;
+    const char* text;
+  } choices[] = {{0, "бүгд"}, {30, "30"}, {90, "90"}, {365, "365"}};
+  float x = -kRow.x / 2 + kChoice.x / 2;
+  for (const auto& c : choices) {
+    engine::Image& plate = menu::AddSliced(row, "KeepDays" + std::to_string(c.days), art::names::kRounded, {x, L::kKeepDaysChoiceY}, kChoice, menu::kPill);
+    menu::Label(plate.object(), "Text", c.text, {0, 0}, kChoice - Vec2{12, 8}, {28, true, menu::kCream});
+    plate.object().AddComponent<engine::Button>().onClick.AddListener([ref = engine::Ref<TableOptions>(&options), days = c.days] {
+      if (TableOptions* o = ref.get()) o->SetKeepDays(days);
+    });
+    options.m_KeepDaysChoices.push_back({c.days, &plate});
+    x += L::kKeepDaysChoiceGap;
+  }
+  menu::Label(row, "Days", "хоног", {x - kChoice.x / 2 + 60, L::kKeepDaysChoiceY}, {120, 44}, {28, false, menu::kSoft, engine::TextAnchor::MiddleLeft});
 }
 
 bool TableOptions::Stored(const std::string& key, bool fallback) const {
@@ -175,6 +230,67 @@ void FreeSeats::RemapReferences(const engine::CloneMap& map) {
     seat.free = map.Map(seat.free);
     seat.plate = map.Map(seat.plate);
   }
+}
+
+void TableInfo::LateUpdate() {
+  HoldemPlayMgr* play = m_Play.get();
+  if (!play) return;
+  if (play->m_SmallBlindMoney != m_ShownSmall || play->m_BigBlindMoney != m_ShownBig) {
+    m_ShownSmall = play->m_SmallBlindMoney;
+    m_ShownBig = play->m_BigBlindMoney;
+    if (engine::Text* stakes = m_Stakes.get())
+      stakes->SetText(TransformMoney::MoneyTransform(m_ShownSmall) + "/" + TransformMoney::MoneyTransform(m_ShownBig));
+    if (engine::SceneObject* plate = m_StakesPlate.get()) plate->SetActive(m_ShownBig > 0);
+  }
+  const GamePlayerInfo* self = play->PlayerSelf();
+  const bool waiting = self && self->IsOccupied() && self->m_IsReadyUser;
+  // Once a wait, as soon as the hand's seats are known (the first snapshot seats the table before
+  // the manager has read the hand's indexes).
+  if (!waiting) m_Marked = false;
+  else if (!m_Marked) m_Marked = MarkTheHand();
+  if (engine::SceneObject* line = m_Waiting.get(); line && line->activeSelf() != waiting) line->SetActive(waiting);
+}
+
+bool TableInfo::MarkTheHand() const {
+  const HoldemPlayMgr* play = m_Play.get();
+  const HoldemPlayerMgr* players = play ? play->PlayerMgr() : nullptr;
+  if (!players) return false;
+  auto seatOf = [players](std::int32_t idx) -> UserSeat* {
+    GamePlayerInfo* p = idx >= 0 ? players->GetExistPlayerFromIdx(idx) : nullptr;
+    return p ? p->m_UserSeat.get() : nullptr;
+  };
+  UserSeat* dealer = seatOf(play->m_DealerIdx);
+  if (!dealer) return false;
+  dealer->SetActiveDLMark(true);
+  if (UserSeat* seat = seatOf(play->m_SmallBlindIdx)) seat->SetBlindIcon(1);
+  if (UserSeat* seat = seatOf(play->m_BigBlindIdx)) seat->SetBlindIcon(2);
+  return true;
+}
+
+void TableInfo::RemapReferences(const engine::CloneMap& map) {
+  m_Play = map.Map(m_Play);
+  m_Stakes = map.Map(m_Stakes);
+  m_StakesPlate = map.Map(m_StakesPlate);
+  m_Waiting = map.Map(m_Waiting);
+}
+
+void BuildTableInfo(engine::SceneObject& canvas, HoldemPlayMgr& play) {
+  engine::SceneObject& holder = AddObject(canvas, "TableInfo", {0, 0}, {0, 0});
+  TableInfo& info = holder.AddComponent<TableInfo>();
+  info.m_Play = &play;
+  engine::Image& plate = menu::AddSliced(holder, "Stakes", art::names::kRounded, L::kStakesAt, L::kStakes,
+                                         engine::Color::Hex(0x0b1f16, 0.86f));
+  plate.raycastTarget = false;
+  menu::Label(plate.object(), "Caption", "Хаалт", {0, 20}, {L::kStakes.x - 20, 30}, {24, false, menu::kSoft});
+  info.m_Stakes = &menu::Label(plate.object(), "StakesText", "", {0, -14}, {L::kStakes.x - 20, 40}, {32, true, menu::kGold});
+  plate.object().SetActive(false);
+  info.m_StakesPlate = &plate.object();
+  engine::Image& waiting = menu::AddSliced(holder, "WaitingForNextHand", art::names::kRounded, L::kWaitingAt, L::kWaiting,
+                                           engine::Color::Hex(0x0b1f16, 0.9f));
+  waiting.raycastTarget = false;
+  menu::Label(waiting.object(), "Text", TableInfo::kWaitingText, {0, 0}, L::kWaiting - engine::Vec2{24, 10}, {30, true, menu::kCream});
+  waiting.object().SetActive(false);
+  info.m_Waiting = &waiting.object();
 }
 
 bool PreviewDragArea::BlocksPointer() const {

@@ -1,22 +1,28 @@
 #pragma once
 // The table scene's own small behaviours: the options (four-colour deck, sound on or off, kept in
-// the settings and switched with M anywhere at the table), the bet slider's window, which the bet
+// the settings and switched with M anywhere at the table; how many days of hand files to keep),
+// the bet slider's window, which the bet
 // button opens and which closes again whenever the betting panel goes away, and the look of a
 // free seat.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/services/AudioOut.h"
 
 namespace engine {
 class Animator;
+class Button;
 class CanvasGroup;
+class Image;
 class SceneObject;
+class Text;
 class Toggle;
 }  // namespace engine
 class CardMgr;
@@ -54,6 +60,13 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   engine::Ref<engine::Toggle> m_FourColourToggle, m_SoundToggle, m_ConfirmAllinToggle;
   engine::Ref<HoldemPlayMgr> m_Play;  // asks before an all in unless turned off
   engine::Ref<engine::SceneObject> m_Panel;
+  // The hand files' days to keep, one button a choice (0: all); the chosen one is lit. Files
+  // past the days go when the table next opens.
+  struct KeepDaysChoice {
+    int days = 0;
+    engine::Ref<engine::Image> plate;
+  };
+  std::vector<KeepDaysChoice> m_KeepDaysChoices;
 
   void Start() override;
   bool OnKey(engine::Key key, engine::KeyMods mods) override;
@@ -64,14 +77,22 @@ class TableOptions : public engine::Cloneable<TableOptions, engine::Behaviour>, 
   void SetFourColour(bool on);
   void SetSound(bool on);
   void SetConfirmAllin(bool on);
+  void SetKeepDays(int days);
+  // As stored: 0 when every file is kept.
+  int KeepDays() const;
   bool SoundOn() const { return !m_Audio || !m_Audio->muted; }
 
  private:
   bool Stored(const std::string& key, bool fallback) const;
   void Store(const std::string& key, bool value);
+  void ShowKeepDays();
 
   std::shared_ptr<MutableAudio> m_Audio;
 };
+
+// The options' row for the hand files: its caption and the choices all / 30 / 90 / 365 days,
+// centred at `at` of the options window.
+void BuildKeepDaysRow(engine::SceneObject& window, TableOptions& options, engine::Vec2 at);
 
 // On the betting panel: the slider window inside it is closed whenever the panel is hidden, so
 // that a new turn starts with the action buttons only.
@@ -128,6 +149,32 @@ class BannerAnimation : public engine::Cloneable<BannerAnimation, engine::Behavi
   float m_Level = 0;  // 0 away .. 1 fully shown
   float m_Time = 0;   // since it was last raised
 };
+
+// What the table says of itself: its stakes, from the latest snapshot's blinds; and for a player
+// who sits out the hand under way (he came in during it) a line saying he waits for the next one,
+// with the dealer button and the blinds of that hand marked, which he never saw being set. The
+// next hand's own marks replace them.
+class TableInfo : public engine::Cloneable<TableInfo, engine::Behaviour> {
+ public:
+  static inline const std::string kWaitingText = "Дараагийн гарыг хүлээж байна…";
+
+  engine::Ref<HoldemPlayMgr> m_Play;
+  engine::Ref<engine::Text> m_Stakes;
+  engine::Ref<engine::SceneObject> m_StakesPlate;  // hidden until blinds are known
+  engine::Ref<engine::SceneObject> m_Waiting;
+
+  void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  // The hand's dealer and blinds marked; false while the dealer's seat is not known yet.
+  bool MarkTheHand() const;
+  std::uint64_t m_ShownSmall = 0, m_ShownBig = 0;
+  bool m_Marked = false;  // in this wait
+};
+
+// The stakes plate in the top bar and the waiting line over the local seat.
+void BuildTableInfo(engine::SceneObject& canvas, HoldemPlayMgr& play);
 
 // A free seat shows a dim "free" disc in place of its plate, so it does not read as a broken one.
 // One behaviour looks after every seat.

@@ -261,7 +261,8 @@ void HandLog::Apply(const GameData::GameHistoryData& entry, const GameData& data
 void HandLog::Push(HandEvent event) {
   std::vector<HandEvent>& events = m_Hands.front().events;
   // The result's lines come after the limit too: at most two per seat and one return.
-  if (events.size() < kMaxEvents || event.kind == Kind::Show || event.kind == Kind::Win || event.kind == Kind::Returned) {
+  if (events.size() < kMaxEvents || event.kind == Kind::Show || event.kind == Kind::Win || event.kind == Kind::Returned ||
+      event.kind == Kind::Jackpot) {
     events.push_back(std::move(event));
   } else if (events.back().kind == Kind::Missing && events.back().count > 0) {
     ++events.back().count;
@@ -349,6 +350,9 @@ void HandLog::Finish(const GameData::GameHistoryData& entry, const GameData& dat
     HandEvent win{Kind::Win, seat.userIdx, seat.collected};
     win.text = seat.handName;
     Push(std::move(win));
+  }
+  for (const HandSeat& seat : hand.seats) {
+    if (seat.jackpot > 0) Push({Kind::Jackpot, seat.userIdx, seat.jackpot});
   }
   hand.finished = true;
   if (m_OnFinished) m_OnFinished(hand);

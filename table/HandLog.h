@@ -59,6 +59,7 @@ struct HandEvent {
     Returned,              // user, money: the uncalled part of a bet, given back
     Show,                  // user, cards, text (hand name): hole cards seen at the showdown
     Win,                   // user, money, text (hand name): collected from the pots
+    Jackpot,               // user, money: paid from the jackpot, beside the pots
   };
   Kind kind = Kind::Start;
   std::int32_t userIdx = -1;

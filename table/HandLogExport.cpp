@@ -109,6 +109,9 @@ class ActionReader {
           return HandEvent{Kind::Returned, who, *money};
       }
     }
+    if (const auto tail = After(rest, " JACKPOT хожив ")) {
+      if (const auto money = Digits(*tail)) return HandEvent{Kind::Jackpot, who, *money};
+    }
     constexpr std::string_view kHandName = " · ";
     if (const auto tail = After(rest, " харуулав: ")) {
       const std::string_view cards = tail->substr(0, tail->find(kHandName));
@@ -290,6 +293,7 @@ std::optional<HandRecord> RecordOfEntry(const HandFileEntry& entry, std::string&
         if (s.userIdx == event->userIdx) seat = &s;
       }
       if (event->kind == Kind::Win) seat->won += event->money;
+      if (event->kind == Kind::Jackpot) seat->jackpot += event->money;
       if (event->kind == Kind::Show && event->cards.size() == 2) seat->holeCards = {event->cards[0], event->cards[1]};
       if (event->kind == Kind::Show) seat->handName = event->text;
       if (event->kind == Kind::Win) seat->handName = event->text;

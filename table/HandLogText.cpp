@@ -65,6 +65,7 @@ TextLine EventLine(const HandRecord& hand, const HandEvent& e, MoneyStyle style)
     case Kind::Returned: line.Add(who + ": дагаагүй " + Money(e.money, style) + " буцав"); break;
     case Kind::Show: line.Add(who + " харуулав: ").Cards(e.cards).Add(WithHand(e.text)); break;
     case Kind::Win: line.Add(who + " хожив " + Money(e.money, style) + WithHand(e.text)); break;
+    case Kind::Jackpot: line.Add(who + " JACKPOT хожив " + Money(e.money, style)); break;
   }
   return line.Done();
 }

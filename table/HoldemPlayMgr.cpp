@@ -290,23 +290,13 @@ void HoldemPlayMgr::ResultHand(const Snapshot& gameData) {
 void HoldemPlayMgr::MoneyEventResult(const Snapshot& gameData) {
   const table::SnapshotSeat* winner = gameData.RankZero();
   if (!winner || !winner->winMoney || !winner->totalBet) return;
-  const std::uint64_t win = *winner->winMoney;
-  const std::uint64_t stake = *winner->totalBet;
-  const std::uint64_t percent = m_MoneyEventMoney;
-  // The banner reads as one multiplication: the stake plus the gain before the event's factor,
-  // times the factor, is the win. Without a factor, or with a win below the stake, it cannot.
-  if (percent == 0 || win < stake) {
-    engine::Log::Debug("Money Event - no explanation for a win of " + std::to_string(win) + " on a stake of " +
-                       std::to_string(stake) + " at " + std::to_string(percent) + "%");
+  const auto text = MoneyEventExplanation(*winner->winMoney, *winner->totalBet, m_MoneyEventMoney);
+  if (!text) {
+    engine::Log::Debug("Money Event - no explanation for a win of " + std::to_string(*winner->winMoney) + " on a stake of " +
+                       std::to_string(*winner->totalBet) + " at " + std::to_string(m_MoneyEventMoney) + "%");
     return;
   }
-  // Single precision, as the banner has always reckoned it.
-  const float gain = static_cast<float>(win - stake) / (static_cast<float>(percent) / 100.0f);
-  const float limit = static_cast<float>(std::numeric_limits<std::uint64_t>::max() - stake);
-  const std::uint64_t base = stake + (gain >= limit ? std::numeric_limits<std::uint64_t>::max() - stake
-                                                    : static_cast<std::uint64_t>(gain));
-  SetText(m_MoneyEventName, TransformMoney::MoneyTransform(base, false) + " x " + std::to_string(percent) + "%\n= " +
-                                TransformMoney::MoneyTransform(win, false));
+  SetText(m_MoneyEventName, *text);
   table::PlaySound(SoundFXType::EventSound);
   if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", true);
   StartRoutine(MoneyEventAniDelay(kMoneyEventBannerSeconds), "MoneyEventAniDelay");

@@ -334,6 +334,80 @@ TEST_F(BettingTimerTest, RingColourFollowsTheTimeLeftWhenAsked) {
   EXPECT_NEAR(ring->color.g, (timer->m_LowColour.g + timer->m_FullColour.g) / 2, 1e-4);
 }
 
+// The seconds come from how fast the part left falls on the engine clock; they count down between
+// reports, warn in the last five, and a later turn starts from the length already measured.
+TEST_F(BettingTimerTest, TheSecondsLeftAreMeasuredCountDownAndWarnInTheLastFive) {
+  engine::Image& badge = ring->object().AddChild("Seconds").AddComponent<engine::Image>();
+  engine::Text& seconds = badge.object().AddChild("Text").AddComponent<engine::Text>();
+  timer->m_SecondsText = &seconds;
+  timer->m_SecondsBadge = &badge;
+  timer->m_ColourByTime = true;
+  // A 15 s turn reported every 0.3 s, as the table polls.
+  auto report = [&](double elapsed) { timer->SetTimerPer(static_cast<float>(1.0 - elapsed / 15.0)); };
+  timer->SetTimerPer(0);
+  report(0);
+  EXPECT_FALSE(badge.object().activeSelf()) << "no figure before the length is known";
+  EXPECT_FALSE(timer->SecondsLeft());
+  double t = 0;
+  while (t < 1.2) {
+    engine.Step(0.3);
+    t += 0.3;
+    report(t);
+  }
+  ASSERT_TRUE(timer->SecondsLeft());
+  EXPECT_NEAR(*timer->SecondsLeft(), 15 - 1.2, 0.01);
+  EXPECT_TRUE(badge.object().activeSelf());
+  EXPECT_EQ(seconds.text, "14");
+  EXPECT_EQ(badge.color, timer->m_BadgeColour);
+  // Between reports the figure runs on the clock; a late report changes nothing.
+  for (int i = 0; i < 10; ++i) engine.Step(0.1);
+  EXPECT_EQ(seconds.text, "13");
+  t += 1.0;
+  report(t);
+  EXPECT_NEAR(*timer->SecondsLeft(), 15 - 2.2, 0.01);
+
+  const struct {
+    double at;
+    const char* shown;
+    bool warning;
+  } cases[] = {{9.5, "6", false}, {10.0, "5", true}, {12.6, "3", true}, {14.9, "1", true}, {15.0, "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    while (t + 1e-9 < c.at) {
+      engine.Step(0.1);
+      t += 0.1;
+      report(t);
+    }
+    engine.Step(0.0);
+    EXPECT_EQ(seconds.text, c.shown);
+    EXPECT_EQ(timer->Warning(), c.warning);
+    EXPECT_EQ(badge.color, c.warning ? timer->m_WarnColour : timer->m_BadgeColour);
+    if (c.warning) EXPECT_EQ(ring->color, timer->m_LowColour);
+  }
+  // The warning beats: the badge grows and shrinks within half a second.
+  float least = 10, most = 0;
+  for (int i = 0; i < 10; ++i) {
+    engine.Step(0.05);
+    least = std::min(least, badge.object().localScale().x);
+    most = std::max(most, badge.object().localScale().x);
+  }
+  EXPECT_GT(most - least, 0.1f);
+
+  timer->SetTimerPer(0);
+  EXPECT_FALSE(timer->SecondsLeft());
+  EXPECT_FALSE(ring->object().activeSelf()) << "the badge goes with the ring";
+  // The next turn, even one that comes without the ring hidden first, shows its seconds at once.
+  timer->SetTimerPer(1.0f);
+  engine.Step(0.0);
+  EXPECT_EQ(seconds.text, "15");
+  EXPECT_EQ(badge.object().localScale().x, 1.0f);
+  engine.Step(3.0);
+  timer->SetTimerPer(0.8f);
+  timer->SetTimerPer(1.0f);
+  engine.Step(0.0);
+  EXPECT_EQ(seconds.text, "15");
+}
+
 TEST(MoveValueTest, StepsTowardTheTargetWithoutPassingIt) {
   EXPECT_FLOAT_EQ(UtilFunc::MoveValue(0.2f, 0.5f, 0.1f), 0.3f);
   EXPECT_FLOAT_EQ(UtilFunc::MoveValue(0.45f, 0.5f, 0.1f), 0.5f);

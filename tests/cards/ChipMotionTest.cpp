@@ -327,6 +327,29 @@ TEST_F(JackpotTest, ARollShowsAFewFiguresASecondLandsOnTimeThenRests) {
   EXPECT_FALSE(jackpot->Moving());
 }
 
+// The banner's two sides agree: the gain before the event times the percentage is the gain paid.
+TEST(MoneyEventExplanation, TheGainBeforeTimesThePercentageIsTheGainPaid) {
+  const struct {
+    std::uint64_t win, stake, percent;
+    const char* text;  // "" for none
+  } cases[] = {
+      {4'000'000, 1'500'000, 200, "1,250,000 x 200%\n= 2,500,000"},  // read once as "2,750K x 200% = 4,000K"
+      {2'500, 1'000, 200, "750 x 200%\n= 1,500"},
+      {5'000, 2'000, 150, "2,000 x 150%\n= 3,000"},
+      {1'000'001, 1, 300, "333,333 x 300%\n= 1,000,000"},
+      {1'000'002, 0, 300, "333,334 x 300%\n= 1,000,002"},  // to the nearest chip
+      {18'000'000'000'000'000'000u, 0, 150, "12,000,000,000,000,000,000 x 150%\n= 18,000,000,000,000,000,000"},
+      {2'500, 1'000, 0, ""},      // no percentage
+      {1'000, 1'000, 200, ""},    // nothing gained
+      {900, 1'000, 200, ""},      // a win below the stake
+      {1'000'000, 0, 1, "100,000,000 x 1%\n= 1,000,000"},
+  };
+  for (const auto& c : cases) {
+    const auto text = MoneyEventExplanation(c.win, c.stake, c.percent);
+    EXPECT_EQ(text.value_or(""), c.text) << c.win << " on " << c.stake << " at " << c.percent;
+  }
+}
+
 TEST_F(TableFixture, BlindIconsShowAndHideByType) {
   UserBlindIcon* icon = nullptr;
   Build([&](engine::SceneObject& root) {

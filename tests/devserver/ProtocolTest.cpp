@@ -727,6 +727,44 @@ TEST_F(ProtocolTest, WithoutAHoldADroppedPlayerLeavesAtOnce) {
   EXPECT_EQ(h.Service().MutableTableOfRoom(1)->SeatOf(alice), std::nullopt);
 }
 
+// A creator sits with his whole wallet and nothing else moves: until the first hand is dealt
+// (the start delay after the bots sat down) his stack is his wallet, and afterwards every chip he
+// has is on the table or back in his wallet, however hands he never acted in went.
+TEST_F(ProtocolTest, CreatingARoomCostsTheCreatorNothingAndEveryChipStaysAccountedFor) {
+  ServiceConfig config = TestConfig();
+  config.botsPerTable = 3;
+  config.eventPermille = 1000;  // the house pays each hand's event bonus: it must not come from him
+  Harness h(store, config);
+  const UserId alice = h.Join(1, "alice1");
+  const Money total = h.Service().Room().TotalMoney();
+  auto created = h.Reply(1, "createroom", {{"roomname", "Mine"}, {"blindtype", "3"}});  // 500,000/1,000,000
+  ASSERT_EQ(Value(created, "result"), "success");
+  const int room = std::stoi(Value(created, "idx"));
+  Table& table = *h.Service().MutableTableOfRoom(room);
+  EXPECT_EQ(table.ChipsOf(alice), 50'000'000);
+  EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, 0);
+  EXPECT_EQ(h.Service().Room().TotalMoney(), total);
+
+  // The table opens a second after the reply: no hand yet, his plate reads his wallet.
+  h.Advance(std::chrono::seconds(1));
+  auto first = h.Reply(1, "gamedata", {{"idx", std::to_string(room)}})->GetNode("gamedata");
+  EXPECT_EQ(table.HandsPlayed(), 0);
+  for (int i = 0; i < Table::kSeats; ++i) {
+    auto seat = first->GetNode("seat" + std::to_string(i));
+    if (seat && seat->GetNodeValue("idx") == std::to_string(alice)) EXPECT_EQ(Value(seat, "money"), "50000000");
+  }
+  // Hands he never acts in (each turn of his times out): what he lost is what the others won.
+  while (table.HandsPlayed() < 4) {
+    h.Advance(std::chrono::milliseconds(500));
+    ASSERT_EQ(h.Service().Room().TotalMoney(), total);
+  }
+  const Money chips = table.ChipsOf(alice);
+  EXPECT_LE(chips, 50'000'000);
+  EXPECT_EQ(h.Ask(1, "roomout"), "success");
+  EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, chips);
+  EXPECT_EQ(h.Service().Room().TotalMoney(), total);
+}
+
 TEST_F(ProtocolTest, RoomsKeepTheirNumbersAcrossARestart) {
   {
     Harness h(store);

@@ -44,7 +44,7 @@ speed=${TAMBLOR_E2E_SPEED:-4}
 [ "$mode" = peel ] && speed=${TAMBLOR_E2E_SPEED:-1}
 proxy=${TAMBLOR_E2E_PROXY:-}
 # A turn of 2 s at speed 4 is shorter than a slow link's round trips and polls.
-start_server --bots 3 --seed 7 --speed "$speed" --turn-seconds "$([ -n "$proxy" ] && echo 16 || echo 8)"
+start_server --bots "${TAMBLOR_E2E_BOTS:-3}" --seed 7 --speed "$speed" --turn-seconds "$([ -n "$proxy" ] && echo 16 || echo 8)"
 [ -n "$proxy" ] && start_proxy --delay 300 --jitter 100 --seed 5
 
 data="$work/client"

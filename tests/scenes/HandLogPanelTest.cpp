@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/components/Graphic.h"
 #include "scenes/HandLogPanel.h"
+#include "scenes/Menu.h"
 #include "scenes/Scenes.h"
 #include "tests/scenes/SceneLookups.h"
 #include "scenes/Table.h"
@@ -171,6 +172,51 @@ TEST_F(HandLogPanelScene, OldDaysGoOnlyWhenThePlayerChoseHowManyToKeep) {
   engine.reset();
   Open("365");
   EXPECT_FALSE(fs::exists(dir + "/2001-01-01.txt"));
+}
+
+// The options choose the days to keep (all by default); the choice is kept in the settings and
+// the next table removes what is older. A number set some other way lights no choice and stays.
+TEST_F(HandLogPanelScene, TheOptionsChooseTheDaysOfHandFilesToKeep) {
+  const std::string row = "Canvas/OptionsPanel/Window/KeepDaysRow/";
+  auto lit = [&] {
+    std::string on;
+    for (const char* days : {"0", "30", "90", "365"}) {
+      if (Find(row + "KeepDays" + days)->GetComponent<engine::Image>()->color == scenes::menu::kGold) on += days;
+    }
+    return on;
+  };
+  auto stored = [&] { return engine->settings().GetString(table::HandLogFiles::kKeepDaysKey).value_or("absent"); };
+  fs::create_directories(dir);
+  const std::int64_t now = std::time(nullptr);
+  const std::string old = dir + "/" + table::HandLogFiles::FileName(now - 40 * 86400);
+  const std::string recent = dir + "/" + table::HandLogFiles::FileName(now - 10 * 86400);
+  std::ofstream(old) << "x\n";
+  std::ofstream(recent) << "x\n";
+
+  Open();
+  Tap("Canvas/Top/Options");
+  EXPECT_EQ(TextOf(row + "Caption"), "Гарын файл хадгалах:");
+  EXPECT_EQ(lit(), "0") << "every file kept until the player chooses";
+  EXPECT_EQ(stored(), "absent");
+  Tap(row + "KeepDays90");
+  EXPECT_EQ(lit(), "90");
+  EXPECT_EQ(stored(), "90");
+  Tap(row + "KeepDays0");
+  EXPECT_EQ(stored(), "0");
+  Tap(row + "KeepDays30");
+  EXPECT_EQ(lit(), "30");
+  EXPECT_TRUE(fs::exists(old)) << "nothing goes while the player is choosing";
+
+  const std::string chosen = stored();
+  engine.reset();
+  Open(chosen);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(recent));
+
+  engine.reset();
+  Open("60");
+  EXPECT_EQ(lit(), "");
+  EXPECT_EQ(stored(), "60");
 }
 
 // A hand replayed from its course: one step every 1.2 s on the engine clock, its chips moving

@@ -382,6 +382,13 @@ class TableTurn : public TableScene {
     Apply(hand);
     Steps(40);
   }
+  // A hand under way (its start and blinds in the history) whose turn is that user's.
+  tabletest::Snap MyTurnOf(int user) {
+    tabletest::Snap snap = MyTurn();
+    snap.Set("bettinguseridx", std::to_string(user));
+    snap.History(0, {"start/0/0", "blind/7/100000"});
+    return snap;
+  }
   tabletest::Snap NobodysTurn() {
     tabletest::Snap snap = MyTurn();
     snap.Set("bettinguseridx", "-1");
@@ -685,4 +692,113 @@ TEST_F(TableTurn, TheWinnersPileStacksItsChipsAsItLeaves) {
     }
   }
   EXPECT_EQ(stacks.size(), 4u) << "four stacks side by side";
+}
+
+// Reading the log while the turn comes: the log steps aside so the controls and the timer show,
+// and comes back as it was when the turn is over, whichever way it ends.
+TEST_F(TableTurn, TheHandLogStepsAsideForTheTurnAndComesBackAsItWas) {
+  const std::string log = "Canvas/HandLog/HandLogPanel";
+  const std::string course = log + "/Window/Course";
+  const std::string strip = "Canvas/HandLog/HandLogAside";
+  const std::string replay = "Canvas/HandLog/Replay";
+  const struct {
+    const char* name;
+    bool replaying;
+    std::function<void()> endTurn;
+    std::vector<tabletest::Sent> wire;
+  } cases[] = {
+      {"folded by key", false, [&] { Key(Key::F); }, {{"fold", 0}}},
+      {"called by the button", false, [&] { Click("Canvas/BettingBtns/CallBtn"); }, {{"call", 0}}},
+      {"the turn passes to another", false, [&] { Apply(MyTurnOf(3)); }, {}},
+      {"a replay was playing", true, [&] { Key(Key::F); }, {{"fold", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    requests->sent.clear();
+    SitDown();
+    Apply(MyTurnOf(3));
+    Steps(2);
+    Key(Key::H);
+    engine->input().Tap(*Find(log + "/Window/List/Content/Item0/Plate"));
+    Steps(2);
+    ASSERT_TRUE(Shown(course));
+    if (c.replaying) {
+      engine->input().Tap(*Find(log + "/Window/HandLogReplay"));
+      Steps(2);
+      ASSERT_TRUE(Shown(replay));
+    }
+
+    Apply(MyTurnOf(9));
+    Steps(2);
+    EXPECT_FALSE(Shown(log));
+    EXPECT_FALSE(Shown(replay));
+    EXPECT_TRUE(Shown(strip));
+    EXPECT_TRUE(Shown("Canvas/BettingBtns/FoldBtn"));
+    EXPECT_TRUE(Shown("Canvas/Seats/Seat0/BettingTimer"));
+
+    c.endTurn();
+    Steps(10);
+    EXPECT_EQ(requests->Actions(), c.wire);
+    EXPECT_TRUE(Shown(course)) << "back on the hand he was reading";
+    EXPECT_EQ(Shown(replay), c.replaying);
+    EXPECT_FALSE(Shown(strip));
+  }
+}
+
+TEST_F(TableTurn, AHandLogOpenedAgainDuringTheTurnStaysAndKeepsTheKeys) {
+  SitDown();
+  Apply(MyTurnOf(3));
+  Steps(2);
+  Key(Key::H);
+  Apply(MyTurnOf(9));
+  Steps(2);
+  ASSERT_FALSE(Shown("Canvas/HandLog/HandLogPanel"));
+  Key(Key::H);  // he wants to read on
+  EXPECT_TRUE(Shown("Canvas/HandLog/HandLogPanel"));
+  EXPECT_FALSE(Shown("Canvas/HandLog/HandLogAside"));
+  Apply(MyTurnOf(9));
+  Steps(2);
+  EXPECT_TRUE(Shown("Canvas/HandLog/HandLogPanel")) << "the same turn polled again";
+  Key(Key::F);
+  Steps(10);
+  EXPECT_TRUE(requests->Actions().empty());
+}
+
+// Coming in during a hand: the stakes are on the table, the hand's dealer and blinds are marked
+// though their entries went by before he came, and a line says he waits; his first hand ends it.
+TEST_F(TableTurn, AJoinDuringAHandShowsTheStakesTheHandsMarksAndThatHeWaits) {
+  const std::string info = "Canvas/TableInfo/";
+  ASSERT_FALSE(Shown(info + "Stakes")) << "no stakes before the blinds are known";
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  players->m_MyPlayerIdx = 9;
+  tabletest::Snap joined = MyTurn();
+  joined.Set("bettinguseridx", "1").Set("button", "3").Set("sbidx", "7").Set("sb", "50000").Set("bbidx", "1").Set("bb", "100000");
+  joined.seats[2]->state = "ReadyUser";
+  joined.seats[2]->hand = "";
+  joined.History(7, {"call/3/100000", "call/7/50000"});
+  Apply(joined);  // the first seats the table, the next is read whole: polled as the table polls
+  Steps(2);
+  Apply(joined);
+  Steps(2);
+  EXPECT_TRUE(Shown(info + "Stakes"));
+  EXPECT_EQ(TextOf(info + "Stakes/StakesText"), "50K/100K");
+  EXPECT_TRUE(Shown(info + "WaitingForNextHand"));
+  EXPECT_EQ(TextOf(info + "WaitingForNextHand/Text"), scenes::TableInfo::kWaitingText);
+  auto icons = [&](int user) { return players->GetExistPlayerFromIdx(user)->m_UserSeat->m_UserBlindIcon.get(); };
+  EXPECT_TRUE(icons(3)->m_DL->activeSelf()) << "the button";
+  EXPECT_TRUE(icons(7)->m_SB->activeSelf());
+  EXPECT_TRUE(icons(1)->m_BB->activeSelf());
+  EXPECT_FALSE(icons(9)->m_DL->activeSelf() || icons(9)->m_SB->activeSelf() || icons(9)->m_BB->activeSelf());
+
+  tabletest::Snap dealtIn = joined;
+  dealtIn.seats[2]->state = "Betting";
+  dealtIn.seats[2]->hand = "SA/H10";
+  dealtIn.Set("sb", "100000").Set("bb", "200000");
+  dealtIn.History(0, {"start/0/0"});
+  Apply(dealtIn);
+  Steps(2);
+  EXPECT_FALSE(Shown(info + "WaitingForNextHand"));
+  EXPECT_EQ(TextOf(info + "Stakes/StakesText"), "100K/200K");
 }

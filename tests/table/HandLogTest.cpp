@@ -581,3 +581,37 @@ TEST(HandLogExport, RaisesAllInsReturnsAndFoldsAreWrittenAsTrackersReadThem) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
   }
 }
+
+// A jackpot paid at the result is a line of the course, counts in the player's result, comes
+// back from the day file as it went in and leaves the export as it was (the pots hold no jackpot).
+TEST(HandLogExport, AJackpotPaidAtTheResultIsInTheCourseTheFileAndTheResult) {
+  ScriptedTable t;
+  t.snap.Set("button", std::to_string(kBold));
+  t.snap.Set("jackpotcou", "1").Set("jackpotu0", "<idx>" + std::to_string(kMe) + "</idx><money>250000</money>");
+  Feed feed;
+  PlayToTheShowdown(t, feed);
+  const HandRecord& played = feed.Hand();
+  const auto course = Course(played);
+  ASSERT_GE(course.size(), 2u);
+  EXPECT_EQ(course[course.size() - 2], "Toroo JACKPOT хожив 250,000");
+  EXPECT_EQ(played.MyNet(), 700 + 250000);
+  EXPECT_EQ(Kinds(played).back(), Kind::Jackpot);
+
+  std::istringstream file(table::HandBlock(played));
+  const auto entries = table::ReadHandFile(file, [](int, const std::string& why) { FAIL() << why; });
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].net, 700 + 250000);
+  std::string why;
+  const auto read = table::RecordOfEntry(entries[0], why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(Course(*read), course);
+  EXPECT_EQ(read->MyNet(), played.MyNet());
+  ASSERT_EQ(table::NotExportable(*read), std::nullopt);
+
+  // The export is the hand without a jackpot, line for line.
+  ScriptedTable plain;
+  plain.snap.Set("button", std::to_string(kBold));
+  Feed plainFeed;
+  PlayToTheShowdown(plain, plainFeed);
+  EXPECT_EQ(table::ExportHand(*read, 42), table::ExportHand(plainFeed.Hand(), 42));
+}

@@ -59,8 +59,9 @@ TEST_F(Result, TheMoneyEventExplainsTheWinAsOneMultiplicationWhenItCan) {
     const char* win;
     const char* text;  // "" when there is no explanation
   } cases[] = {
-      {"200", "1000", "2500", "1K x 200%\n= 2K"},
-      {"150", "2000", "5000", "4K x 150%\n= 5K"},
+      {"200", "1000", "2500", "750 x 200%\n= 1,500"},
+      {"150", "2000", "5000", "2,000 x 150%\n= 3,000"},
+      {"200", "1500000", "4000000", "1,250,000 x 200%\n= 2,500,000"},
       {"0", "1000", "2500", ""},    // no factor
       {"200", "1000", "900", ""},   // a win below the stake
   };
