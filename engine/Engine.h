@@ -70,6 +70,12 @@ class Engine {
   WebViews& webViews() { return *m_Services.webViews; }
   Services& services() { return m_Services; }
 
+  // The layout the scenes are laid out in, and the size of its canvas. Set it through
+  // engine::SwitchLayout (engine/components/Layout.h), which lays out the loaded scenes again.
+  LayoutKind layout() const { return m_Layout; }
+  Vec2 canvasSize() const;
+  void SetLayoutKind(LayoutKind kind) { m_Layout = kind; }
+
   // Destroys the object (with its children) or the component at the end of this frame.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
@@ -89,6 +95,7 @@ class Engine {
   float m_DeltaTime = 0;
   size_t m_LastActiveCount = 0;  // size of the last walk, to reserve the next one
   bool m_Paused = false;
+  LayoutKind m_Layout = LayoutKind::Tall;
   bool m_InFrame = false;
   RoutineScheduler m_Routines;
   SpriteLibrary m_Sprites;
