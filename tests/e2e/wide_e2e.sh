@@ -14,9 +14,12 @@ shots=${TAMBLOR_E2E_SHOTS:-}
 source "$scripts/e2e_lib.sh"
 unset DBUS_SESSION_BUS_ADDRESS  # nothing of this run goes into the session's secret service
 
-# --- the picture is of the layout in force
-"$client" --headless --layout wide --data-dir "$work/still" --frames 3 --screenshot "$work/intro.png" \
-  >"$work/still.out" 2>&1 || fail "a wide screenshot of the start screen"
+# --- the picture is of the layout in force (the start screen, before any server answers)
+mkdir -p "${shots:-$work/shots}"
+printf 'wait 0.4\nscreenshot %s/intro.png 960x540\nquit\n' "${shots:-$work/shots}" >"$work/still.txt"
+"$client" --headless --layout wide --data-dir "$work/still" --address-page "http://127.0.0.1:9/servers.txt" \
+  --script "$work/still.txt" --screenshot "$work/intro.png" >"$work/still.out" 2>&1 ||
+  fail "a wide screenshot of the start screen"
 size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/intro.png")
 [ "$size" = 1920x1080 ] || fail "the wide start screen's picture is $size"
 echo "ok: --layout wide --screenshot writes the 1920 x 1080 canvas"
