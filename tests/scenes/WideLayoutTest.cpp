@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "account/LoginSession.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
-#include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/components/Graphic.h"
 #include "engine/components/Layout.h"
@@ -22,9 +20,9 @@
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "tests/scenes/SceneLookups.h"
+#include "tests/scenes/TestPlayer.h"
 
 using namespace engine;
-using WebSockClient::PlayerInfo;
 
 namespace {
 
@@ -37,19 +35,8 @@ const char* NameOf(LayoutKind kind) { return kind == LayoutKind::Wide ? "wide" :
 // Each screen in an engine of its own: a screen's start-up may ask for another scene later, and
 // that request must not land on the next screen looked at.
 struct WideLayout : ::testing::Test {
-  void SetUp() override {
-    PlayerInfo::ZeroSet();
-    LoginSession::Instance().Init();
-    LoginSession::Instance().m_LoginID = "abc";
-    PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
-    PlayerInfo::Player->UserIdx = 7;
-    PlayerInfo::Player->Money = 50'000'000;
-  }
-  void TearDown() override {
-    WebSockClient::GameClient::Instance().ClearRecvData();
-    PlayerInfo::ZeroSet();
-    LoginSession::Instance().Init();
-  }
+  void SetUp() override { scenetest::SignInTestPlayer(); }
+  void TearDown() override { scenetest::SignOutTestPlayer(); }
   void Open(const char* scene, LayoutKind kind) {
     own.reset();
     own = std::make_unique<Engine>();
