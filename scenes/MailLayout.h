@@ -48,7 +48,9 @@ inline constexpr Place kGiftsClose{{0, -340}, {420, 130}};
 // --- the landscape canvas: each dialog centred, the tall ones shrunk whole to its height
 // The channel screen shows a new letter's pop-up; the room list has the inbox, the reader and the
 // received gifts.
-inline void WideChannel(engine::LayoutRules& rules) { dialog_layout::FitDialog(rules, "MessageRecvPanel", kPopup.size.y); }
+inline void WideChannel(engine::LayoutRules& rules) {
+  dialog_layout::FitDialog(rules, "MessageRecvPanel", kPopup.size.y);
+}
 
 inline void WideLobby(engine::LayoutRules& rules) {
   using dialog_layout::FitDialog;

@@ -35,8 +35,10 @@ inline engine::LayoutRules Wide() {
   const std::string form = "SignUpPanel/Window/";
   rules.push_back({"SignUpPanel/Window", Vec2{0, 0}, kSignUpWindow, std::nullopt, {}});
   rules.push_back({"SignUpPanel/Shadow", Vec2{0, -20}, kSignUpWindow + Vec2{80, 80}, std::nullopt, {}});
-  rules.push_back({form + "Title", Vec2{0, kSignUpWindow.y / 2 - 90}, Vec2{kSignUpWindow.x - 120, 80}, std::nullopt, {}});
-  rules.push_back({form + "TitleRule", Vec2{0, kSignUpWindow.y / 2 - 150}, Vec2{kSignUpWindow.x - 160, 3}, std::nullopt, {}});
+  // The dialog's title and its rule hang from the window's top edge.
+  const float top = kSignUpWindow.y / 2;
+  rules.push_back({form + "Title", Vec2{0, top - 90}, Vec2{kSignUpWindow.x - 120, 80}, std::nullopt, {}});
+  rules.push_back({form + "TitleRule", Vec2{0, top - 150}, Vec2{kSignUpWindow.x - 160, 3}, std::nullopt, {}});
   for (size_t i = 0; i < kSignUpFields.size(); ++i) {
     const float x = i < 4 ? -kSignUpColumnX : kSignUpColumnX;
     const float y = kSignUpTop - static_cast<float>(i % 4) * kSignUpStep;

@@ -176,7 +176,9 @@ void LayoutTable::Apply(LayoutKind kind) {
       Image* image = o->GetComponent<Image>();
       // The first object a rule reaches is still as its builder made it: scenes are built tall
       // and laid out at once.
-      if (!m_Built[i]) m_Built[i] = Built{o->anchoredPosition(), o->sizeDelta(), o->localScale(), image ? image->sprite : Sprite{}};
+      if (!m_Built[i]) {
+        m_Built[i] = Built{o->anchoredPosition(), o->sizeDelta(), o->localScale(), image ? image->sprite : Sprite{}};
+      }
       const Built& built = *m_Built[i];
       if (kind == LayoutKind::Tall) {
         o->SetAnchoredPosition(built.anchoredPosition);

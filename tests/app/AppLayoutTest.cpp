@@ -68,7 +68,8 @@ TEST(AppLayout, TheRememberedPlaceCountsWhileItIsOnTheScreen) {
   // below a third of the canvas.
   EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, {0, 0, 1024, 768}), (WindowPlace{332, 64, 360, 640}));
   settings.SetString("windowWidth", "12x");
-  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Wide, screen), app::FirstWindowPlace(engine::MemorySettings{}, LayoutKind::Wide, screen));
+  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Wide, screen),
+            app::FirstWindowPlace(engine::MemorySettings{}, LayoutKind::Wide, screen));
 }
 
 }  // namespace
