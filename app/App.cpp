@@ -213,20 +213,25 @@ struct Pumped {
   bool any = false;  // some event came: input, a resize, an expose
 };
 
-// Hands the window's events to the engine. Under `auto` a resize across square lays the scenes
-// out again in the other layout, keeping every object and its state.
-Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice) {
+// Lays the scenes out again when the layout to show changed (the window was resized across
+// square, or a screen without a wide table came or went), keeping every object and its state.
+void ShowLayout(engine::Engine& engine, Window* window, engine::LayoutKind wanted) {
+  const engine::LayoutKind shown = engine::ShownLayout(engine, wanted);
+  if (shown == engine.layout() && (!window || window->layout() == shown)) return;
+  if (window) window->UseLayout(shown);
+  engine::SwitchLayout(engine, shown);
+  engine::Log::Debug(std::string("Layout: ") + (shown == engine::LayoutKind::Wide ? "wide" : "tall"));
+}
+
+// Hands the window's events to the engine. A resize says which layout the window's shape wants.
+Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice, engine::LayoutKind& wanted) {
   Pumped pumped;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     pumped.any = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      const engine::LayoutKind kind = LayoutFor(choice, e.window.data1, e.window.data2);
-      if (kind != window.layout()) {
-        window.UseLayout(kind);
-        engine::SwitchLayout(engine, kind);
-        engine::Log::Debug(std::string("Layout: ") + (kind == engine::LayoutKind::Wide ? "wide" : "tall"));
-      }
+      wanted = LayoutFor(choice, e.window.data1, e.window.data2);
+      ShowLayout(engine, &window, wanted);
     }
     if (HandleEvent(e, engine, [&](float fx, float fy) { return window.FingerPosition(fx, fy); }) ==
         EventResult::Quit) {
@@ -311,14 +316,14 @@ int Run(const Options& options) {
 
   const LayoutChoice layoutChoice = ChosenLayout(options.layout, *services.settings);
   // Without a window there is no shape to go by: auto is the portrait layout.
-  engine::LayoutKind layout = LayoutFor(layoutChoice, 0, 0);
+  engine::LayoutKind wantedLayout = LayoutFor(layoutChoice, 0, 0);
   std::unique_ptr<Window> window;
   if (!options.headless) {
     window = std::make_unique<Window>();
     if (std::string error = window->Open(fonts, layoutChoice, *services.settings); !error.empty()) {
       return Fail("Cannot start: " + error);
     }
-    layout = window->layout();
+    wantedLayout = window->layout();
     // Headless runs keep the scripted web view.
     if (auto webViews = engine::MakeGtkWebViews([&window](const engine::Rect& r) { return window->CanvasToScreen(r); }))
       services.webViews = std::move(webViews);
@@ -327,7 +332,6 @@ int Run(const Options& options) {
   }
 
   engine::Engine engine(std::move(services));
-  engine::SwitchLayout(engine, layout);
   const auto artStart = Clock::now();
   art::RegisterAll(engine.sprites());
   const auto artMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - artStart).count();
@@ -335,6 +339,7 @@ int Run(const Options& options) {
                      std::to_string(artMs) + " ms");
   scenes::RegisterAll(engine.scenes(), config, dataDir);
   engine.scenes().LoadSceneNow(scenes::kStartScene);
+  ShowLayout(engine, window.get(), wantedLayout);
 
   std::unique_ptr<ScriptRunner> runner;
   if (script) {
@@ -373,7 +378,7 @@ int Run(const Options& options) {
   Clock::time_point next = last;
   while (true) {
     Pumped pumped;
-    if (window) pumped = PumpEvents(engine, *window, layoutChoice);
+    if (window) pumped = PumpEvents(engine, *window, layoutChoice, wantedLayout);
     if (!pumped.open) {
       notifyQuit();
       break;
@@ -388,6 +393,7 @@ int Run(const Options& options) {
     if (frame == 0) dt = std::chrono::duration<double>(kFramePeriod).count();
     last = now;
     engine.Step(std::clamp(dt, 0.0, kMaxDelta));
+    ShowLayout(engine, window.get(), wantedLayout);  // the step may have brought another screen
     ++frame;
     if (autoSeat) autoSeat->Tick(engine.scenes());
     if (runner) {

@@ -57,6 +57,7 @@ class Engine {
   std::uint64_t requestFrame() const { return m_InFrame ? m_Clock.frame : m_Clock.frame + 1; }
 
   SceneManager& scenes() { return m_Scenes; }
+  const SceneManager& scenes() const { return m_Scenes; }
   RoutineScheduler& routines() { return m_Routines; }
   EventSystem& input() { return m_Input; }
   SpriteLibrary& sprites() { return m_Sprites; }

@@ -202,6 +202,15 @@ LayoutTable& UseLayouts(SceneObject& root, LayoutRules wide) {
   return table;
 }
 
+LayoutKind ShownLayout(const Engine& engine, LayoutKind wanted) {
+  const Scene* active = engine.scenes().activeScene();
+  if (wanted == LayoutKind::Tall || !active) return LayoutKind::Tall;
+  for (const auto& root : active->roots()) {
+    if (root->GetComponent<LayoutTable>()) return wanted;
+  }
+  return LayoutKind::Tall;
+}
+
 bool SwitchLayout(Engine& engine, LayoutKind kind) {
   if (engine.layout() == kind) return false;
   engine.SetLayoutKind(kind);

@@ -121,4 +121,8 @@ LayoutTable& UseLayouts(SceneObject& root, LayoutRules wide);
 // Makes `kind` the layout in force and lays every loaded scene out again. Returns whether it changed.
 bool SwitchLayout(Engine& engine, LayoutKind kind);
 
+// The layout to show when `wanted` is asked for: a screen without a wide table yet is shown in
+// its portrait layout, letterboxed.
+LayoutKind ShownLayout(const Engine& engine, LayoutKind wanted);
+
 }  // namespace engine

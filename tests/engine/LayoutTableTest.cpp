@@ -102,6 +102,15 @@ TEST_F(LayoutTableTest, ACopyMadeWhileWideGoesBackToThePortraitPlace) {
   EXPECT_EQ(title.anchoredPosition(), (Vec2{0, 400}));
 }
 
+// Until a screen has its wide table it is shown in its portrait layout, whatever the window wants.
+TEST_F(LayoutTableTest, AScreenWithoutAWideTableIsShownTall) {
+  EXPECT_EQ(ShownLayout(engine, LayoutKind::Wide), LayoutKind::Wide);
+  EXPECT_EQ(ShownLayout(engine, LayoutKind::Tall), LayoutKind::Tall);
+  engine.scenes().Register("Plain", [](Scene& s) { s.CreateRoot("Canvas").Stretch(); });
+  engine.scenes().LoadSceneNow("Plain");
+  EXPECT_EQ(ShownLayout(engine, LayoutKind::Wide), LayoutKind::Tall);
+}
+
 // A scene loaded while wide is built tall and laid out wide at once.
 TEST_F(LayoutTableTest, ASceneLoadedWhileWideStartsWide) {
   SwitchLayout(engine, LayoutKind::Wide);
