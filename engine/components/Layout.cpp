@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string_view>
 
 #include "engine/Engine.h"

@@ -96,7 +96,9 @@ struct LayoutRule {
 };
 using LayoutRules = std::vector<LayoutRule>;
 
-// Sits on a scene's root and applies its wide table, or puts back what the builder made.
+// Sits on a scene's root and applies its wide table, or puts back what the builder made. One
+// object is reached by one line at most: a second would take the first one's wide place for the
+// builder's.
 class LayoutTable : public Cloneable<LayoutTable, Behaviour> {
  public:
   LayoutRules wide;

@@ -180,14 +180,23 @@ TEST_F(WideLayout, BothLayoutsHaveTheSameTree) {
   }
 }
 
-// A wide table naming an object the screen does not have is a layout that silently stopped working.
-TEST_F(WideLayout, EveryLineOfAWideTableReachesAnObject) {
+// A wide table naming an object the screen does not have is a layout that silently stopped
+// working; two lines reaching one object would lose its portrait place.
+TEST_F(WideLayout, EveryLineOfAWideTableReachesItsOwnObjects) {
   for (const char* screen : kScreens) {
     SCOPED_TRACE(screen);
     Open(screen, LayoutKind::Tall);
     const LayoutTable* table = Canvas().GetComponent<LayoutTable>();
     ASSERT_NE(table, nullptr);
-    for (const LayoutRule& rule : table->wide) EXPECT_FALSE(table->Matches(rule).empty()) << rule.path;
+    std::map<const SceneObject*, std::string> reachedBy;
+    for (const LayoutRule& rule : table->wide) {
+      const std::vector<SceneObject*> reached = table->Matches(rule);
+      EXPECT_FALSE(reached.empty()) << rule.path;
+      for (const SceneObject* o : reached) {
+        const auto [it, fresh] = reachedBy.emplace(o, rule.path);
+        EXPECT_TRUE(fresh) << o->Path() << " by " << it->second << " and " << rule.path;
+      }
+    }
   }
 }
 
