@@ -117,10 +117,14 @@ class Window {
              "without one";
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Rect usable{0, 0, 1280, 1024};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const WindowPlace screen{usable.x, usable.y, usable.w, usable.h};
-    WindowPlace place = FirstWindowPlace(settings, LayoutFor(choice, screen.width, screen.height), screen);
+    std::vector<WindowPlace> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    if (screens.empty()) screens.push_back({0, 0, 1280, 1024});
+    const WindowPlace place =
+        FirstWindowPlace(settings, LayoutFor(choice, screens.front().width, screens.front().height), screens);
     m_Kind = LayoutFor(choice, place.width, place.height);
     m_Window = SDL_CreateWindow("Tamblor", place.x, place.y, place.width, place.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

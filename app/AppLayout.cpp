@@ -60,15 +60,18 @@ WindowPlace MinimumWindow(engine::LayoutKind kind) {
   return {0, 0, static_cast<int>(canvas.x / 3), static_cast<int>(canvas.y / 3)};
 }
 
-WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKind kind, const WindowPlace& screen) {
+WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKind kind,
+                             const std::vector<WindowPlace>& screens) {
   const std::optional<int> x = ReadInt(settings, kXKey), y = ReadInt(settings, kYKey);
   const std::optional<int> w = ReadInt(settings, kWidthKey), h = ReadInt(settings, kHeightKey);
-  // A remembered place counts only while the whole window is on the screen: a monitor unplugged
+  // A remembered place counts only while the whole window is on a screen: a monitor unplugged
   // since must not open the window where nobody sees it.
-  if (x && y && w && h && *w >= 200 && *h >= 200 && *x >= screen.x && *y >= screen.y &&
-      *x + *w <= screen.x + screen.width && *y + *h <= screen.y + screen.height) {
-    return {*x, *y, *w, *h};
+  if (x && y && w && h && *w >= 200 && *h >= 200) {
+    for (const WindowPlace& s : screens) {
+      if (*x >= s.x && *y >= s.y && *x + *w <= s.x + s.width && *y + *h <= s.y + s.height) return {*x, *y, *w, *h};
+    }
   }
+  const WindowPlace screen = screens.empty() ? WindowPlace{0, 0, 1280, 1024} : screens.front();
   const engine::Vec2 canvas = Canvas(kind);
   const float aspect = canvas.x / canvas.y;
   float height = std::round(static_cast<float>(screen.height) * 0.8f);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/services/Settings.h"
@@ -33,10 +34,11 @@ struct WindowPlace {
 // The smallest window a layout stays legible in: a third of its canvas.
 WindowPlace MinimumWindow(engine::LayoutKind kind);
 
-// Where the window opens on a screen whose usable area is `screen`: the remembered place when
-// it is whole and still on that screen, else centred at about 80 % of the screen's height with
-// the aspect of `kind`, narrowed to fit the screen's width.
-WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKind kind, const WindowPlace& screen);
+// Where the window opens, given the usable areas of the screens (the first is the main one): the
+// remembered place while it lies whole on one of them, else centred on the main screen at about
+// 80 % of its height with the aspect of `kind`, narrowed to fit its width.
+WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKind kind,
+                             const std::vector<WindowPlace>& screens);
 
 // Keeps the window's place for the next start (`windowX`, `windowY`, `windowWidth`, `windowHeight`).
 void RememberWindowPlace(engine::Settings& settings, const WindowPlace& place);

@@ -47,14 +47,14 @@ TEST(AppLayout, AutoGoesByTheShapeAndAForcedChoiceDoesNot) {
 
 TEST(AppLayout, TheWindowOpensAtEightyPercentOfTheScreensHeightInTheLayoutsAspect) {
   engine::MemorySettings none;
-  const WindowPlace fullHd{0, 0, 1920, 1050};
+  const std::vector<WindowPlace> fullHd{{0, 0, 1920, 1050}};
   EXPECT_EQ(app::FirstWindowPlace(none, LayoutKind::Wide, fullHd), (WindowPlace{213, 105, 1493, 840}));
   EXPECT_EQ(app::FirstWindowPlace(none, LayoutKind::Tall, fullHd), (WindowPlace{723, 105, 473, 840}));
-  // A narrow screen: the wide window is narrowed to it, keeping the aspect.
-  const WindowPlace narrow{100, 0, 1000, 1000};
+  // A narrow main screen: the wide window is narrowed to it, keeping the aspect.
+  const std::vector<WindowPlace> narrow{{100, 0, 1000, 1000}, {1100, 0, 3000, 2000}};
   EXPECT_EQ(app::FirstWindowPlace(none, LayoutKind::Wide, narrow), (WindowPlace{125, 233, 950, 534}));
   // Never below the smallest legible window.
-  EXPECT_EQ(app::FirstWindowPlace(none, LayoutKind::Wide, {0, 0, 500, 300}).height, 360);
+  EXPECT_EQ(app::FirstWindowPlace(none, LayoutKind::Wide, {{0, 0, 500, 300}}).height, 360);
 }
 
 TEST(AppLayout, TheRememberedPlaceCountsWhileItIsOnTheScreen) {
@@ -62,11 +62,17 @@ TEST(AppLayout, TheRememberedPlaceCountsWhileItIsOnTheScreen) {
   settings.SetString("theme", "dark");  // someone else's key stays
   app::RememberWindowPlace(settings, {50, 60, 1200, 700});
   EXPECT_EQ(settings.GetString("theme"), "dark");
-  const WindowPlace screen{0, 0, 1920, 1050};
+  const std::vector<WindowPlace> screen{{0, 0, 1920, 1050}};
   EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, screen), (WindowPlace{50, 60, 1200, 700}));
+  // On the second screen, left of the main one.
+  app::RememberWindowPlace(settings, {-1500, 100, 1200, 700});
+  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, {{0, 0, 1920, 1050}, {-1920, 0, 1920, 1080}}),
+            (WindowPlace{-1500, 100, 1200, 700}));
+  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, screen).x, 723) << "that screen is gone";
+  app::RememberWindowPlace(settings, {50, 60, 1200, 700});
   // Off a screen that is smaller now (a monitor unplugged), or damaged: opened afresh, never
   // below a third of the canvas.
-  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, {0, 0, 1024, 768}), (WindowPlace{332, 64, 360, 640}));
+  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, {{0, 0, 1024, 768}}), (WindowPlace{332, 64, 360, 640}));
   settings.SetString("windowWidth", "12x");
   EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Wide, screen),
             app::FirstWindowPlace(engine::MemorySettings{}, LayoutKind::Wide, screen));
