@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/AppIcon.h"
+#include "app/AppLayout.h"
 #include "app/Automation.h"
 #include "app/Config.h"
 #include "app/DataDirLock.h"
@@ -32,6 +33,7 @@
 #include "engine/sdl/SdlNativeWindow.h"
 #include "engine/services/PrivateFiles.h"
 #include "engine/Log.h"
+#include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "tamblor/Version.h"
@@ -101,7 +103,8 @@ class Window {
     if (m_VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  std::string Open(FontCache& fonts) {
+  // Opens where `settings` remember, or sized to the screen for the layout `choice` picks there.
+  std::string Open(FontCache& fonts, LayoutChoice choice, const engine::Settings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       return std::string("cannot open a window (") + SDL_GetError() + "); use --headless where there is no display";
     }
@@ -115,19 +118,25 @@ class Window {
              "without one";
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    m_Window = SDL_CreateWindow("Tamblor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+    std::vector<WindowPlace> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    if (screens.empty()) screens.push_back({0, 0, 1280, 1024});
+    const WindowPlace place =
+        FirstWindowPlace(settings, LayoutFor(choice, screens.front().width, screens.front().height), screens);
+    m_Kind = LayoutFor(choice, place.width, place.height);
+    m_Window = SDL_CreateWindow("Tamblor", place.x, place.y, place.width, place.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_Window) return std::string("cannot open a window: ") + SDL_GetError();
     if (SurfacePtr icon = ToSurface(DrawAppIcon(128))) SDL_SetWindowIcon(m_Window, icon.get());
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
-    // A third of the canvas: below that the smallest texts stop being legible. Set after the
-    // renderer: a GL renderer may make the X11 window again, which loses the size hints.
-    SDL_SetWindowMinimumSize(m_Window, 360, 640);
-    // Letterboxed portrait canvas; mouse coordinates come in canvas units too.
-    SDL_RenderSetLogicalSize(m_Renderer, static_cast<int>(engine::kCanvasWidth),
-                             static_cast<int>(engine::kCanvasHeight));
+    // Set after the renderer: a GL renderer may make the X11 window again, which loses the size
+    // hints.
+    UseLayout(m_Kind);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_Renderer, &info);
     engine::Log::Debug(std::string("Window on video driver ") + SDL_GetCurrentVideoDriver() + ", renderer " +
@@ -135,6 +144,30 @@ class Window {
     SDL_StopTextInput();  // on by default; only a focused input field wants it
     m_Scene = std::make_unique<Renderer>(m_Renderer, fonts);
     return {};
+  }
+
+  engine::LayoutKind layout() const { return m_Kind; }
+
+  // The canvas of `kind`, letterboxed (mouse coordinates come in canvas units too), and its
+  // smallest legible window: a third of the canvas.
+  void UseLayout(engine::LayoutKind kind) {
+    m_Kind = kind;
+    const WindowPlace least = MinimumWindow(kind);
+    SDL_SetWindowMinimumSize(m_Window, least.width, least.height);
+    m_Canvas = kind == engine::LayoutKind::Wide ? engine::Vec2{engine::kWideCanvasWidth, engine::kWideCanvasHeight}
+                                                : engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight};
+    SDL_RenderSetLogicalSize(m_Renderer, static_cast<int>(m_Canvas.x), static_cast<int>(m_Canvas.y));
+  }
+
+  WindowPlace place() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(m_Window, &p.x, &p.y);
+    SDL_GetWindowSize(m_Window, &p.width, &p.height);
+    return p;
+  }
+  // Not worth remembering while maximised, full-screen or minimised: the next start would open so.
+  bool placeIsOwn() const {
+    return !(SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED));
   }
 
   void Draw(const engine::SceneManager& scenes) {
@@ -146,8 +179,8 @@ class Window {
   void SetTextInputArea(const engine::SceneObject& field) const {
     const auto corners = field.WorldCorners();
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels; canvas y grows upwards
-    SDL_RenderLogicalToWindow(m_Renderer, corners[0].x, engine::kCanvasHeight - corners[2].y, &x0, &y0);
-    SDL_RenderLogicalToWindow(m_Renderer, corners[2].x, engine::kCanvasHeight - corners[0].y, &x1, &y1);
+    SDL_RenderLogicalToWindow(m_Renderer, corners[0].x, m_Canvas.y - corners[2].y, &x0, &y0);
+    SDL_RenderLogicalToWindow(m_Renderer, corners[2].x, m_Canvas.y - corners[0].y, &x1, &y1);
     SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextInputRect(&area);
   }
@@ -156,8 +189,8 @@ class Window {
   std::optional<engine::ScreenRect> CanvasToScreen(const engine::Rect& r) const {
     if (SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return std::nullopt;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(m_Renderer, r.x, engine::kCanvasHeight - r.yMax(), &x0, &y0);
-    SDL_RenderLogicalToWindow(m_Renderer, r.xMax(), engine::kCanvasHeight - r.y, &x1, &y1);
+    SDL_RenderLogicalToWindow(m_Renderer, r.x, m_Canvas.y - r.yMax(), &x0, &y0);
+    SDL_RenderLogicalToWindow(m_Renderer, r.xMax(), m_Canvas.y - r.y, &x1, &y1);
     SDL_GetWindowPosition(m_Window, &wx, &wy);
     return engine::ScreenRect{wx + x0, wy + y0, x1 - x0, y1 - y0};
   }
@@ -170,7 +203,7 @@ class Window {
     SDL_GetWindowSize(m_Window, &w, &h);
     float lx = 0, ly = 0;
     SDL_RenderWindowToLogical(m_Renderer, static_cast<int>(fx * w), static_cast<int>(fy * h), &lx, &ly);
-    return LogicalToCanvas(lx, ly);
+    return LogicalToCanvas(lx, ly, m_Canvas.y);
   }
 
  private:
@@ -178,6 +211,8 @@ class Window {
   SDL_Window* m_Window = nullptr;
   SDL_Renderer* m_Renderer = nullptr;
   std::unique_ptr<Renderer> m_Scene;
+  engine::LayoutKind m_Kind = engine::LayoutKind::Tall;
+  engine::Vec2 m_Canvas{engine::kCanvasWidth, engine::kCanvasHeight};
 };
 
 struct Pumped {
@@ -185,12 +220,26 @@ struct Pumped {
   bool any = false;  // some event came: input, a resize, an expose
 };
 
-// Hands the window's events to the engine.
-Pumped PumpEvents(engine::Engine& engine, const Window& window) {
+// Lays the scenes out again when the layout to show changed (the window was resized across
+// square, or a screen without a wide table came or went), keeping every object and its state.
+void ShowLayout(engine::Engine& engine, Window* window, engine::LayoutKind wanted) {
+  const engine::LayoutKind shown = engine::ShownLayout(engine, wanted);
+  if (shown == engine.layout() && (!window || window->layout() == shown)) return;
+  if (window) window->UseLayout(shown);
+  engine::SwitchLayout(engine, shown);
+  engine::Log::Debug(std::string("Layout: ") + (shown == engine::LayoutKind::Wide ? "wide" : "tall"));
+}
+
+// Hands the window's events to the engine. A resize says which layout the window's shape wants.
+Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice, engine::LayoutKind& wanted) {
   Pumped pumped;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     pumped.any = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      wanted = LayoutFor(choice, e.window.data1, e.window.data2);
+      ShowLayout(engine, &window, wanted);
+    }
     if (HandleEvent(e, engine, [&](float fx, float fy) { return window.FingerPosition(fx, fy); }) ==
         EventResult::Quit) {
       pumped.open = false;
@@ -272,10 +321,16 @@ int Run(const Options& options) {
   if (!options.headless) services.clipboard = std::make_unique<engine::SdlClipboard>();
   services.textMetrics = std::make_unique<FontMetrics>(fonts);
 
+  const LayoutChoice layoutChoice = ChosenLayout(options.layout, *services.settings);
+  // Without a window there is no shape to go by: auto is the portrait layout.
+  engine::LayoutKind wantedLayout = LayoutFor(layoutChoice, 0, 0);
   std::unique_ptr<Window> window;
   if (!options.headless) {
     window = std::make_unique<Window>();
-    if (std::string error = window->Open(fonts); !error.empty()) return Fail("Cannot start: " + error);
+    if (std::string error = window->Open(fonts, layoutChoice, *services.settings); !error.empty()) {
+      return Fail("Cannot start: " + error);
+    }
+    wantedLayout = window->layout();
     // Headless runs keep the scripted web view.
     engine::WebViewHost host{[&window](const engine::Rect& r) { return window->CanvasToScreen(r); },
                              engine::X11WindowOf(window->sdl())};
@@ -293,6 +348,7 @@ int Run(const Options& options) {
                      std::to_string(artMs) + " ms");
   scenes::RegisterAll(engine.scenes(), config, dataDir);
   engine.scenes().LoadSceneNow(scenes::kStartScene);
+  ShowLayout(engine, window.get(), wantedLayout);
 
   std::unique_ptr<ScriptRunner> runner;
   if (script) {
@@ -331,7 +387,7 @@ int Run(const Options& options) {
   Clock::time_point next = last;
   while (true) {
     Pumped pumped;
-    if (window) pumped = PumpEvents(engine, *window);
+    if (window) pumped = PumpEvents(engine, *window, layoutChoice, wantedLayout);
     if (!pumped.open) {
       notifyQuit();
       break;
@@ -346,6 +402,7 @@ int Run(const Options& options) {
     if (frame == 0) dt = std::chrono::duration<double>(kFramePeriod).count();
     last = now;
     engine.Step(std::clamp(dt, 0.0, kMaxDelta));
+    ShowLayout(engine, window.get(), wantedLayout);  // the step may have brought another screen
     ++frame;
     if (autoSeat) autoSeat->Tick(engine.scenes());
     if (runner) {
@@ -400,6 +457,7 @@ int Run(const Options& options) {
     }
   }
   notifyQuit();
+  if (window && window->placeIsOwn()) RememberWindowPlace(engine.settings(), window->place());
   window.reset();
   engine::Log::CloseFile();
   return status;

@@ -114,8 +114,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     }
     return out >= 1 && out <= max;
   };
-  return number(std::string_view(text).substr(0, x), static_cast<int>(engine::kCanvasWidth), width) &&
-         number(std::string_view(text).substr(x + 1), static_cast<int>(engine::kCanvasHeight), height);
+  // Within the larger side of either canvas: the picture is of the layout in force.
+  constexpr int kMost = static_cast<int>(engine::kWideCanvasWidth);
+  return number(std::string_view(text).substr(0, x), kMost, width) &&
+         number(std::string_view(text).substr(x + 1), kMost, height);
 }
 
 // A whole number within [lo, hi].

@@ -48,6 +48,7 @@ std::optional<engine::Key> KeyOf(SDL_Keycode code) {
 
 EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const FingerToCanvas& fingerToCanvas) {
   engine::EventSystem& input = engine.input();
+  const float height = engine.canvasSize().y;
   switch (e.type) {
     case SDL_QUIT:
       return EventResult::Quit;
@@ -64,14 +65,14 @@ EventResult HandleEvent(const SDL_Event& e, engine::Engine& engine, const Finger
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their mouse copies would press twice.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      g_LastMouse = LogicalToCanvas(e.button.x, e.button.y);
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(LogicalToCanvas(e.button.x, e.button.y));
-      else input.PointerUp(LogicalToCanvas(e.button.x, e.button.y));
+      g_LastMouse = LogicalToCanvas(e.button.x, e.button.y, height);
+      if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(LogicalToCanvas(e.button.x, e.button.y, height));
+      else input.PointerUp(LogicalToCanvas(e.button.x, e.button.y, height));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) g_LastMouse = LogicalToCanvas(e.motion.x, e.motion.y);
+      if (e.motion.which != SDL_TOUCH_MOUSEID) g_LastMouse = LogicalToCanvas(e.motion.x, e.motion.y, height);
       // Without a press too: the control under the mouse shows that it is hovered.
-      if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(LogicalToCanvas(e.motion.x, e.motion.y, height));
       break;
     case SDL_FINGERDOWN:
       input.PointerDown(fingerToCanvas(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId));

@@ -14,7 +14,9 @@
 namespace app {
 
 // SDL's logical coordinates (y down, the canvas size) to canvas pixels (y up).
-inline engine::Vec2 LogicalToCanvas(float x, float y) { return {x, engine::kCanvasHeight - y}; }
+inline engine::Vec2 LogicalToCanvas(float x, float y, float canvasHeight = engine::kCanvasHeight) {
+  return {x, canvasHeight - y};
+}
 
 // A finger position (0..1 across the window) in canvas pixels; only the window knows its size.
 using FingerToCanvas = std::function<engine::Vec2(float fx, float fy)>;

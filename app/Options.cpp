@@ -21,7 +21,7 @@ const OptionInfo kOptions[] = {
     {"--data-dir", Arg::Required}, {"--headless", Arg::None}, {"--frames", Arg::Required},
     {"--screenshot", Arg::Required}, {"--log-file", Arg::Required}, {"--help", Arg::None},
     {"-h", Arg::None}, {"--version", Arg::None}, {"--script", Arg::Required}, {"--list-objects", Arg::None},
-    {"--room", Arg::Required},
+    {"--room", Arg::Required}, {"--layout", Arg::Required},
 };
 
 std::optional<long> ParseFrameCount(const std::string& text) {
@@ -97,6 +97,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const auto n = ParseFrameCount(*value);
       if (!n || *n > 1'000'000'000) return fail("option '--room' needs a room number of at least 1, not '" + *value + "'");
       o.room = static_cast<int>(*n);
+    } else if (name == "--layout") {
+      o.layout = ParseLayoutChoice(*value);
+      if (!o.layout) return fail("option '--layout' needs wide, tall or auto, not '" + *value + "'");
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {
@@ -115,7 +118,8 @@ std::string UsageText() {
        "                        or ~/.local/share/tamblor; created when missing)\n"
        "  --headless            run without a window\n"
        "  --frames N            stop after N frames\n"
-       "  --screenshot FILE     save the last frame as a 1080x1920 PNG (needs no display)\n"
+       "  --screenshot FILE     save the last frame as a PNG of the canvas (1080x1920 tall,\n"
+       "                        1920x1080 wide; needs no display)\n"
        "  --log-file FILE       append the log here (default: tamblor.log in the data directory)\n"
        "  --script FILE         run the UI steps of FILE (wait-scene, click, type, ...); a failing\n"
        "                        step ends the run with status 1\n"
@@ -123,6 +127,8 @@ std::string UsageText() {
        "                        unless --frames or --script says otherwise)\n"
        "  --room N              take a seat in room N as soon as the channel screen opens (what\n"
        "                        the room list will do; for trying the table)\n"
+       "  --layout KIND         wide (landscape), tall (portrait) or auto: by the window's shape,\n"
+       "                        tall without a window (default: the `layout` setting, else auto)\n"
        "  --help, -h            show this help\n"
        "  --version             show the version\n"
        "\n"

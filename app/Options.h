@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppLayout.h"
 #include "app/Config.h"
 
 namespace app {
@@ -18,6 +19,7 @@ struct Options {
   std::optional<std::string> script;      // UI steps to run (app/Automation.h)
   bool listObjects = false;               // print the scene tree when the run ends
   std::optional<int> room;                // take a seat in this room once the channel screen opens
+  std::optional<LayoutChoice> layout;     // wide, tall or by the window's shape
   bool help = false;
   bool version = false;
   ConfigOverrides config;                 // endpoint flags by config key

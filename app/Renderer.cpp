@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Layout.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::kCanvasHeight - canvas.y}; }
+// The canvas of the layout in force: the portrait one or the landscape one.
+SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::Engine::Current().canvasSize().y - canvas.y}; }
 
 Affine2 LocalMatrix(const engine::SceneObject& o) {
   const engine::Vec3 s = o.localScale();
@@ -492,8 +494,17 @@ void Renderer::DrawSliced(SDL_Texture* texture, const engine::SpriteData& s, con
   const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
   const float sx[4] = {0, l, W - r, W};
   const float sy[4] = {0, t, H - b, H};  // from the top row down
-  const float lx[4] = {dst.x, dst.x + l * kx, dst.xMax() - r * kx, dst.xMax()};
-  const float ly[4] = {dst.yMax(), dst.yMax() - t * ky, dst.y + b * ky, dst.y};  // canvas, from the top down
+  float lx[4] = {dst.x, dst.x + l * kx, dst.xMax() - r * kx, dst.xMax()};
+  float ly[4] = {dst.yMax(), dst.yMax() - t * ky, dst.y + b * ky, dst.y};  // canvas, from the top down
+  if (IsUpright(world) && (std::abs(world.a - 1) > 1e-4f || std::abs(world.d - 1) > 1e-4f)) {
+    // Under a scaled parent the pieces' edges fall between pixels, and each piece rounding its
+    // own would leave a seam or a doubled line: the shared edges go on whole pixels first.
+    for (int i = 0; i < 4; ++i) {
+      const float x = world.a * lx[i] + world.tx, y = world.d * ly[i] + world.ty;
+      lx[i] += (std::round(x) - x) / world.a;
+      ly[i] += (std::round(y) - y) / world.d;
+    }
+  }
   if (IsUpright(world)) {
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
@@ -788,8 +799,8 @@ void Renderer::EvictIdle() {
 // ---- offscreen and PNG
 
 SurfacePtr RenderOffscreen(const engine::SceneManager& scenes, FontCache& fonts) {
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(engine::kCanvasWidth),
-                                                    static_cast<int>(engine::kCanvasHeight), 32,
+  const Vec2 canvas = scenes.persistentScene().engine().canvasSize();
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(canvas.x), static_cast<int>(canvas.y), 32,
                                                     SDL_PIXELFORMAT_ARGB8888));
   if (!surface) {
     engine::Log::Error(std::string("Cannot make the offscreen surface: ") + SDL_GetError());

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the loaded scenes with an SDL renderer onto the portrait canvas (1080x1920 logical
-// pixels): the active scene, then the persistent one on top, each depth-first in sibling order,
+// Draws the loaded scenes with an SDL renderer onto the canvas of the layout in force (1080x1920
+// or 1920x1080 logical pixels): the active scene, then the persistent one on top, each depth-first in sibling order,
 // active objects only. Images are their sprites (plain, nine-slice or filled) or colour
 // rectangles; texts go through SDL_ttf; masks clip, canvas groups fade what is below them.
 //
@@ -159,7 +159,7 @@ class Renderer {
   std::map<TextKey, TextEntry> m_Texts;
 };
 
-// One frame of the scenes drawn into a new 1080x1920 surface with SDL's software renderer; needs
+// One frame of the scenes drawn into a new surface of the canvas's size with SDL's software renderer; needs
 // no display and no video subsystem.
 SurfacePtr RenderOffscreen(const engine::SceneManager& scenes, FontCache& fonts);
 

@@ -34,6 +34,7 @@ inline constexpr const char* kLobbySilhouette = "lobby/silhouette";  // white he
 inline constexpr const char* kLobbyPlus = "lobby/plus";              // white plus in a ring
 inline constexpr const char* kShopGem = "shop/gem";                  // blue cash gem
 inline constexpr const char* kShopCoin = "shop/coin";                // gold game-money coin
+inline constexpr const char* kWideBackground = "wide/background";    // felt, 1920x1080
 }  // namespace names
 
 // Draws and adds every sprite; the table's (DrawTable) are drawn when first looked up.
@@ -54,6 +55,9 @@ std::vector<engine::SpriteData> DrawTablePieces();
 // Every face by name and size, without pixels; and one face's picture ("" names none).
 std::vector<engine::SpriteData> CardFaceShapes();
 engine::SpriteData DrawCardFaceSprite(const std::string& name);
+
+// The landscape canvas's backgrounds (names "wide/...").
+std::vector<engine::SpriteData> DrawWide();
 
 // The ink of a suit (1 clubs .. 4 spades) on the card faces, classic or four-colour; texts that
 // show cards use the same.

@@ -6,6 +6,7 @@
 #include "art/Art.h"
 #include "art/Avatars.h"
 #include "art/Draw.h"
+#include "art/Felt.h"
 #include "engine/Math.h"
 
 namespace art {
@@ -13,6 +14,8 @@ namespace art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+}  // namespace
 
 // Deep green felt: a lit centre falling off to dark edges, a fine fibre grain and a faint
 // diamond weave.
@@ -47,6 +50,8 @@ Bitmap DrawFelt(int w, int h) {
   }
   return bmp;
 }
+
+namespace {
 
 Bitmap DrawGlow(int size) {
   Bitmap bmp(size, size);
@@ -175,6 +180,8 @@ void RegisterAll(engine::SpriteLibrary& lib) {
   // when that scene is built, freed when it has gone.
   lib.AddGroup({"table/", "card/", "card4/", "chip/"}, DrawTablePieces);
   lib.AddOnDemand(CardFaceShapes(), DrawCardFaceSprite);
+  // The landscape canvas's own backgrounds: drawn when a wide layout first shows one.
+  lib.AddGroup({"wide/"}, DrawWide);
   RegisterAvatars(lib);
 }
 

@@ -42,6 +42,10 @@ Engine::~Engine() {
   g_Current = saved == this ? m_Previous : saved;
 }
 
+Vec2 Engine::canvasSize() const {
+  return m_Layout == LayoutKind::Wide ? Vec2{kWideCanvasWidth, kWideCanvasHeight} : Vec2{kCanvasWidth, kCanvasHeight};
+}
+
 Engine& Engine::Current() {
   assert(g_Current && "no engine");
   return *g_Current;

@@ -57,6 +57,7 @@ class Engine {
   std::uint64_t requestFrame() const { return m_InFrame ? m_Clock.frame : m_Clock.frame + 1; }
 
   SceneManager& scenes() { return m_Scenes; }
+  const SceneManager& scenes() const { return m_Scenes; }
   RoutineScheduler& routines() { return m_Routines; }
   EventSystem& input() { return m_Input; }
   SpriteLibrary& sprites() { return m_Sprites; }
@@ -69,6 +70,12 @@ class Engine {
   TextMetrics& textMetrics() { return *m_Services.textMetrics; }
   WebViews& webViews() { return *m_Services.webViews; }
   Services& services() { return m_Services; }
+
+  // The layout the scenes are laid out in, and the size of its canvas. Set it through
+  // engine::SwitchLayout (engine/components/Layout.h), which lays out the loaded scenes again.
+  LayoutKind layout() const { return m_Layout; }
+  Vec2 canvasSize() const;
+  void SetLayoutKind(LayoutKind kind) { m_Layout = kind; }
 
   // Destroys the object (with its children) or the component at the end of this frame.
   void Destroy(SceneObject& object);
@@ -89,6 +96,7 @@ class Engine {
   float m_DeltaTime = 0;
   size_t m_LastActiveCount = 0;  // size of the last walk, to reserve the next one
   bool m_Paused = false;
+  LayoutKind m_Layout = LayoutKind::Tall;
   bool m_InFrame = false;
   RoutineScheduler m_Routines;
   SpriteLibrary m_Sprites;

@@ -9,6 +9,12 @@ namespace engine {
 // The portrait canvas every scene is laid out on, in pixels, y up.
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
+// The landscape canvas of wide windows.
+inline constexpr float kWideCanvasWidth = 1920.0f;
+inline constexpr float kWideCanvasHeight = 1080.0f;
+
+// Which of a screen's two layouts is in force: the portrait one or the landscape one.
+enum class LayoutKind { Tall, Wide };
 
 struct Vec2 {
   float x = 0, y = 0;

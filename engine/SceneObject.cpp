@@ -263,7 +263,9 @@ void SceneObject::Visit(bool includeInactive, const std::function<bool(const Sce
 
 Rect SceneObject::ParentRect() const {
   if (m_Parent) return m_Parent->rect();
-  return {0, 0, kCanvasWidth, kCanvasHeight};
+  if (!m_Scene) return {0, 0, kCanvasWidth, kCanvasHeight};
+  const Vec2 canvas = engine().canvasSize();
+  return {0, 0, canvas.x, canvas.y};
 }
 
 Vec2 SceneObject::size() const {

@@ -25,6 +25,7 @@
 #include "engine/components/Selectable.h"
 #include "lobby/ChannelMgr.h"
 #include "scenes/Build.h"
+#include "scenes/ChannelLayout.h"
 #include "scenes/MailPanels.h"
 #include "scenes/Menu.h"
 #include "scenes/MoneyPanels.h"
@@ -150,6 +151,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
 
   BuildChannelMail(canvas, scripts, mgr);
   ui::BuildAlertPanel(canvas);
+  engine::UseLayouts(canvas, channel_layout::Wide());
 }
 
 }  // namespace scenes

@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/components/Modal.h"
 #include "scenes/Build.h"
+#include "scenes/IntroLayout.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -129,6 +130,7 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   menu::Wire(menu::PillButton(notice, "ExitGame", "Гарах", {0, -50}, {380, 110}), offline, &OfflineNotice::OnClick_ExitGame);
   notice.SetActive(false);
   offline.m_Notice = &notice;
+  engine::UseLayouts(canvas, intro_layout::Wide());
 }
 
 }  // namespace scenes

@@ -329,6 +329,7 @@ void BuildLobby(engine::Scene& scene) {
 
   BuildLobbyMail(canvas, scripts, extra);
   ui::BuildAlertPanel(canvas);
+  engine::UseLayouts(canvas, lobby_layout::Wide());
 }
 
 }  // namespace scenes

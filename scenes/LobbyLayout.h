@@ -3,8 +3,12 @@
 // builder in Lobby.cpp reads only these, so a layout change is a change here.
 
 #include <array>
+#include <string>
 
 #include "engine/Math.h"
+#include "scenes/DialogLayout.h"
+#include "scenes/MailLayout.h"
+#include "scenes/MoneyLayout.h"
 
 namespace scenes::lobby_layout {
 
@@ -70,5 +74,37 @@ inline constexpr engine::Vec2 kToggleSize{800, 124};
 inline constexpr Place kToggleHint{{0, -330}, {800, 80}};
 inline constexpr Place kCreateOk{{-205, -470}, {380, 140}};
 inline constexpr Place kCreateCancel{{205, -467}, {380, 118}};
+
+// --- the landscape canvas: the player's bar, shrunk, in the upper left with the footer's
+// buttons a column under it; the page view large on the right with its dots under it.
+inline constexpr engine::Vec2 kWideTopBar{-628, 453};
+inline constexpr float kWideTopBarScale = 0.62f;
+inline constexpr engine::Vec2 kWidePages{340, 45};
+inline constexpr float kWidePagesScale = 0.85f;
+inline constexpr engine::Vec2 kWideFooter{-760, 20};
+inline constexpr float kWideFooterStep = 140;
+
+inline engine::LayoutRules Wide() {
+  using engine::Vec2;
+  engine::LayoutRules rules;
+  dialog_layout::WideBackground(rules, {340, 0});
+  rules.push_back({"TopBar", kWideTopBar, std::nullopt, kWideTopBarScale, {}});
+  rules.push_back({"Pages", kWidePages, std::nullopt, kWidePagesScale, {}});
+  rules.push_back({"Dots", Vec2{kWidePages.x, -472}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"DotsLabel", Vec2{kWidePages.x, -515}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"Footer", kWideFooter, Vec2{kFooterButtons[0].size.x, 4 * kWideFooterStep}, std::nullopt, {}});
+  const char* buttons[] = {"BackToTitle", "ItemShop", "MessageBox", "Logout"};
+  for (int i = 0; i < 4; ++i) {
+    const float y = (1.5f - static_cast<float>(i)) * kWideFooterStep;
+    rules.push_back({std::string("Footer/") + buttons[i], Vec2{0, y}, std::nullopt, std::nullopt, {}});
+  }
+  using dialog_layout::FitDialog;
+  FitDialog(rules, "CreateRoomPanel", kCreateDialog.size.y);
+  FitDialog(rules, "ExitPanel", 640);
+  FitDialog(rules, "MoneyPanel", kMoneyDialog.size.y);
+  money_layout::WideLobby(rules);
+  mail_layout::WideLobby(rules);
+  return rules;
+}
 
 }  // namespace scenes::lobby_layout

@@ -3,6 +3,7 @@
 // builders in MailPanels.cpp read only these.
 
 #include "engine/Math.h"
+#include "scenes/DialogLayout.h"
 
 namespace scenes::mail_layout {
 
@@ -43,5 +44,19 @@ inline constexpr Place kGifts{{0, 40}, {920, 900}};
 inline constexpr Place kGiftsList{{0, 60}, {820, 560}};
 inline constexpr Place kGiftsEmpty{{0, 60}, {780, 80}};
 inline constexpr Place kGiftsClose{{0, -340}, {420, 130}};
+
+// --- the landscape canvas: each dialog centred, the tall ones shrunk whole to its height
+// The channel screen shows a new letter's pop-up; the room list has the inbox, the reader and the
+// received gifts.
+inline void WideChannel(engine::LayoutRules& rules) {
+  dialog_layout::FitDialog(rules, "MessageRecvPanel", kPopup.size.y);
+}
+
+inline void WideLobby(engine::LayoutRules& rules) {
+  using dialog_layout::FitDialog;
+  FitDialog(rules, "MessagePanel", kInbox.size.y);
+  FitDialog(rules, "MessageRecvNotiPanel", kReader.size.y);
+  FitDialog(rules, "RecvGiftPanel", kGifts.size.y);
+}
 
 }  // namespace scenes::mail_layout

@@ -148,6 +148,7 @@ void BuildShop(engine::Scene& scene) {
   BuildStrip(canvas, avatars, shop);
   BuildBuyPanel(canvas, shop);
   ui::BuildAlertPanel(canvas);
+  engine::UseLayouts(canvas, shop_layout::Wide());
 }
 
 }  // namespace scenes

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "engine/Math.h"
+#include "scenes/DialogLayout.h"
+#include "scenes/PlayerBarLayout.h"
 
 namespace scenes::shop_layout {
 
@@ -54,5 +56,25 @@ inline constexpr Place kBuyBonusCaption{{-230, -130}, {220, 56}};
 inline constexpr Place kBuyBonusIcon{{-60, -130}, {56, 56}};
 inline constexpr Place kBuyBonus{{130, -130}, {300, 60}};
 inline constexpr float kBuyButtonsY = -360;
+
+// --- the landscape canvas: the strip shrunk into the shorter canvas with the turning buttons
+// beside it rather than under it.
+inline constexpr float kWideStripScale = 0.68f;
+inline constexpr float kWideStripY = -190;
+
+inline engine::LayoutRules Wide() {
+  using engine::Vec2;
+  engine::LayoutRules rules;
+  dialog_layout::WideBackground(rules, {0, -100});
+  player_bar_layout::Wide(rules);
+  rules.push_back({"Title", Vec2{0, 210}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"Subtitle", Vec2{0, 135}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"Strip", Vec2{0, kWideStripY}, std::nullopt, kWideStripScale, {}});
+  rules.push_back({"Pager/Prev", Vec2{-640, kWideStripY}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"Pager/Next", Vec2{640, kWideStripY}, std::nullopt, std::nullopt, {}});
+  rules.push_back({"Hint", Vec2{0, -508}, std::nullopt, std::nullopt, {}});
+  dialog_layout::FitDialog(rules, "BuyPanel", kBuyPanel.size.y);
+  return rules;
+}
 
 }  // namespace scenes::shop_layout

@@ -28,6 +28,7 @@
 #include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
+#include "scenes/TitleLayout.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -176,6 +177,7 @@ void BuildTitle(engine::Scene& scene) {
                                       &SignUpProc::OnClick_FailPopOk);
 
   ui::BuildAlertPanel(canvas);
+  engine::UseLayouts(canvas, title_layout::Wide());
 }
 
 }  // namespace scenes

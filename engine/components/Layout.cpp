@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/components/Graphic.h"
 
 namespace engine {
 
@@ -123,5 +126,99 @@ void ScrollView::Clamp() {
 }
 
 void ScrollView::RemapReferences(const CloneMap& map) { content = map.Map(content); }
+
+// --- two layouts
+
+namespace {
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    parts.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+void Collect(SceneObject& at, const std::vector<std::string_view>& parts, size_t i, std::vector<SceneObject*>& out) {
+  if (i == parts.size()) {
+    if (std::find(out.begin(), out.end(), &at) == out.end()) out.push_back(&at);
+    return;
+  }
+  if (parts[i] == "**") {
+    Collect(at, parts, i + 1, out);  // the run may be empty
+    for (const auto& child : at.children()) Collect(*child, parts, i, out);
+    return;
+  }
+  for (const auto& child : at.children()) {
+    if (parts[i] == "*" || child->name() == parts[i]) Collect(*child, parts, i + 1, out);
+  }
+}
+
+}  // namespace
+
+std::vector<SceneObject*> LayoutTable::Matches(const LayoutRule& rule) const {
+  std::vector<SceneObject*> out;
+  if (gameObject()) Collect(const_cast<SceneObject&>(object()), SplitPath(rule.path), 0, out);
+  return out;
+}
+
+void LayoutTable::Apply(LayoutKind kind) {
+  if (!gameObject()) return;
+  m_Built.resize(wide.size());
+  SpriteLibrary& sprites = object().engine().sprites();
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const LayoutRule& rule = wide[i];
+    for (SceneObject* o : Matches(rule)) {
+      Image* image = o->GetComponent<Image>();
+      // The first object a rule reaches is still as its builder made it: scenes are built tall
+      // and laid out at once.
+      if (!m_Built[i]) {
+        m_Built[i] = Built{o->anchoredPosition(), o->sizeDelta(), o->localScale(), image ? image->sprite : Sprite{}};
+      }
+      const Built& built = *m_Built[i];
+      if (kind == LayoutKind::Tall) {
+        o->SetAnchoredPosition(built.anchoredPosition);
+        o->SetSizeDelta(built.sizeDelta);
+        o->SetLocalScale(built.scale);
+        if (image && !rule.sprite.empty()) image->sprite = built.sprite;
+        continue;
+      }
+      if (rule.center) o->SetAnchoredPosition(*rule.center);
+      if (rule.size) o->SetSize(*rule.size);
+      if (rule.scale) o->SetLocalScale({*rule.scale, *rule.scale, built.scale.z});
+      if (image && !rule.sprite.empty()) image->sprite = sprites.Get(rule.sprite);
+    }
+  }
+}
+
+LayoutTable& UseLayouts(SceneObject& root, LayoutRules wide) {
+  LayoutTable& table = root.AddComponent<LayoutTable>();
+  table.wide = std::move(wide);
+  table.Apply(root.engine().layout());
+  return table;
+}
+
+LayoutKind ShownLayout(const Engine& engine, LayoutKind wanted) {
+  const Scene* active = engine.scenes().activeScene();
+  if (wanted == LayoutKind::Tall || !active) return LayoutKind::Tall;
+  for (const auto& root : active->roots()) {
+    if (root->GetComponent<LayoutTable>()) return wanted;
+  }
+  return LayoutKind::Tall;
+}
+
+bool SwitchLayout(Engine& engine, LayoutKind kind) {
+  if (engine.layout() == kind) return false;
+  engine.SetLayoutKind(kind);
+  for (Scene* scene : engine.scenes().loadedScenes()) {
+    for (const auto& root : scene->roots()) {
+      for (LayoutTable* table : root->GetComponentsInChildren<LayoutTable>(true)) table->Apply(kind);
+    }
+  }
+  return true;
+}
 
 }  // namespace engine

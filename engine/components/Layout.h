@@ -1,7 +1,13 @@
 #pragma once
-// Components that shape other objects: group opacity, clipping, grid layout and scrolling.
+// Components that shape other objects: group opacity, clipping, grid layout, scrolling, and the
+// second layout of a screen.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Sprite.h"
 #include "engine/EventSystem.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -70,5 +76,55 @@ class ScrollView : public Cloneable<ScrollView, Behaviour>, public PointerHandle
   void MoveBy(Vec2 delta);
   void Clamp();
 };
+
+// --- two layouts of one screen
+//
+// A screen is built once, from its tall table. Its wide table lists what moves, grows or takes
+// another picture on the landscape canvas; everything else keeps its place relative to its
+// parent. Switching lays the same objects out again, so their state, the focus and the open
+// dialogs stay as they are.
+
+// One line of a wide table. `path` is below the scene's root object ("LoginPanel/Window"); a
+// name "*" stands for any one name and "**" for any run of names, so one line reaches the copies
+// a screen makes of a template.
+struct LayoutRule {
+  std::string path;
+  std::optional<Vec2> center;  // the anchored position
+  std::optional<Vec2> size;
+  std::optional<float> scale;  // of the object and what it holds: a dialog made for a taller canvas
+  std::string sprite;          // the image's picture (empty: the same in both)
+};
+using LayoutRules = std::vector<LayoutRule>;
+
+// Sits on a scene's root and applies its wide table, or puts back what the builder made. One
+// object is reached by one line at most: a second would take the first one's wide place for the
+// builder's.
+class LayoutTable : public Cloneable<LayoutTable, Behaviour> {
+ public:
+  LayoutRules wide;
+
+  void Apply(LayoutKind kind);
+  // The objects a rule reaches now (inactive ones included).
+  std::vector<SceneObject*> Matches(const LayoutRule& rule) const;
+
+ private:
+  // What the builder gave the objects of a rule, read the first time the rule reached one.
+  struct Built {
+    Vec2 anchoredPosition, sizeDelta;
+    Vec3 scale;
+    Sprite sprite;
+  };
+  std::vector<std::optional<Built>> m_Built;
+};
+
+// Gives `root` its wide table and lays it out for the engine's current layout.
+LayoutTable& UseLayouts(SceneObject& root, LayoutRules wide);
+
+// Makes `kind` the layout in force and lays every loaded scene out again. Returns whether it changed.
+bool SwitchLayout(Engine& engine, LayoutKind kind);
+
+// The layout to show when `wanted` is asked for: a screen without a wide table yet is shown in
+// its portrait layout, letterboxed.
+LayoutKind ShownLayout(const Engine& engine, LayoutKind wanted);
 
 }  // namespace engine

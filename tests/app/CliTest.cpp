@@ -24,7 +24,7 @@ struct Result {
   std::string err;
 };
 
-Result RunClient(std::vector<std::string> args, const fs::path& errFile) {
+Result RunClient(std::vector<std::string> args, const fs::path& errFile, const fs::path& outFile = "/dev/null") {
   args.insert(args.begin(), TAMBLOR_BINARY);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -32,7 +32,7 @@ Result RunClient(std::vector<std::string> args, const fs::path& errFile) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   Result r;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -58,23 +58,63 @@ class Cli : public ::testing::Test {
   fs::path m_Dir;
 };
 
-TEST_F(Cli, HeadlessScreenshotIsAPortraitPng) {
-  const fs::path png = m_Dir / "intro.png";
-  const fs::path data = m_Dir / "data";  // made by the client
-  const Result r = RunClient({"--headless", "--frames", "5", "--screenshot", png.string(), "--data-dir", data.string()},
-                             m_Dir / "err.txt");
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::ifstream in(png, std::ios::binary);
-  std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  ASSERT_TRUE(in) << "no PNG written";
-  const std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), head.begin()));
-  EXPECT_EQ(std::string(head.begin() + 12, head.begin() + 16), "IHDR");
-  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
-  EXPECT_EQ(be32(16), 1080);
-  EXPECT_EQ(be32(20), 1920);
-  EXPECT_TRUE(fs::exists(data / "tamblor.log"));
+// The picture is of the canvas in force: portrait unless the command line or the settings say wide.
+TEST_F(Cli, HeadlessScreenshotIsAPngOfTheLayoutsCanvas) {
+  const struct {
+    const char* name;
+    std::vector<std::string> flags;
+    const char* settings;  // settings.json, or none
+    int width, height;
+  } cases[] = {
+      {"default", {}, nullptr, 1080, 1920},
+      {"flag", {"--layout", "wide"}, nullptr, 1920, 1080},
+      {"setting", {}, R"({"layout": "wide"})", 1920, 1080},
+      {"flag over setting", {"--layout=tall"}, R"({"layout": "wide"})", 1080, 1920},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = m_Dir / c.name;
+    const fs::path png = dir / "intro.png";
+    const fs::path data = dir / "data";  // made by the client
+    if (c.settings) {
+      fs::create_directories(data);
+      std::ofstream(data / "settings.json") << c.settings;
+    }
+    std::vector<std::string> args{"--headless", "--frames", "5", "--screenshot", png.string(),
+                                  "--data-dir", data.string()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    fs::create_directories(dir);
+    const Result r = RunClient(args, dir / "err.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(png, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    ASSERT_TRUE(in) << "no PNG written";
+    const std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), head.begin()));
+    EXPECT_EQ(std::string(head.begin() + 12, head.begin() + 16), "IHDR");
+    auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), c.width);
+    EXPECT_EQ(be32(20), c.height);
+    EXPECT_TRUE(fs::exists(data / "tamblor.log"));
+  }
+}
+
+// Scripts find the same objects in either layout: the listed tree is the same.
+TEST_F(Cli, TheListedTreeIsTheSameInBothLayouts) {
+  std::string listed[2];
+  const char* kinds[] = {"tall", "wide"};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path out = m_Dir / (std::string(kinds[i]) + ".txt");
+    const Result r = RunClient(
+        {"--headless", "--list-objects", "--layout", kinds[i], "--data-dir", (m_Dir / kinds[i]).string()},
+        m_Dir / "err.txt", out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(out);
+    listed[i].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(listed[0].find("Canvas"), std::string::npos);
+  EXPECT_EQ(listed[0], listed[1]);
 }
 
 TEST_F(Cli, UnknownOptionIsExitStatusTwoWithAClearMessage) {

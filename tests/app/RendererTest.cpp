@@ -181,6 +181,27 @@ TEST_F(Offscreen, SlicedImageKeepsItsBordersAtTheirSize) {
   EXPECT_EQ(At(115, 200), 0xff0000ffu) << "border stays 10 pixels wide";
 }
 
+// A dialog shrunk to fit the landscape canvas: its nine-slice pieces meet on whole pixels, with
+// neither a gap nor a doubled line where one piece ends and the next begins.
+TEST_F(Offscreen, ASlicedImageUnderAScaledParentHasNoSeams) {
+  SpriteData d = Solid("half", 30, 30, 0x80ff0000u);  // one half-transparent red: any overlap shows
+  d.border[0] = d.border[1] = d.border[2] = d.border[3] = 10;
+  const Sprite sprite = engine.sprites().Add(d);
+  Draw([&](SceneObject& c) {
+    SceneObject& shrunk = Place(c, "Shrunk", {100.3f, 100.6f, 600, 400});
+    shrunk.SetLocalScale({0.68f, 0.68f, 1});
+    auto& image = Place(shrunk, "Panel", {0, 0, 600, 400}).AddComponent<Image>();
+    image.sprite = sprite;
+    image.type = Image::Type::Sliced;
+  });
+  // The panel covers about (196, 164) to (604, 436): along a row and a column through it every
+  // pixel but the outermost is the same.
+  const int inside = Red(400, 300);
+  ASSERT_GT(inside, 100);
+  for (int x = 200; x <= 600; ++x) EXPECT_EQ(Red(x, 300), inside) << "x " << x;
+  for (int y = 168; y <= 432; ++y) EXPECT_EQ(Red(400, y), inside) << "y " << y;
+}
+
 TEST_F(Offscreen, FilledImagesShowTheirFillAmount) {
   Draw([](SceneObject& c) {
     Image& h = RedImage(c, "Horizontal", {0, 0, 100, 40});

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The client's real window tells the window manager its smallest size (WM_NORMAL_HINTS), so a
-# desktop cannot shrink it below legibility. Run under a display (tests/desktop/with-display.sh).
+# desktop cannot shrink it below legibility: a third of the canvas of the layout it opened in (the
+# portrait or the landscape one). Run under a display (tests/desktop/with-display.sh).
 set -u
 tamblor=$1
 command -v xprop >/dev/null 2>&1 || { echo "skipped: no xprop (install x11-utils)"; exit 77; }
@@ -14,7 +15,7 @@ while [ $i -lt 100 ]; do
   for w in $(xwininfo -root -tree 2>/dev/null | awk '/"Tamblor"/ {print $1}'); do
     hints=$(xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null)
     case $hints in
-      *"minimum size: 360 by 640"*) echo "ok: $hints"; exit 0 ;;
+      *"minimum size: 360 by 640"*|*"minimum size: 640 by 360"*) echo "ok: $hints"; exit 0 ;;
     esac
   done
   kill -0 "$pid" 2>/dev/null || { echo "the client ended early:"; cat "$data/out.txt"; exit 1; }

@@ -16,6 +16,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamblor-e2e.XXXXXX")
 server_pid=""
 client_env=()  # NAME=VALUE pairs every client run gets (e.g. SSL_CERT_FILE for a test CA)
+client_args=()  # options every client run gets (e.g. --layout wide)
 
 # Stops the dev server (which saves every balance), e.g. before its database is read.
 stop_server() {
@@ -141,5 +142,5 @@ script() {
 
 # run_client NAME DATA SCRIPT: a headless client run, its output in $work/NAME.out/.err.
 run_client() {
-  env "${client_env[@]}" timeout "${client_timeout:-120}" "$client" --headless --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
+  env "${client_env[@]}" timeout "${client_timeout:-120}" "$client" --headless "${client_args[@]}" --data-dir "$2" --script "$3" >"$work/$1.out" 2>"$work/$1.err"
 }

@@ -5,39 +5,27 @@
 
 #include <string>
 
-#include "account/LoginSession.h"
 #include "art/Art.h"
 #include "core/GameClient.h"
-#include "core/PlayerInfo.h"
 #include "engine/Engine.h"
 #include "engine/components/Modal.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Scenes.h"
 #include "tests/scenes/SceneLookups.h"
+#include "tests/scenes/TestPlayer.h"
 
 using namespace engine;
-using WebSockClient::PlayerInfo;
 
 namespace {
 
 struct DialogInput : ::testing::Test {
   void SetUp() override {
-    PlayerInfo::ZeroSet();
-    LoginSession::Instance().Init();
-    LoginSession::Instance().m_LoginID = "abc";
-    PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
-    PlayerInfo::Player->UserIdx = 7;
-    PlayerInfo::Player->Money = 50'000'000;
-    PlayerInfo::Player->Bank = 40'000'000;
+    scenetest::SignInTestPlayer(40'000'000);
     art::RegisterAll(engine.sprites());
     scenes::RegisterAll(engine.scenes(), {});
     WebSockClient::GameClient::Instance().Init();
   }
-  void TearDown() override {
-    WebSockClient::GameClient::Instance().ClearRecvData();
-    PlayerInfo::ZeroSet();
-    LoginSession::Instance().Init();
-  }
+  void TearDown() override { scenetest::SignOutTestPlayer(); }
   void Open(const char* scene) {
     engine.scenes().LoadSceneNow(scene);
     Step();
