@@ -11,7 +11,7 @@ TAMBLOR_PACKAGES=(
   libwebkit2gtk-4.1-dev libx11-dev xvfb xauth
   libpugixml-dev curl
   dbus dbus-x11 gnome-keyring
-  desktop-file-utils appstream man-db groff-base x11-utils
+  desktop-file-utils appstream man-db groff-base x11-utils xdotool
 )
 
 tamblor_install_deps() {
