@@ -100,7 +100,11 @@ if [ "$mode" != restart ]; then
   read -r _ seat2 chips2 < <(sed 's/[^0-9]\+/ /g' <<<"$returned")
   [ "$seat" = "$seat2" ] || fail "back at seat $seat2, left at seat $seat"
   lost=$((chips - chips2))
-  case $lost in 0 | 50000 | 100000 | 150000) ;; *) fail "left with $chips chips, back with $chips2" ;; esac
+  # Away, the seat posts its blinds and is folded by time; a hand folded round to its big blind
+  # wins it the small blind. So the change is whole small blinds, a few of them at most.
+  if (( lost % 50000 != 0 || lost > 300000 || lost < -100000 )); then
+    fail "left with $chips chips, back with $chips2"
+  fi
   echo "ok: link $( [ "$mode" = cut ] && echo reset || echo black-holed ), back at seat $seat with $chips2 chips ($lost to blinds while away) after $back s"
   if [ "$mode" = blackhole ]; then
     overlaps=$(grep -c 'login result=overlap' "$log")
