@@ -22,6 +22,7 @@
 #include "table/HandLogExport.h"
 #include "table/HandLogFile.h"
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
 #include "table/THLogic.h"
 #include "ui/TransformMoney.h"
 
@@ -168,7 +169,8 @@ void HandLogPanel::OnClick_Close() {
 
 void HandLogPanel::FollowTurn() {
   const HoldemPlayMgr* play = m_Play.get();
-  const bool turn = play && play->CanAct();
+  const BettingPanel* betting = play ? play->m_Betting.get() : nullptr;
+  const bool turn = betting && betting->CanAct();
   // Only a turn that begins puts the log away: opened again during the turn, it stays.
   if (turn && !m_WasTurn && !m_Aside) {
     const HandReplay* replay = m_Replay.get();
