@@ -98,7 +98,7 @@ extern const std::int32_t kScores[];
   // The flush suit's lane; lane 3 when there is none (its slot is then not used).
   const unsigned lane = static_cast<unsigned>(std::countr_zero(flush | 1ull << 63) >> 2) - 12;
   const std::size_t flushSlot = (cards >> (16 * lane + 2)) & kFlushMaskAll;
-  const auto rankKey = static_cast<std::uint32_t>(key);  // the suit counters are above bit 31
+  const auto rankKey = static_cast<std::uint32_t>(key);  // the counters are above bit 31
   const std::size_t rankSlot = n == kMaxCards ? kSevenHash.Slot(rankKey, kSevenRowOffsets[kSevenHash.Row(rankKey)])
                                               : kFewerHash.Slot(rankKey, kFewerRowOffsets[kFewerHash.Row(rankKey)]);
   // No branch on the flush, which random hands would mispredict.
@@ -106,7 +106,8 @@ extern const std::int32_t kScores[];
 }
 
 // Sums the n cards at `card` (n <= kMaxCards) into key and cards; true when they are distinct
-// cards of the deck. Both sums in one register: one add a card.
+// cards of the deck. Both sums in one register, an add and an OR a card; no bit count, which the
+// baseline processor would make a call.
 [[gnu::always_inline]] inline bool SumCards(const std::uint8_t* card, std::size_t n, std::uint64_t& key, std::uint64_t& cards) {
 #if defined(__SSE2__)
   __m128i sum = _mm_set_epi64x(0, static_cast<long long>(kSuitStart));

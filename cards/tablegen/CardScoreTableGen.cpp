@@ -140,9 +140,9 @@ int Weights() {
   std::vector<std::uint32_t> seen;
   std::uint32_t stamp = 0, weight = 0;
   for (int rank = 0; rank < kRanks; ++rank) {
+    const std::size_t highest = std::max_element(sums.begin(), sums.end())->first;
     for (++weight;; ++weight) {
-      const std::size_t top = std::max_element(sums.begin(), sums.end())->first + 4 * std::size_t{weight};
-      if (seen.size() <= top) seen.resize(top + 1, 0);
+      if (seen.size() <= highest + 4 * std::size_t{weight}) seen.resize(highest + 4 * std::size_t{weight} + 1, 0);
       ++stamp;
       bool apart = true;
       for (const auto& [sum, cards] : sums) {
