@@ -130,11 +130,11 @@ std::vector<std::string> WrapText(TTF_Font* font, const std::string& text, int m
 
 Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts, Use use)
     : m_Renderer(renderer), m_Fonts(fonts), m_Use(use) {
-  SDL_AddEventWatch(OnRenderEvent, this);
+  if (m_Use == Use::Window) SDL_AddEventWatch(OnRenderEvent, this);
 }
 
 Renderer::~Renderer() {
-  SDL_DelEventWatch(OnRenderEvent, this);
+  if (m_Use == Use::Window) SDL_DelEventWatch(OnRenderEvent, this);
   DropTextures();
 }
 

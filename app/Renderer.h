@@ -4,6 +4,10 @@
 // active objects only. Images are their sprites (plain, nine-slice or filled) or colour
 // rectangles; texts go through SDL_ttf; masks clip, canvas groups fade what is below them.
 //
+// A window's renderer walks the tree twice a frame: first it collects every image and
+// text as an item (its canvas box and a digest of its pixels' inputs), then it draws, clipped
+// to the boxes that changed since the last frame, into the canvas texture holding that frame.
+//
 // The canvas has y up and SDL has y down: objects are placed in canvas space and each corner is
 // turned into SDL space once, in ToScreen.
 
