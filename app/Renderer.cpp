@@ -27,6 +27,12 @@ constexpr float kPi = 3.14159265f;
 // The canvas of the layout in force: the portrait one or the landscape one.
 SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::Engine::Current().canvasSize().y - canvas.y}; }
 
+// The canvas in force: tall or wide, it changes when the layout does.
+SDL_Rect WholeCanvas() {
+  const Vec2 size = engine::Engine::Current().canvasSize();
+  return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
 Affine2 LocalMatrix(const engine::SceneObject& o) {
   const engine::Vec3 s = o.localScale();
   return Affine2::Translate(o.localPosition().xy()) * Affine2::RotateDegrees(o.localRotation()) *
@@ -160,7 +166,7 @@ void Renderer::Render(const engine::SceneManager& scenes) {
       for (const auto& root : scene->roots()) Walk(*root, Affine2{}, 1.0f, clip, pass, sceneKey << 32 | index++);
     }
   };
-  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+  const SDL_Rect whole = WholeCanvas();
 
   if (!KeepsFrames()) {
     m_Damage = {whole};
@@ -205,12 +211,16 @@ void Renderer::Render(const engine::SceneManager& scenes) {
 
 bool Renderer::KeepsFrames() {
   if (m_Use != Use::Window || m_NoCanvas) return false;
-  if (m_Canvas) return true;
+  const SDL_Rect whole = WholeCanvas();
+  if (m_Canvas && m_CanvasW == whole.w && m_CanvasH == whole.h) return true;
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);  // the layout changed the canvas's shape
+  m_Canvas = nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight));
+    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
   }
+  m_CanvasW = whole.w;
+  m_CanvasH = whole.h;
   if (!m_Canvas) {
     engine::Log::Debug(std::string("Drawing every frame whole: no canvas texture (") + SDL_GetError() + ")");
     m_NoCanvas = true;
@@ -276,7 +286,7 @@ std::vector<SDL_Rect> Renderer::Damage() const {
       }
     }
   }
-  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+  const SDL_Rect whole = WholeCanvas();
   long long area = 0;
   for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
   if (rects.size() > kMaxDamageRects || area * 10 > static_cast<long long>(whole.w) * whole.h * 6) return {whole};
@@ -294,7 +304,7 @@ SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& cl
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
-  const SDL_Rect whole{0, 0, static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight)};
+  const SDL_Rect whole = WholeCanvas();
   SDL_Rect out{};
   if (!SDL_IntersectRect(&box, clip.active ? &clip.rect : &whole, &out) || !SDL_IntersectRect(&out, &whole, &out)) {
     return {};

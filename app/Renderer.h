@@ -146,6 +146,7 @@ class Renderer {
   FontCache& m_Fonts;
   Use m_Use;
   SDL_Texture* m_Canvas = nullptr;  // the last frame, when kept
+  int m_CanvasW = 0, m_CanvasH = 0;  // ... and the canvas size it was made for
   bool m_NoCanvas = false;          // the renderer cannot make one: every frame is drawn whole
   bool m_CanvasValid = false;
   bool m_DeviceLost = false;

@@ -474,6 +474,43 @@ TEST_F(Offscreen, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
   }
 }
 
+// The kept frame is the canvas's shape: when the layout turns the canvas wide, the next frame is
+// drawn whole at the new size and equals the frame drawn offscreen.
+TEST_F(Offscreen, AKeptFrameFollowsTheCanvasWhenTheLayoutTurnsWide) {
+  engine.scenes().Register("T", [](Scene& s) {
+    SceneObject& canvas = s.CreateRoot("Canvas");
+    canvas.Stretch();
+    RedImage(canvas, "Corner", {0, 0, 200, 200});
+  });
+  engine.scenes().LoadSceneNow("T");
+  const int w = static_cast<int>(kWideCanvasWidth), h = static_cast<int>(kWideCanvasHeight);
+  app::SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(shown.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    app::Renderer window(sdl, *s_Fonts);
+    window.Render(engine.scenes());
+    ASSERT_TRUE(engine::SwitchLayout(engine, engine::LayoutKind::Wide));
+    engine.Step(0.016);
+    window.Render(engine.scenes());
+    SDL_RenderFlush(sdl);
+    ASSERT_EQ(window.lastDamage().size(), 1u);
+    EXPECT_EQ(window.lastDamage()[0].w, w) << "a new shape is drawn whole";
+    EXPECT_EQ(window.lastDamage()[0].h, h);
+  }
+  SDL_DestroyRenderer(sdl);
+  const app::SurfacePtr whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(whole->w, w);
+  int differing = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
+    const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch);
+    for (int x = 0; x < w; ++x) differing += (a[x] | 0xff000000u) != (b[x] | 0xff000000u);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // A frame where only the turn ring changes draws the ring's rectangle and nothing else; a frame
 // where nothing changed draws nothing.
 TEST_F(Offscreen, OnlyWhatChangedIsDrawnAgain) {
