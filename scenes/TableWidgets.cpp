@@ -1,6 +1,8 @@
 #include "scenes/TableWidgets.h"
 
 #include "table/HoldemPlayMgr.h"
+#include "table/HoldemPlayMgrBetting.h"
+#include "table/HoldemPlayMgrPreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +87,7 @@ void TableOptions::SetFourColour(bool on) {
 }
 
 void TableOptions::SetConfirmAllin(bool on) {
-  if (HoldemPlayMgr* play = m_Play.get()) play->m_ConfirmAllin = on;
+  if (HoldemPlayMgr* play = m_Play.get(); play && play->m_Betting) play->m_Betting->m_ConfirmAllin = on;
   if (engine::Toggle* t = m_ConfirmAllinToggle.get()) t->SetIsOnWithoutNotify(on);
   Store(kConfirmAllinKey, on);
 }
@@ -298,16 +300,21 @@ bool PreviewDragArea::BlocksPointer() const {
   return play && !play->isCardFlipDone && isActiveAndEnabled();
 }
 
+PeelPreview* PreviewDragArea::Peel() const {
+  HoldemPlayMgr* play = m_Play.get();
+  return play ? play->m_Peel.get() : nullptr;
+}
+
 void PreviewDragArea::OnBeginDrag(const engine::PointerEvent& e) {
-  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardBeginDrag(e);
+  if (PeelPreview* peel = Peel()) peel->onPreviewCardBeginDrag(e);
 }
 
 void PreviewDragArea::OnDrag(const engine::PointerEvent& e) {
-  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardDrag(e);
+  if (PeelPreview* peel = Peel()) peel->onPreviewCardDrag(e);
 }
 
 void PreviewDragArea::OnEndDrag(const engine::PointerEvent&) {
-  if (HoldemPlayMgr* play = m_Play.get()) play->onPreviewCardEndDrag();
+  if (PeelPreview* peel = Peel()) peel->onPreviewCardEndDrag();
 }
 
 void PreviewDragArea::RemapReferences(const engine::CloneMap& map) { m_Play = map.Map(m_Play); }

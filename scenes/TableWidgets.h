@@ -28,6 +28,7 @@ class Toggle;
 class CardMgr;
 class GamePlayerInfo;
 class HoldemPlayMgr;
+class PeelPreview;
 class SoundMgr;
 
 namespace scenes {
@@ -106,7 +107,7 @@ class SliderWindow : public engine::Cloneable<SliderWindow, engine::Behaviour> {
   void Close();
 };
 
-// The peel's drag area, over both peel cards: a drag anywhere in it goes to the table manager,
+// The peel's drag area, over both peel cards: a drag anywhere in it goes to the table's peel,
 // whose halves choose the card (so a half whose card is home peels the other one). It takes the
 // pointer only while the peel is running; taps still reach the cards.
 class PreviewDragArea : public engine::Cloneable<PreviewDragArea, engine::Behaviour>, public engine::PointerHandler {
@@ -119,6 +120,9 @@ class PreviewDragArea : public engine::Cloneable<PreviewDragArea, engine::Behavi
   void OnDrag(const engine::PointerEvent& e) override;
   void OnEndDrag(const engine::PointerEvent& e) override;
   void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  PeelPreview* Peel() const;
 };
 
 // A banner driven by its animator, as the table manager drives it: shown by a trigger (and put

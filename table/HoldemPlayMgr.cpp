@@ -388,16 +388,3 @@ void HoldemPlayMgr::ExitToLobby() {
   if (HoldemLogic* logic = m_Logic.get()) logic->ExitToLobby();
 }
 
-// --- the peel's drag area
-
-void HoldemPlayMgr::onPreviewCardBeginDrag(const engine::PointerEvent& e) {
-  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardBeginDrag(e);
-}
-
-void HoldemPlayMgr::onPreviewCardDrag(const engine::PointerEvent& e) {
-  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardDrag(e);
-}
-
-void HoldemPlayMgr::onPreviewCardEndDrag() {
-  if (PeelPreview* peel = m_Peel.get()) peel->onPreviewCardEndDrag();
-}

@@ -66,7 +66,6 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Ref<PeelPreview> m_Peel;
 
   // --- what the table's widgets (scenes/TableWidgets) read and set here
-  bool m_ConfirmAllin = true;   // the options' "ask before an all in"; the betting panel asks by it
   bool isCardFlipDone = true;   // the peel is over or not in use; PeelPreview alone sets it
 
   // --- state
@@ -123,11 +122,6 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Routine MoneyEventAniDelay(float delay);
   void ResultExitWork();
   void OnClick_ShowHandCard();
-
-  // --- the peel's drag area reaches the peel through here
-  void onPreviewCardBeginDrag(const engine::PointerEvent& e);
-  void onPreviewCardDrag(const engine::PointerEvent& e);
-  void onPreviewCardEndDrag();
 
   // The local seat (entry 0 of the seat manager), or null before the first snapshot.
   GamePlayerInfo* PlayerSelf() const;

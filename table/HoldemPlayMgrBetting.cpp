@@ -164,7 +164,7 @@ void BettingPanel::OnClick_BettingConfirm() {
 
 void BettingPanel::BettingAllin() {
   if (!CanAct()) return;
-  const bool confirm = !m_Play || m_Play->m_ConfirmAllin;
+  const bool confirm = m_ConfirmAllin;
   if (engine::SceneObject* ask = m_AllinConfirmPanel.get(); ask && confirm) {
     ask->SetActive(true);
     return;

@@ -66,6 +66,7 @@ class BettingPanel : public engine::Behaviour {
   std::uint64_t m_MyBettingMoney = 0;  // the amount chosen with the slider
   std::int32_t m_BettingClampIdx = 0;  // step of the plus and minus buttons, 0 to 5
   bool m_IsBettingDone = false;        // the player has acted in this turn
+  bool m_ConfirmAllin = true;          // the options' "ask before an all in"
   std::int32_t m_LastHistoryNum = -1;  // the latest history entry any snapshot carried
   std::int32_t m_ActedAtHistory = -1;  // ... when the player acted
 
