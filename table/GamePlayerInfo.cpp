@@ -155,6 +155,8 @@ void GamePlayerInfo::SetCardRankText() {
     std::vector<std::uint8_t> used(std::max<size_t>(cards.size(), 5));
     text = std::string(CardData::GetScoreString(cards, used));
     if (players && players->m_IsShowDown) text.clear();
+    // The squeeze reveals the cards slowly: their hand's name waits until it is over.
+    if (play && !play->isCardFlipDone) text.clear();
   }
   seat->SetRankOfCard(text);
 }

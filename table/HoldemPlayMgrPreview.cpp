@@ -46,7 +46,10 @@ GamePlayerInfo* PeelPreview::PlayerSelf() const { return m_Play ? m_Play->Player
 bool PeelPreview::Done() const { return !m_Play || m_Play->isCardFlipDone; }
 
 void PeelPreview::SetDone(bool done) {
-  if (HoldemPlayMgr* play = m_Play.get()) play->isCardFlipDone = done;
+  HoldemPlayMgr* play = m_Play.get();
+  if (!play || play->isCardFlipDone == done) return;
+  play->isCardFlipDone = done;
+  if (GamePlayerInfo* self = PlayerSelf()) self->SetCardRankText();  // hidden while the peel runs
 }
 
 bool PeelPreview::StartHand(const GamePlayerInfo* self) {

@@ -554,6 +554,19 @@ TEST_F(TableTurn, ThePeelCardsLieOnTheTablesCardBackAndOpenOnTheirFaces) {
   EXPECT_EQ(peel->m_PreviewCard1->RightNext->sprite, cards.m_BackSprite);
 }
 
+// The hand's name would tell what the squeeze is still hiding: it shows once both cards are home.
+TEST_F(TableTurn, TheHandsNameWaitsUntilThePeelIsOver) {
+  DealIntoThePeel();
+  const char* name = "Canvas/Seats/Seat0/RankOfCardObj";
+  ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard1"));
+  EXPECT_FALSE(Shown(name)) << "hidden while the cards are being peeled";
+  peel->ReleasePreviewCard1();
+  peel->ReleasePreviewCard2();
+  Steps(30);
+  EXPECT_TRUE(play->isCardFlipDone);
+  EXPECT_TRUE(Shown(name)) << "named once the peel is over";
+}
+
 TEST_F(TableTurn, ADragOnTheHalfOfACardAlreadyHomePeelsTheOtherCard) {
   DealIntoThePeel();
   ASSERT_TRUE(Shown("Canvas/PreviewCards/PreviewCard2"));
