@@ -198,6 +198,16 @@ void HandLogPanel::ComeBack() {
   m_Dirty = true;  // hands may have ended meanwhile
 }
 
+void HandLogPanel::Dismiss() {
+  if (HandReplay* replay = m_Replay.get(); replay && m_ReplayAside) {
+    replay->OnClick_Close();  // the log itself still comes back
+    m_ReplayAside = false;
+    return;
+  }
+  m_Aside = false;
+  if (SceneObject* strip = m_AsideStrip.get()) strip->SetActive(false);
+}
+
 void HandLogPanel::OnClick_Back() {
   // From a hand picked on the graph, back to the graph; from the graph or a course, the list.
   m_View = m_View == View::Course && m_Picked ? View::Graph : View::List;
@@ -271,6 +281,10 @@ bool HandLogPanel::IsOpen() const { return m_Panel && m_Panel->activeSelf(); }
 bool HandLogPanel::OnKey(engine::Key key, engine::KeyMods mods) {
   if (mods.ctrl || mods.alt) return false;
   if (!IsOpen()) {
+    if (m_Aside && key == engine::Key::Escape) {  // as when open: the replay first, then the log
+      Dismiss();
+      return true;
+    }
     if (key != engine::Key::H) return false;
     OnClick_Open();
     return true;

@@ -89,6 +89,7 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   void FollowTurn();
   void StepAside();
   void ComeBack();
+  void Dismiss();  // Escape while put away: the replay closes, then the log does not come back
 
   View m_View = View::List;
   bool m_GraphAllDays = false;

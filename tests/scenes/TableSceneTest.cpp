@@ -778,6 +778,53 @@ TEST_F(TableTurn, AHandLogOpenedAgainDuringTheTurnStaysAndKeepsTheKeys) {
   EXPECT_TRUE(requests->Actions().empty());
 }
 
+// Escape while the log is put away works as when it is open: the replay closes first, then the
+// log; a log closed so does not come back when the turn ends.
+TEST_F(TableTurn, EscapeWhileTheLogIsAwayClosesTheReplayThenTheLog) {
+  const std::string log = "Canvas/HandLog/HandLogPanel";
+  const std::string strip = "Canvas/HandLog/HandLogAside";
+  const std::string replay = "Canvas/HandLog/Replay";
+  const struct {
+    const char* name;
+    bool replaying;
+    int escapes;
+    bool logComesBack;
+  } cases[] = {
+      {"the log alone, one Escape", false, 1, false},
+      {"a replay playing, one Escape", true, 1, true},
+      {"a replay playing, two Escapes", true, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    SitDown();
+    Apply(MyTurnOf(3));
+    Steps(2);
+    Key(Key::H);
+    if (c.replaying) {
+      engine->input().Tap(*Find(log + "/Window/List/Content/Item0/Plate"));
+      Steps(2);
+      engine->input().Tap(*Find(log + "/Window/HandLogReplay"));
+      Steps(2);
+      ASSERT_TRUE(Shown(replay));
+    }
+    Apply(MyTurnOf(9));
+    Steps(2);
+    ASSERT_TRUE(Shown(strip));
+    for (int i = 0; i < c.escapes; ++i) Key(Key::Escape);
+    EXPECT_EQ(Shown(strip), c.logComesBack);
+    Apply(MyTurnOf(3));
+    Steps(2);
+    EXPECT_EQ(Shown(log), c.logComesBack);
+    EXPECT_FALSE(Shown(replay)) << "the replay stays closed";
+    if (Shown(log)) Key(Key::H);
+    Key(Key::H);
+    EXPECT_TRUE(Shown(log));
+    Key(Key::H);
+    EXPECT_FALSE(Shown(log)) << "H opens and closes it as before";
+  }
+}
+
 // Coming in during a hand: the stakes are on the table, the hand's dealer and blinds are marked
 // though their entries went by before he came, and a line says he waits; his first hand ends it.
 TEST_F(TableTurn, AJoinDuringAHandShowsTheStakesTheHandsMarksAndThatHeWaits) {
