@@ -337,8 +337,8 @@ void BuildMiddle(SceneObject& canvas, HoldemPlayMgr& play, THLogic& logic, Table
   play.m_ResultMoneyObj = &result;
 
   SceneObject& plate = Decor(middle, "PotPlate", tn::kPotPlate, kPotText, kPotPlate, kPlateColor, true).object();
-  Label(plate, "Caption", "ПОТ", {-110, 0}, {90, 44}, {28, true, Color::Hex(0xffffff, 0.7f)});
-  play.m_PotMoneyText = &Label(plate, "PotMoneyText", "0", {45, 0}, {210, 52}, {42, true, kChipsColor});
+  Label(plate, "Caption", "ПОТ", kPotCaptionAt, kPotCaption, {24, true, Color::Hex(0xffffff, 0.7f)});
+  play.m_PotMoneyText = &Label(plate, "PotMoneyText", "0", kPotAmountAt, kPotAmount, {42, true, kChipsColor});
 
   // One object per slot: the node flies and opens it, the manager's own row is the same card.
   SceneObject& row = AddObject(middle, "CommunityCard", {0, kCommunityY}, {kCommunityStep * kCommunityCount, kCommunityCard.y});

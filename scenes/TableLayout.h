@@ -24,14 +24,14 @@ struct SeatLayout {
 
 inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
     {{0, -560}, {0, 195}, {175, 0}, {-150, 70}, true},
-    {{-400, -480}, {160, 150}, {105, 50}, {150, -10}},
-    {{-405, -200}, {215, 0}, {105, 50}, {190, 75}},
-    {{-405, 330}, {215, -20}, {105, 50}, {-60, 150}},
-    {{-200, 600}, {40, -195}, {105, 50}, {150, -55}},
-    {{200, 600}, {-40, -195}, {-105, 50}, {-150, -55}},
-    {{405, 330}, {-215, -20}, {-105, 50}, {60, 150}},
-    {{405, -200}, {-215, 0}, {-105, 50}, {-190, 75}},
-    {{400, -480}, {-160, 150}, {-105, 50}, {-150, -10}},
+    {{-400, -480}, {200, 175}, {105, 50}, {150, -10}},
+    {{-405, -200}, {240, 0}, {105, 50}, {190, 75}},
+    {{-405, 330}, {215, -30}, {105, 50}, {-60, 150}},
+    {{-200, 600}, {55, -205}, {105, 50}, {150, -55}},
+    {{200, 600}, {-55, -205}, {-105, 50}, {-150, -55}},
+    {{405, 330}, {-215, -30}, {-105, 50}, {60, 150}},
+    {{405, -200}, {-240, 0}, {-105, 50}, {-190, 75}},
+    {{400, -480}, {-200, 175}, {-105, 50}, {-150, -10}},
 }};
 
 // Inside every seat.
@@ -70,7 +70,12 @@ inline constexpr Vec2 kRankLabelAt{230, -112};
 // The middle of the table.
 inline constexpr Vec2 kPot{0, 180};         // the pot pile
 inline constexpr Vec2 kPotText{0, 255};
-inline constexpr Vec2 kPotPlate{330, 64};
+// The caption over the amount, narrow enough that the bets of the upper side seats pass beside it.
+inline constexpr Vec2 kPotPlate{190, 88};
+inline constexpr Vec2 kPotCaptionAt{0, 25};
+inline constexpr Vec2 kPotCaption{150, 30};
+inline constexpr Vec2 kPotAmountAt{0, -12};
+inline constexpr Vec2 kPotAmount{176, 52};
 inline constexpr int kCommunityCount = 5;
 inline constexpr float kCommunityY = 60;
 inline constexpr float kCommunityStep = 132;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "cards/BettingButtons.h"
@@ -192,6 +195,80 @@ TEST_F(TableScene, ASnapshotSeatsEveryoneAroundTheLocalPlayerAndOpensTheCommunit
     EXPECT_NE(image->sprite, cards.m_BackSprite);
   }
   EXPECT_EQ(Find("Canvas/Table/CommunityCard/Card3")->GetComponent<engine::Image>()->sprite, cards.m_BackSprite);
+}
+
+// A full table, every player with a bet in front of him: no amount bar and no pile's first chip
+// lies on the pot's plate, on anyone's cards, on a name plate or on another seat's bet.
+TEST_F(TableScene, NineBetsLeaveThePotPlateTheCardsAndThePlatesClear) {
+  PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
+  PlayerInfo::Player->UserIdx = 9;
+  tabletest::Snap snap;
+  for (int idx = 1; idx <= 9; ++idx) {
+    tabletest::TestSeat seat;
+    seat.idx = idx;
+    seat.nick = "nick" + std::to_string(idx);
+    seat.money = "5000000";
+    seat.nowbet = "150000";
+    seat.state = "Betting";
+    seat.hand = idx == 9 ? "SA/H10" : "";
+    snap.seats.push_back(seat);
+  }
+  snap.Set("pot", "1350000");
+  Apply(snap);  // the first seats the table, the next ones play the hand: one bet a poll
+  snap.History(0, {"start/0/0"});
+  Apply(snap);
+  for (int idx = 1; idx <= 9; ++idx) {
+    snap.History(idx, {"bet/" + std::to_string(idx) + "/150000"});
+    Apply(snap);
+    Steps(2);
+  }
+  Steps(60);
+
+  struct Box {
+    std::string path;
+    engine::Rect rect;
+  };
+  auto box = [](const SceneObject& o) {
+    const auto c = o.WorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (engine::Vec2 p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return Box{o.Path(), {x0, y0, x1 - x0, y1 - y0}};
+  };
+  // Each seat's bet: the amount's bar and every chip on its piles.
+  std::vector<std::vector<Box>> bets(9);
+  std::vector<std::vector<Box>> own(9);  // the seat's cards and plate
+  for (int i = 0; i < 9; ++i) {
+    const std::string seat = "Canvas/Seats/Seat" + std::to_string(i) + "/";
+    ASSERT_TRUE(Shown(seat + "BetPile/BetMoneyBar")) << seat;
+    bets[i].push_back(box(*Find(seat + "BetPile/BetMoneyBar")));
+    for (int k = 0; k < 4; ++k) {
+      for (const auto& chip : Find(seat + "BetPile/ChipStack" + std::to_string(k) + "/Holder")->children()) {
+        if (chip->activeInHierarchy()) bets[i].push_back(box(*chip));
+      }
+    }
+    ASSERT_EQ(bets[i].size(), 2u) << seat << "the amount and the first chip";
+    for (const char* part : {"HandCardObj1", "HandCardObj2", "Plate"}) own[i].push_back(box(*Find(seat + part)));
+  }
+  const Box pot = box(*Find("Canvas/Table/PotPlate"));
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 0 && h > 0;
+  };
+  for (int i = 0; i < 9; ++i) {
+    for (const Box& bet : bets[i]) {
+      std::vector<Box> others{pot};
+      for (int j = 0; j < 9; ++j) {
+        others.insert(others.end(), own[j].begin(), own[j].end());
+        if (j != i) others.insert(others.end(), bets[j].begin(), bets[j].end());
+      }
+      for (const Box& other : others) {
+        EXPECT_FALSE(overlap(bet.rect, other.rect)) << bet.path << " lies on " << other.path << " "
+            << std::min(bet.rect.xMax(), other.rect.xMax()) - std::max(bet.rect.x, other.rect.x) << "x"
+            << std::min(bet.rect.yMax(), other.rect.yMax()) - std::max(bet.rect.y, other.rect.y);
+      }
+    }
+  }
 }
 
 TEST_F(TableScene, OnTheTurnTheKeysPressOnlyTheControlsThatAreShown) {

@@ -77,6 +77,24 @@ TEST_F(AlertPanelTest, ShowsInTheSameFrameAndOkHidesIt) {
   EXPECT_FALSE(PanelShown());
 }
 
+// The frame drawn as the alert opens, before any update: OK takes presses and looks it, the first
+// time and after it was closed and hidden.
+TEST_F(AlertPanelTest, OkIsUsableAndAtFullStrengthTheMomentTheAlertOpens) {
+  engine::SceneObject& ok = *Find("Canvas/Alert/AlertPanel/Window/OkButton");
+  engine::Button& button = *ok.GetComponent<engine::Button>();
+  const engine::Color body = button.looks.front().normal;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    alert->StartAlert("Сервертэй холбогдож чадсангүй");
+    EXPECT_TRUE(button.IsInteractable());
+    EXPECT_EQ(button.state(), engine::Button::State::Normal);
+    EXPECT_EQ(ok.GetComponent<engine::Image>()->color, body);
+    EXPECT_EQ(Find("Canvas/Alert/AlertPanel/Window/OkButton/Text")->GetComponent<engine::Text>()->color.a, 1.0f);
+    ASSERT_TRUE(button.Press());
+    engine.Step(0.1);
+  }
+}
+
 TEST_F(AlertPanelTest, OtherObjectIsActivatedAndGetsTheTextWhenItHasOne) {
   engine::SceneObject& canvas = *Find("Canvas");
   engine::SceneObject& withText = canvas.AddChild("Notice");
