@@ -44,8 +44,6 @@ std::string AlertPanel::GetAlertTypeString(AlertType alert) {
 void AlertPanel::StartAlert(const std::string& str) {
   if (engine::Text* text = m_AlertText.get()) text->SetText(str);
   if (engine::SceneObject* panel = m_AlertPanel.get()) panel->SetActive(true);
-  // Hidden, the button took its "off" look; it is usable from now on, so this frame shows it so.
-  if (engine::Button* ok = m_OkButton.get()) ok->ApplyLook();
 }
 
 void AlertPanel::StartAlert(float /*delay*/, AlertType type) { StartAlert(GetAlertTypeString(type)); }
@@ -63,5 +61,4 @@ void AlertPanel::OnClick_AlertImageOk() {
 void AlertPanel::RemapReferences(const engine::CloneMap& map) {
   m_AlertPanel = map.Map(m_AlertPanel);
   m_AlertText = map.Map(m_AlertText);
-  m_OkButton = map.Map(m_OkButton);
 }

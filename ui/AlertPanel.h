@@ -12,14 +12,12 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/components/Graphic.h"
-#include "engine/components/Selectable.h"
 #include "ui/AlertType.h"
 
 class AlertPanel : public engine::Cloneable<AlertPanel, WebSockClient::UtilHalfSingleton<AlertPanel>> {
  public:
   engine::Ref<engine::SceneObject> m_AlertPanel;  // hidden until an alert is shown
   engine::Ref<engine::Text> m_AlertText;
-  engine::Ref<engine::Button> m_OkButton;
 
   // The text of a numbered alert; any value outside LoginFail..VersionFail (None included) gives "".
   static std::string GetAlertTypeString(AlertType alert);

@@ -127,7 +127,6 @@ AlertPanel& BuildAlertPanel(engine::SceneObject& canvas) {
 
   alert.m_AlertPanel = &panel;
   alert.m_AlertText = &text;
-  alert.m_OkButton = &button;
   button.onClick.AddListener([ref = engine::Ref<AlertPanel>(&alert)] {
     if (AlertPanel* a = ref.get()) a->OnClick_AlertImageOk();
   });

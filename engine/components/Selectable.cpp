@@ -52,7 +52,8 @@ void Button::ApplyLook() {
   }
 }
 
-// Hidden, then shown again later: it must not come back looking pressed or hovered.
+// Hidden, then shown again later: it must not come back looking pressed or hovered, nor keep the
+// disabled look it took while hidden for the frame it is shown in (OnEnable).
 void Button::OnDisable() {
   Selectable::OnDisable();
   ApplyLook();

@@ -62,6 +62,7 @@ class Button : public Cloneable<Button, Selectable> {
   // Disabled when not interactable; pressed while held with the pointer still over it.
   State state() const;
   void LateUpdate() override { ApplyLook(); }
+  void OnEnable() override { ApplyLook(); }
   void OnDisable() override;
   void RemapReferences(const CloneMap& map) override;
   void ApplyLook();
