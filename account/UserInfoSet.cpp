@@ -40,6 +40,11 @@ void UserInfoSet::OnEnable() {
   GameClient::Send_GetCashData();
 }
 
+void UserInfoSet::OnClick_ResetUserInfo() {
+  GameClient::Send_UserInfo();
+  GameClient::Send_GetCashData();
+}
+
 void UserInfoSet::WatchReplies() {
   const GameClient& client = GameClient::Instance();
   const double now = object().engine().time();

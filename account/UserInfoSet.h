@@ -9,10 +9,10 @@
 // player arriving, the name and money are dimmed and m_StaleMark shows, until a record arrives.
 // A screen that asks nothing is never marked, however long ago the last record came.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <array>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
