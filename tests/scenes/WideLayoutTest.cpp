@@ -90,15 +90,7 @@ bool IsAncestor(const SceneObject& a, const SceneObject& b) {
   return false;
 }
 
-Rect WorldRect(const SceneObject& o) {
-  const auto c = o.WorldCorners();
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (Vec2 p : c) {
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+using scenetest::WorldRect;
 
 std::string Describe(const Rect& r) {
   std::ostringstream s;
