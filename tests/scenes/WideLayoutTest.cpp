@@ -260,4 +260,35 @@ TEST_F(WideLayout, ALiveSwitchKeepsTheOpenDialogTheTypedTextAndTheFocus) {
   EXPECT_EQ(field->text(), "player12");
 }
 
+// The tall dialogs are laid out again on the landscape canvas, not shrunk: every text of them is
+// drawn at least as large as in the portrait layout.
+TEST_F(WideLayout, TheMoneyAndMailDialogsKeepTheirTextSizes) {
+  const struct {
+    const char* screen;
+    std::vector<std::string> dialogs;
+  } screens[] = {
+      {scenes::kChannelScene,
+       {"BankPanel", "SendGiftPanel", "DepositRequestPanel", "SendDepositOverlap", "CardPaymentPanel"}},
+      {scenes::kLobbyScene, {"BankPanel", "SendGiftPanel", "MessagePanel", "MessageRecvNotiPanel"}},
+  };
+  for (const auto& s : screens) {
+    std::map<LayoutKind, std::map<std::string, float>> heights;
+    for (LayoutKind kind : kKinds) {
+      Open(s.screen, kind);
+      for (const std::string& dialog : s.dialogs) {
+        SceneObject* window = Canvas().Find(dialog + "/Window");
+        ASSERT_NE(window, nullptr) << dialog;
+        window->Visit(true, [&](const SceneObject& o) {
+          if (o.GetComponent<Text>()) heights[kind][o.Path()] = WorldRect(o).height / o.size().y * o.GetComponent<Text>()->fontSize;
+          return true;
+        });
+      }
+    }
+    for (const auto& [path, tall] : heights[LayoutKind::Tall]) {
+      EXPECT_GE(heights[LayoutKind::Wide][path], tall - 0.01f) << s.screen << ": " << path;
+    }
+  }
+}
+
 }  // namespace
+
