@@ -16,8 +16,8 @@ using engine::Vec2;
 
 // --- the inbox dialog
 inline constexpr Place kInbox{{0, 30}, {980, 1560}};
-inline constexpr Place kInboxList{{0, 40}, {900, 1150}};  // the scroll view
-inline constexpr float kInboxRows = 5;                      // rows the list shows at once
+inline constexpr Place kInboxList{{0, 40}, {900, 1150}};  // the scroll view: five rows at once
+inline constexpr float kInboxRows = 5;
 inline constexpr engine::Vec2 kRowSpacing{0, 14};
 inline constexpr Place kInboxStatus{{0, -580}, {900, 56}};
 inline constexpr Place kInboxGifts{{-250, -680}, {380, 118}};
@@ -49,9 +49,9 @@ inline constexpr Place kGiftsClose{{0, -340}, {420, 130}};
 
 // --- the landscape canvas
 // The inbox: three rows at once (the list scrolls to the others), the status and buttons below.
-inline constexpr Vec2 kWideInbox{980, 1030};
-inline constexpr Place kWideInboxList{{0, 20}, {900, 3 * kRowSize.y + 2 * kRowSpacing.y}};
-inline constexpr float kWideInboxStatusY = -350, kWideInboxButtonsY = -445;
+inline constexpr Vec2 kWideInbox{980, 1040};
+inline constexpr Place kWideInboxList{{0, 15}, {900, 3 * (kRowSize.y + kRowSpacing.y)}};
+inline constexpr float kWideInboxStatusY = -360, kWideInboxButtonsY = -450;
 // The reader: the letter and its date on the left; the ID, the copy buttons and the pair that
 // ends the reading on the right.
 inline constexpr Vec2 kWideReader{1760, 900};
