@@ -20,17 +20,7 @@ namespace {
 using WebSockClient::PlayerInfo;
 
 tabletest::Snap TurnOf(int user, const std::vector<std::string>& history) {
-  tabletest::Snap snap;
-  for (int idx : {3, 7, 9, 1, 5, 2}) {
-    tabletest::TestSeat seat;
-    seat.idx = idx;
-    seat.nick = "nick" + std::to_string(idx);
-    seat.money = "5000000";
-    seat.hand = idx == 9 ? "SA/H10" : "";
-    snap.seats.push_back(seat);
-  }
-  snap.Set("bettinguseridx", std::to_string(user)).Set("call", "200000").Set("pot", "300000");
-  snap.Set("minbettingmoney", "200000").Set("oncard", "C2/D7/SA");
+  tabletest::Snap snap = tabletest::CallingRound({3, 7, 9, 1, 5, 2}, user);
   snap.History(0, history);
   return snap;
 }

@@ -105,17 +105,7 @@ class HandLogWide : public ::testing::Test {
   }
   // Four players at a hand under way; `user` is to act (the local player is 9).
   tabletest::Snap TurnOf(int user) {
-    tabletest::Snap snap;
-    for (int idx : {3, 7, 9, 1}) {
-      tabletest::TestSeat seat;
-      seat.idx = idx;
-      seat.nick = "nick" + std::to_string(idx);
-      seat.money = "5000000";
-      seat.hand = idx == 9 ? "SA/H10" : "";
-      snap.seats.push_back(seat);
-    }
-    snap.Set("bettinguseridx", std::to_string(user)).Set("call", "200000").Set("pot", "300000");
-    snap.Set("minbettingmoney", "200000").Set("oncard", "C2/D7/SA");
+    tabletest::Snap snap = tabletest::CallingRound({3, 7, 9, 1}, user);
     snap.History(0, {"start/0/0", "blind/7/100000"});
     return snap;
   }
