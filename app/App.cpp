@@ -230,8 +230,12 @@ void ShowLayout(engine::Engine& engine, Window* window, engine::LayoutKind wante
   engine::Log::Debug(std::string("Layout: ") + (shown == engine::LayoutKind::Wide ? "wide" : "tall"));
 }
 
-// Hands the window's events to the engine. A resize says which layout the window's shape wants.
-Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice, engine::LayoutKind& wanted) {
+double Seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
+// Hands the window's events to the engine. A resize says which layout the window's shape wants;
+// a move or a resize is the place to keep once it settles.
+Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice, engine::LayoutKind& wanted,
+                  WindowPlaceKeeper& keeper) {
   Pumped pumped;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -239,6 +243,19 @@ Pumped PumpEvents(engine::Engine& engine, Window& window, LayoutChoice choice, e
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       wanted = LayoutFor(choice, e.window.data1, e.window.data2);
       ShowLayout(engine, &window, wanted);
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (window.placeIsOwn()) keeper.Changed(window.place(), Seconds(Clock::now()));
+          else keeper.NotOwn();
+          break;
+        default: break;
+      }
     }
     if (HandleEvent(e, engine, [&](float fx, float fy) { return window.FingerPosition(fx, fy); }) ==
         EventResult::Quit) {
@@ -385,9 +402,14 @@ int Run(const Options& options) {
   std::uint64_t drawnSignature = 0;
   Clock::time_point last = Clock::now();
   Clock::time_point next = last;
+  std::optional<WindowPlaceKeeper> placeKeeper;
+  if (window) placeKeeper.emplace(engine.settings());
   while (true) {
     Pumped pumped;
-    if (window) pumped = PumpEvents(engine, *window, layoutChoice, wantedLayout);
+    if (window) {
+      pumped = PumpEvents(engine, *window, layoutChoice, wantedLayout, *placeKeeper);
+      placeKeeper->Tick(Seconds(Clock::now()));
+    }
     if (!pumped.open) {
       notifyQuit();
       break;

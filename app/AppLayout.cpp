@@ -24,6 +24,13 @@ std::optional<int> ReadInt(const engine::Settings& settings, const char* key) {
   return value;
 }
 
+std::optional<WindowPlace> SavedPlace(const engine::Settings& settings) {
+  const std::optional<int> x = ReadInt(settings, kXKey), y = ReadInt(settings, kYKey);
+  const std::optional<int> w = ReadInt(settings, kWidthKey), h = ReadInt(settings, kHeightKey);
+  if (!x || !y || !w || !h) return std::nullopt;
+  return WindowPlace{*x, *y, *w, *h};
+}
+
 engine::Vec2 Canvas(engine::LayoutKind kind) {
   return kind == engine::LayoutKind::Wide ? engine::Vec2{engine::kWideCanvasWidth, engine::kWideCanvasHeight}
                                           : engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight};
@@ -62,13 +69,12 @@ WindowPlace MinimumWindow(engine::LayoutKind kind) {
 
 WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKind kind,
                              const std::vector<WindowPlace>& screens) {
-  const std::optional<int> x = ReadInt(settings, kXKey), y = ReadInt(settings, kYKey);
-  const std::optional<int> w = ReadInt(settings, kWidthKey), h = ReadInt(settings, kHeightKey);
   // A remembered place counts only while the whole window is on a screen: a monitor unplugged
   // since must not open the window where nobody sees it.
-  if (x && y && w && h && *w >= 200 && *h >= 200) {
+  if (const std::optional<WindowPlace> saved = SavedPlace(settings); saved && saved->width >= 200 && saved->height >= 200) {
+    const WindowPlace& p = *saved;
     for (const WindowPlace& s : screens) {
-      if (*x >= s.x && *y >= s.y && *x + *w <= s.x + s.width && *y + *h <= s.y + s.height) return {*x, *y, *w, *h};
+      if (p.x >= s.x && p.y >= s.y && p.x + p.width <= s.x + s.width && p.y + p.height <= s.y + s.height) return p;
     }
   }
   const WindowPlace screen = screens.empty() ? WindowPlace{0, 0, 1280, 1024} : screens.front();
@@ -91,6 +97,26 @@ void RememberWindowPlace(engine::Settings& settings, const WindowPlace& place) {
   settings.SetString(kYKey, std::to_string(place.y));
   settings.SetString(kWidthKey, std::to_string(place.width));
   settings.SetString(kHeightKey, std::to_string(place.height));
+}
+
+WindowPlaceKeeper::WindowPlaceKeeper(engine::Settings& settings)
+    : m_Settings(settings), m_Written(SavedPlace(settings)) {}
+
+void WindowPlaceKeeper::Changed(const WindowPlace& place, double now) {
+  m_Pending = place;
+  m_ChangedAt = now;
+}
+
+void WindowPlaceKeeper::NotOwn() { m_Pending.reset(); }
+
+bool WindowPlaceKeeper::Tick(double now) {
+  if (!m_Pending || now - m_ChangedAt < kSettleSeconds) return false;
+  const WindowPlace place = *m_Pending;
+  m_Pending.reset();
+  if (m_Written == place) return false;
+  RememberWindowPlace(m_Settings, place);
+  m_Written = place;
+  return true;
 }
 
 }  // namespace app

@@ -43,4 +43,29 @@ WindowPlace FirstWindowPlace(const engine::Settings& settings, engine::LayoutKin
 // Keeps the window's place for the next start (`windowX`, `windowY`, `windowWidth`, `windowHeight`).
 void RememberWindowPlace(engine::Settings& settings, const WindowPlace& place);
 
+// Saves the window's place once a move or a resize has settled, so a crash or a kill later still
+// opens the window there, while a drag (dozens of moves a second) writes nothing until it stops.
+// Each write replaces the settings file whole (see FileSettings), and only the four keys change.
+class WindowPlaceKeeper {
+ public:
+  static constexpr double kSettleSeconds = 0.75;
+
+  // `settings` outlives the keeper; what they hold now counts as written.
+  explicit WindowPlaceKeeper(engine::Settings& settings);
+
+  // The window was moved or resized to `place` at `now` (seconds, any steady clock).
+  void Changed(const WindowPlace& place, double now);
+  // A place the keeper must not save (maximised, full-screen, minimised): a move pending is dropped.
+  void NotOwn();
+  // Writes the pending place once it has been still for kSettleSeconds and differs from the one
+  // written last. Returns whether it wrote.
+  bool Tick(double now);
+
+ private:
+  engine::Settings& m_Settings;
+  std::optional<WindowPlace> m_Pending;
+  double m_ChangedAt = 0;
+  std::optional<WindowPlace> m_Written;
+};
+
 }  // namespace app

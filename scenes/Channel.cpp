@@ -46,10 +46,11 @@ using engine::SceneObject;
 using engine::TextAnchor;
 using engine::Vec2;
 using Tamblor::ChannelMgr;
+namespace L = channel_layout;
 
 
 engine::Text& DialogBody(SceneObject& window, std::string name, std::string text, Vec2 size) {
-  engine::Text& body = Label(window, std::move(name), std::move(text), {0, 20}, size, {42, false, kCream});
+  engine::Text& body = Label(window, std::move(name), std::move(text), {0, L::kBodyY}, size, {42, false, kCream});
   body.lineSpacing = 1.15f;
   return body;
 }
@@ -60,7 +61,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   SceneObject& canvas = MakeCanvas(scene);
   AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
       scene.engine().sprites().Get(art::names::kBackground);
-  AddImage(canvas, "Glow", art::names::kGlow, {0, 260}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.18f));
+  AddImage(canvas, "Glow", art::names::kGlow, L::kGlow.center, L::kGlow.size, Color::Hex(0xb6ffd2, 0.18f));
 
   // The screen's scripts: the manager, the avatar pictures for the player panel.
   SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
@@ -74,53 +75,57 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
 
   mgr.m_UserInfo = &BuildPlayerBar(canvas);
   SceneObject& bar = *canvas.Find("TopBar");
-  Wire(PillButton(bar, "TamblorNoti", "Мэдэгдэл", {385, 62}, {230, 96}), mgr, &ChannelMgr::OnClick_TamblorNoti);
-  Wire(PillButton(bar, "ExitPanel", "Гарах", {385, -62}, {230, 96}), mgr, &ChannelMgr::OnClick_ExitPanel);
+  Wire(PillButton(bar, "TamblorNoti", "Мэдэгдэл", L::kNoticeButton.center, L::kNoticeButton.size), mgr,
+       &ChannelMgr::OnClick_TamblorNoti);
+  Wire(PillButton(bar, "ExitPanel", "Гарах", L::kExitButton.center, L::kExitButton.size), mgr, &ChannelMgr::OnClick_ExitPanel);
 
   // The emblem and the game's name.
-  SceneObject& logo = AddObject(canvas, "Logo", {0, 420}, {900, 440});
-  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 60}, {372, 310});
-  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -118}, {600, 146}).object();
-  Label(banner, "Title", "Tamblor", {0, 8}, {470, 100}, {74, true, kCream});
+  SceneObject& logo = AddObject(canvas, "Logo", L::kLogo.center, L::kLogo.size);
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, L::kEmblem.center, L::kEmblem.size);
+  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, L::kBanner.center, L::kBanner.size).object();
+  Label(banner, "Title", "Tamblor", L::kBannerTitle.center, L::kBannerTitle.size, {74, true, kCream});
 
-  SceneObject& menu = AddObject(canvas, "Menu", {0, -40}, {900, 460});
-  SceneObject& holdem = GoldButton(menu, "Holdem", "Холдем", {0, 110}, {860, 230}, 84);
-  holdem.Find("Text")->SetAnchoredPosition({0, 26});
-  Label(holdem, "Subtitle", "Техас Холдем · Өрөөнүүд", {0, -52}, {700, 50}, {34, false, Color::Hex(0x5a3a0c)});
+  SceneObject& menu = AddObject(canvas, "Menu", L::kMenu.center, L::kMenu.size);
+  SceneObject& holdem = GoldButton(menu, "Holdem", "Холдем", L::kHoldem.center, L::kHoldem.size, 84);
+  holdem.Find("Text")->SetAnchoredPosition(L::kHoldemTitleAt);
+  Label(holdem, "Subtitle", "Техас Холдем · Өрөөнүүд", L::kHoldemSubtitle.center, L::kHoldemSubtitle.size,
+        {34, false, Color::Hex(0x5a3a0c)});
   Wire(holdem, mgr, &ChannelMgr::OnClick_Holdem);
-  SceneObject& shop = PillButton(menu, "ItemShop", "Дэлгүүр", {0, -140}, {860, 180});
+  SceneObject& shop = PillButton(menu, "ItemShop", "Дэлгүүр", L::kShop.center, L::kShop.size);
   SceneObject& shopLabel = *shop.Find("Text");
   shopLabel.GetComponent<engine::Text>()->fontSize = 62;
-  shopLabel.SetAnchoredPosition({0, 22});
-  Label(shop, "Subtitle", "Аватар худалдан авах", {0, -46}, {700, 46}, {32, false, kSoft});
+  shopLabel.SetAnchoredPosition(L::kShopTitleAt);
+  Label(shop, "Subtitle", "Аватар худалдан авах", L::kShopSubtitle.center, L::kShopSubtitle.size, {32, false, kSoft});
   Wire(shop, mgr, &ChannelMgr::OnClick_ItemShop);
 
-  SceneObject& footer = AddObject(canvas, "Footer", {0, -770}, {1040, 320});
-  Wire(PillButton(footer, "TamblorVerNoti", "Шинэчлэл", {-262, 60}, {480, 110}), mgr,
+  SceneObject& footer = AddObject(canvas, "Footer", L::kFooter.center, L::kFooter.size);
+  Wire(PillButton(footer, "TamblorVerNoti", "Шинэчлэл", L::kUpdateButton.center, L::kUpdateButton.size), mgr,
        &ChannelMgr::OnClick_TamblorVerNoti);
-  Wire(PillButton(footer, "Logout", "Бүртгэлээс гарах", {262, 60}, {480, 110}), mgr, &ChannelMgr::OnClick_Logout);
-  engine::Text& version =
-      Label(footer, "VersionText", "V", {-260, -100}, {480, 50}, {30, false, Color::Hex(0xffffff, 0.55f), TextAnchor::MiddleLeft});
-  engine::Text& latest = Label(footer, "LastVersionText", "Last Version : ", {260, -100}, {480, 50},
+  Wire(PillButton(footer, "Logout", "Бүртгэлээс гарах", L::kLogoutButton.center, L::kLogoutButton.size), mgr,
+       &ChannelMgr::OnClick_Logout);
+  engine::Text& version = Label(footer, "VersionText", "V", L::kVersion.center, L::kVersion.size,
+                                {30, false, Color::Hex(0xffffff, 0.55f), TextAnchor::MiddleLeft});
+  engine::Text& latest = Label(footer, "LastVersionText", "Last Version : ", L::kLastVersion.center, L::kLastVersion.size,
                                {30, false, Color::Hex(0xffffff, 0.55f), TextAnchor::MiddleRight});
   mgr.m_VersionText = &version;
   mgr.m_LastVersionText = &latest;
 
   // The notice: the scene's own text stays when the notice page cannot be fetched.
-  SceneObject& noti = Dialog(canvas, "TamblorNotiPanel", "Мэдэгдэл", {0, 40}, {920, 1000});
+  SceneObject& noti = Dialog(canvas, "TamblorNotiPanel", "Мэдэгдэл", L::kNoticeWindow.center, L::kNoticeWindow.size);
   mgr.m_TamblorNotiText = &DialogBody(noti, "TamblorNotiText",
-                                      "Tamblor-т тавтай морилно уу!\n\nШинэ мэдээ удахгүй энд гарна.", {780, 620});
-  SceneObject& notiClose =
-      Wire(GoldButton(noti, "TamblorNotiClose", "Хаах", {0, -400}, {420, 130}, 52), mgr, &ChannelMgr::TamblorNotiClose);
+                                      "Tamblor-т тавтай морилно уу!\n\nШинэ мэдээ удахгүй энд гарна.", L::kNoticeBody);
+  SceneObject& notiClose = Wire(GoldButton(noti, "TamblorNotiClose", "Хаах", L::kNoticeClose.center, L::kNoticeClose.size, 52),
+                                mgr, &ChannelMgr::TamblorNotiClose);
   DialogKeys(noti, &notiClose, &notiClose);
   mgr.m_TamblorNotiPanel = noti.parent();
 
   // The update panel: forced (one button) unless the player opened it while up to date.
-  SceneObject& update = Dialog(canvas, "TamblorNotiVerPanel", "Шинэ хувилбар", {0, 40}, {920, 760});
+  SceneObject& update =
+      Dialog(canvas, "TamblorNotiVerPanel", "Шинэ хувилбар", L::kUpdateWindow.center, L::kUpdateWindow.size);
   mgr.m_TamblorNotiVerText =
-      &DialogBody(update, "Text", AlertPanel::GetAlertTypeString(AlertType::VersionFail), {780, 380});
+      &DialogBody(update, "Text", AlertPanel::GetAlertTypeString(AlertType::VersionFail), L::kUpdateBody);
   const ButtonPairObjects updateButtons =
-      ButtonPair(update, "TamblorVersionNotiClose", "Шинэчлэх", "TamblorVerNotiClose", "Хаах", -280);
+      ButtonPair(update, "TamblorVersionNotiClose", "Шинэчлэх", "TamblorVerNotiClose", "Хаах", L::kUpdateButtonsY);
   Wire(updateButtons.ok, mgr, &ChannelMgr::TamblorVersionNotiClose);
   Wire(updateButtons.cancel, mgr, &ChannelMgr::OnClick_TamblorVerNotiClose);
   updateButtons.cancel.SetActive(false);
@@ -128,9 +133,9 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   DialogKeys(update, &updateButtons.ok, &updateButtons.cancel);
   mgr.m_TamblorNotiVerPanel = update.parent();
 
-  SceneObject& exit = Dialog(canvas, "ExitPanel", "Гарах", {0, 40}, {920, 640});
-  DialogBody(exit, "Text", "Тоглоомоос гарах уу?", {780, 200});
-  const ButtonPairObjects exitButtons = ButtonPair(exit, "ExitGame", "Гарах", "ExitPanelClose", "Болих", -210);
+  SceneObject& exit = Dialog(canvas, "ExitPanel", "Гарах", L::kExitWindow.center, L::kExitWindow.size);
+  DialogBody(exit, "Text", "Тоглоомоос гарах уу?", L::kExitBody);
+  const ButtonPairObjects exitButtons = ButtonPair(exit, "ExitGame", "Гарах", "ExitPanelClose", "Болих", L::kExitButtonsY);
   Wire(exitButtons.ok, mgr, &ChannelMgr::OnClick_ExitGame);
   Wire(exitButtons.cancel, mgr, &ChannelMgr::OnClick_ExitPanelClose);
   DialogKeys(exit, nullptr, &exitButtons.cancel);  // Enter must not quit the game by surprise
@@ -139,7 +144,7 @@ void BuildChannel(engine::Scene& scene, const WebSockClient::Config& config) {
   // The bank, gift, charge and deposit-check dialogs with their buttons, driven by the
   // manager's opening and clock.
   const money::MoneyPanels panels = BuildMoneyPanels(canvas, scripts, *mgr.m_UserInfo, MoneyHost::Channel);
-  BuildMoneyMenu(canvas, panels, {0, -430});
+  BuildMoneyMenu(canvas, panels, L::kMoneyMenuAt);
   if (money::CardPayment* payment = panels.cardPayment.get()) {
     payment->m_BillingHost = config.billingHost;
     payment->m_CurrencyHost = config.currencyHost;

@@ -307,9 +307,11 @@ void HandLogPanel::LateUpdate() {
   if (!IsOpen()) return;
   const THLogic* logic = m_Logic.get();
   const std::uint64_t revision = logic ? logic->m_HandLog.Revision() : 0;
-  if (!m_Dirty && revision == m_DrawnRevision && FourColour() == m_DrawnFourColour) return;
+  const float width = m_ListView ? m_ListView->object().size().x : 0;
+  if (!m_Dirty && revision == m_DrawnRevision && FourColour() == m_DrawnFourColour && width == m_DrawnWidth) return;
   m_DrawnRevision = revision;
   m_DrawnFourColour = FourColour();
+  m_DrawnWidth = width;
   m_Dirty = false;
   Redraw();
 }
@@ -513,7 +515,7 @@ HandLogPanel& BuildHandLog(SceneObject& canvas, SceneObject& top, THLogic& logic
   panel.m_ListView = &ScrolledView(window, "List", panel.m_List);
   panel.m_CourseView = &ScrolledView(window, "Course", panel.m_Course);
   panel.m_CourseView->object().SetActive(false);
-  panel.m_Empty = &Label(window, "Empty", "Энэ ширээнд тоглосон гар алга.", {0, 300}, {800, 60}, {34, false, kSoft});
+  panel.m_Empty = &Label(window, "Empty", "Энэ ширээнд тоглосон гар алга.", L::kEmptyAt, L::kEmpty, {34, false, kSoft});
   panel.m_Back = &Wire(PillButton(window, "HandLogBack", "‹ Буцах", L::kBackAt, L::kFooterButton, 44), panel,
                        &HandLogPanel::OnClick_Back);
   panel.m_Back->SetActive(false);

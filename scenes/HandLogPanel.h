@@ -97,6 +97,7 @@ class HandLogPanel : public engine::Cloneable<HandLogPanel, engine::Behaviour>, 
   std::optional<table::HandRecord> m_Picked;  // from the files, when the course shows one
   std::uint64_t m_DrawnRevision = 0;
   bool m_DrawnFourColour = false;
+  float m_DrawnWidth = 0;  // of the views: lines wrap again when a layout switch changes it
   bool m_Dirty = true;
   bool m_WasTurn = false;
   bool m_Aside = false, m_ReplayAside = false;  // what was open when the turn put it away

@@ -24,6 +24,7 @@
 #include "engine/components/Modal.h"
 #include "scenes/Build.h"
 #include "scenes/IntroLayout.h"
+#include "scenes/IntroLogo.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
 #include "scenes/Widgets.h"
@@ -37,6 +38,7 @@ const std::string kSettingsSetAsideText = "Гэмтсэн тохиргоог х�
 using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
+namespace L = intro_layout;
 
 namespace {
 
@@ -55,8 +57,9 @@ Intro& AddIntro(engine::SceneObject& scripts, const WebSockClient::Config& confi
 
 engine::SceneObject& ReconnectingBanner(engine::SceneObject& parent) {
   engine::SceneObject& banner =
-      AddImage(parent, "Reconnecting", "", {0, 820}, {1000, 120}, Color::Hex(0x5a0c14, 0.85f)).object();
-  AddText(banner, "Text", Intro::ReconnectingText, {0, 0}, {960, 100}, {40, true, Color::Hex(0xfff6dc)});
+      AddImage(parent, "Reconnecting", "", L::kReconnecting.center, L::kReconnecting.size, Color::Hex(0x5a0c14, 0.85f))
+          .object();
+  AddText(banner, "Text", Intro::ReconnectingText, {0, 0}, L::kReconnectingText, {40, true, Color::Hex(0xfff6dc)});
   banner.SetActive(false);
   return banner;
 }
@@ -71,10 +74,12 @@ bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
   cover.AddComponent<engine::Modal>();                                // and the keys
   engine::SceneObject& banner = ReconnectingBanner(cover);
   // Below the board and left of the seats' plates, so the cards and stacks stay readable.
-  AddImage(cover, "Spinner", art::names::kSpinner, {0, -160}, {110, 110}, Color::Hex(0xe8f7ee, 0.9f))
+  AddImage(cover, "Spinner", art::names::kSpinner, L::kCoverSpinner.center, L::kCoverSpinner.size,
+           Color::Hex(0xe8f7ee, 0.9f))
       .object()
       .AddComponent<StepSpinner>();
-  engine::Text& status = AddText(cover, "StatusText", "", {-60, -270}, {640, 60}, {34, false, Color::Hex(0xdcefe3)});
+  engine::Text& status =
+      AddText(cover, "StatusText", "", L::kCoverStatus.center, L::kCoverStatus.size, {34, false, Color::Hex(0xdcefe3)});
   engine::SceneObject& scripts = AddObject(cover, "Scripts", {0, 0}, {0, 0});
   AddIntro(scripts, config, status, banner).m_InPlace = true;
   return true;
@@ -84,30 +89,15 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   engine::SceneObject& canvas = MakeCanvas(scene);
   AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
       scene.engine().sprites().Get(art::names::kBackground);
-  AddImage(canvas, "Glow", art::names::kGlow, {0, 380}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.2f));
+  AddImage(canvas, "Glow", art::names::kGlow, L::kGlow.center, L::kGlow.size, Color::Hex(0xb6ffd2, 0.2f));
+  BuildLogo(canvas, L::kLogoAt);
 
-  engine::SceneObject& logo = AddObject(canvas, "Logo", {0, 250}, {940, 840});
-  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 170}, {720, 600});
-  engine::SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -170}, {940, 230}).object();
-  AddText(banner, "TitleShadow", "Tamblor", {0, 5}, {760, 160}, {118, true, Color::Hex(0x2a0006, 0.6f)});
-  AddText(banner, "Title", "Tamblor", {0, 12}, {760, 160}, {118, true, Color::Hex(0xfff6dc)});
-  AddText(logo, "Subtitle", "ТЕХАС ХОЛДЕМ ПОКЕР", {0, -340}, {900, 60}, {42, true, Color::Hex(0xf3d27a)});
-  AddImage(logo, "DividerLeft", "", {-300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
-  AddImage(logo, "DividerRight", "", {300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
-  AddImage(logo, "DividerDot", art::names::kDot, {0, -390}, {14, 14}, Color::Hex(0xf3d27a, 0.8f));
-
-  AddImage(canvas, "Spinner", art::names::kSpinner, {0, -440}, {100, 100}, Color::Hex(0xe8f7ee, 0.9f))
+  AddImage(canvas, "Spinner", art::names::kSpinner, L::kSpinner.center, L::kSpinner.size, Color::Hex(0xe8f7ee, 0.9f))
       .object()
       .AddComponent<StepSpinner>();
-  engine::Text& status = AddText(canvas, "StatusText", "Сервертэй холбогдож байна…", {0, -550}, {960, 70},
+  engine::Text& status = AddText(canvas, "StatusText", "Сервертэй холбогдож байна…", L::kStatus.center, L::kStatus.size,
                                  {40, false, Color::Hex(0xdcefe3, 0.9f)});
-
-  engine::Text& version = AddText(canvas, "VersionText", "v" + scene.engine().platform().applicationVersion(),
-                                  {0, 0}, {400, 50}, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});
-  engine::SceneObject& v = version.object();
-  v.SetAnchors({1, 0}, {1, 0});
-  v.SetPivot({1, 0});
-  v.SetAnchoredPosition({-36, 30});
+  BuildVersionText(canvas, "v" + scene.engine().platform().applicationVersion());
 
   // What went wrong with the player's own files at start-up; the log has the details.
   std::string fileNotice = config.problem;
@@ -117,7 +107,7 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   }
   if (!fileNotice.empty()) {
     // At the top, clear of the reconnecting banner and of the offline notice at the bottom.
-    AddText(canvas, "FileNotice", fileNotice, {0, 910}, {1040, 80}, {28, false, Color::Hex(0xffd27a)});
+    AddText(canvas, "FileNotice", fileNotice, L::kFileNotice.center, L::kFileNotice.size, {28, false, Color::Hex(0xffd27a)});
   }
 
   engine::SceneObject& reconnecting = ReconnectingBanner(canvas);
@@ -125,12 +115,38 @@ void BuildIntro(engine::Scene& scene, const WebSockClient::Config& config) {
   AddIntro(scripts, config, status, reconnecting);
 
   OfflineNotice& offline = scripts.AddComponent<OfflineNotice>();
-  engine::SceneObject& notice = AddObject(canvas, "Offline", {0, -700}, {1000, 260});
-  menu::Label(notice, "Text", OfflineNotice::Text, {0, 70}, {960, 70}, {36, false, Color::Hex(0xffd27a)});
-  menu::Wire(menu::PillButton(notice, "ExitGame", "Гарах", {0, -50}, {380, 110}), offline, &OfflineNotice::OnClick_ExitGame);
+  engine::SceneObject& notice = AddObject(canvas, "Offline", L::kOffline.center, L::kOffline.size);
+  menu::Label(notice, "Text", OfflineNotice::Text, L::kOfflineText.center, L::kOfflineText.size,
+              {36, false, Color::Hex(0xffd27a)});
+  menu::Wire(menu::PillButton(notice, "ExitGame", "Гарах", L::kOfflineExit.center, L::kOfflineExit.size), offline,
+             &OfflineNotice::OnClick_ExitGame);
   notice.SetActive(false);
   offline.m_Notice = &notice;
   engine::UseLayouts(canvas, intro_layout::Wide());
+}
+
+engine::SceneObject& BuildLogo(engine::SceneObject& canvas, Vec2 center) {
+  const Color gold = Color::Hex(0xf3d27a);
+  engine::SceneObject& logo = AddObject(canvas, "Logo", center, L::kLogo);
+  AddImage(logo, "Emblem", art::names::kIntroEmblem, L::kEmblem.center, L::kEmblem.size);
+  engine::SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, L::kBanner.center, L::kBanner.size).object();
+  AddText(banner, "TitleShadow", "Tamblor", L::kBannerShadow.center, L::kBannerShadow.size,
+          {118, true, Color::Hex(0x2a0006, 0.6f)});
+  AddText(banner, "Title", "Tamblor", L::kBannerTitle.center, L::kBannerTitle.size, {118, true, Color::Hex(0xfff6dc)});
+  AddText(logo, "Subtitle", "ТЕХАС ХОЛДЕМ ПОКЕР", L::kSubtitle.center, L::kSubtitle.size, {42, true, gold});
+  AddImage(logo, "DividerLeft", "", {-L::kDividerX, L::kDividerY}, L::kDivider, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerRight", "", {L::kDividerX, L::kDividerY}, L::kDivider, Color::Hex(0xf3d27a, 0.45f));
+  AddImage(logo, "DividerDot", art::names::kDot, {0, L::kDividerY}, L::kDividerDot, Color::Hex(0xf3d27a, 0.8f));
+  return logo;
+}
+
+void BuildVersionText(engine::SceneObject& canvas, const std::string& version) {
+  engine::Text& text =
+      AddText(canvas, "VersionText", version, {0, 0}, L::kVersion, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});
+  engine::SceneObject& v = text.object();
+  v.SetAnchors({1, 0}, {1, 0});
+  v.SetPivot({1, 0});
+  v.SetAnchoredPosition(L::kVersionInset);
 }
 
 }  // namespace scenes

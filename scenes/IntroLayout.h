@@ -1,6 +1,7 @@
 #pragma once
-// The start screen's wide table: what moves on the landscape canvas. The portrait places are
-// the builder's own (Intro.cpp); canvas pixels from the parent's centre, y up.
+// Where the start screen puts everything: the portrait places, then the wide table of what moves
+// on the landscape canvas. Canvas pixels from the parent's centre, y up; Intro.cpp (and the
+// title screen, for the emblem and the version line it shares) reads only these.
 
 #include <string>
 
@@ -9,6 +10,39 @@
 namespace scenes::intro_layout {
 
 using engine::Vec2;
+using dialog_layout::Place;
+
+// --- the portrait canvas
+inline constexpr Place kGlow{{0, 380}, {1500, 1500}};
+// The emblem with the game's name on its ribbon, the subtitle and the divider under it; a screen
+// puts the whole where it likes.
+inline constexpr Vec2 kLogoAt{0, 250};
+inline constexpr Vec2 kLogo{940, 840};
+inline constexpr Place kEmblem{{0, 170}, {720, 600}};
+inline constexpr Place kBanner{{0, -170}, {940, 230}};
+inline constexpr Place kBannerTitle{{0, 12}, {760, 160}};
+inline constexpr Place kBannerShadow{{0, 5}, {760, 160}};
+inline constexpr Place kSubtitle{{0, -340}, {900, 60}};
+inline constexpr float kDividerY = -390, kDividerX = 300;
+inline constexpr Vec2 kDivider{260, 3};
+inline constexpr Vec2 kDividerDot{14, 14};
+// The version line in the lower right corner: its box and the corner's inset.
+inline constexpr Vec2 kVersion{400, 50};
+inline constexpr Vec2 kVersionInset{-36, 30};
+
+inline constexpr Place kSpinner{{0, -440}, {100, 100}};
+inline constexpr Place kStatus{{0, -550}, {960, 70}};
+inline constexpr Place kFileNotice{{0, 910}, {1040, 80}};  // at the top, clear of the banner
+inline constexpr Place kReconnecting{{0, 820}, {1000, 120}};
+inline constexpr Vec2 kReconnectingText{960, 100};
+inline constexpr Place kOffline{{0, -700}, {1000, 260}};
+inline constexpr Place kOfflineText{{0, 70}, {960, 70}};
+inline constexpr Place kOfflineExit{{0, -50}, {380, 110}};
+// The outage cover over the table: below the board and left of the seats' plates.
+inline constexpr Place kCoverSpinner{{0, -160}, {110, 110}};
+inline constexpr Place kCoverStatus{{-60, -270}, {640, 60}};
+
+// --- the landscape canvas
 
 // The emblem, the ribbon and the subtitle of `logo`, packed into the landscape canvas's height.
 inline void WideLogo(engine::LayoutRules& rules, const std::string& logo, Vec2 center) {

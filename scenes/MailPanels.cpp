@@ -8,6 +8,9 @@
 
 #include "scenes/MailPanels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/components/Layout.h"
@@ -35,6 +38,22 @@ engine::Text& Placed(SceneObject& parent, std::string name, std::string text, co
 }
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Gives the inbox as many rows at once as its view has room for at their full height: the box
+// divides the view's height among its rows, so the shorter landscape view shows fewer rows rather
+// than squeezed ones.
+class RowsThatFit : public engine::Cloneable<RowsThatFit, engine::Behaviour> {
+ public:
+  engine::Ref<MessageBox> box;
+
+  void LateUpdate() override {
+    MessageBox* b = box.get();
+    const SceneObject* view = object().parent();
+    if (!b || !view) return;
+    b->m_CellCount.y = std::max(1.0f, std::round(view->size().y / (L::kRowSize.y + L::kRowSpacing.y)));
+  }
+  void RemapReferences(const engine::CloneMap& map) override { box = map.Map(box); }
+};
 
 const TextStyle kDateStyle{30, false, kGold, TextAnchor::MiddleLeft};
 const TextStyle kBodyStyle{38, false, kCream, TextAnchor::UpperLeft};
@@ -136,7 +155,9 @@ void BuildLobbyMail(SceneObject& canvas, SceneObject& scripts, LobbyHoldemExtra&
   engine::ScrollView& scroll =
       AddVerticalScroll(window, "MessageScroll", L::kInboxList.center, L::kInboxList.size, "MessageBox");
   SceneObject& content = *scroll.content;
+  RowsThatFit& fit = content.AddComponent<RowsThatFit>();  // before the box, which reads the count
   MessageBox& box = content.AddComponent<MessageBox>();
+  fit.box = &box;
   engine::GridLayout& grid = content.AddComponent<engine::GridLayout>();
   grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   grid.spacing = L::kRowSpacing;

@@ -12,6 +12,7 @@
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
 #include "scenes/Menu.h"
+#include "scenes/MoneyLayout.h"
 #include "scenes/Widgets.h"
 #include "ui/UiBuilders.h"
 
@@ -27,31 +28,7 @@ using engine::SceneObject;
 using engine::TextAnchor;
 using engine::Vec2;
 
-// Positions and sizes of the dialogs (window-relative, y up) and of the button row.
-namespace layout {
-constexpr Vec2 kBankWindow{960, 1500};
-constexpr Vec2 kGiftWindow{960, 1560};
-constexpr Vec2 kChargeWindow{960, 1300};
-constexpr Vec2 kCheckWindow{960, 1200};
-constexpr Vec2 kLobbyChargeWindow{960, 1000};
-constexpr Vec2 kPickerWindow{1000, 860};
-// The card payment: the page covers most of the canvas, the close button stays below it.
-constexpr Vec2 kCardWindow{1000, 1760};
-constexpr Vec2 kCardPage{920, 1380};
-constexpr float kCardPageY = 20;
-constexpr Vec2 kCardButton{800, 96};
-constexpr float kCardButtonY = -410;
-constexpr float kFieldWidth = 800;
-constexpr Vec2 kKey{240, 104};
-constexpr float kKeyColumn = 260, kKeyRow = 118;
-constexpr Vec2 kHalfButton{380, 96};
-constexpr float kHalfX = 210;
-constexpr Vec2 kConfirm{380, 130}, kCancel{380, 112};
-constexpr Vec2 kQuick{188, 90};
-constexpr Vec2 kTile{240, 210};
-constexpr float kTileStep = 260;
-constexpr float kWheelHeight = 330;
-}  // namespace layout
+namespace layout = money_layout;
 
 const Color kTabMark = Color::Hex(0xf3d27a, 0.95f);
 const Color kWheelBack = Color::Hex(0xfff6dc, 0.96f);
@@ -80,9 +57,12 @@ std::function<void()> Call(T& target, void (T::*handler)()) {
 
 // A caption on the left and a grouped amount on the right; returns the amount.
 engine::Text& BalanceRow(SceneObject& window, std::string name, const std::string& caption, float y) {
-  AddSliced(window, name + "Back", art::names::kRounded, {0, y}, {layout::kFieldWidth, 80}, Color::Hex(0x061d12, 0.55f));
-  Label(window, name + "Caption", caption, {-180, y}, {400, 60}, {36, false, kSoft, TextAnchor::MiddleLeft});
-  return Label(window, std::move(name), "0", {180, y}, {400, 64}, {44, true, kGold, TextAnchor::MiddleRight});
+  const Vec2 row{0, y};
+  AddSliced(window, name + "Back", art::names::kRounded, row, layout::kBalanceBand, Color::Hex(0x061d12, 0.55f));
+  Label(window, name + "Caption", caption, layout::kBalanceCaption.center + row, layout::kBalanceCaption.size,
+        {36, false, kSoft, TextAnchor::MiddleLeft});
+  return Label(window, std::move(name), "0", layout::kBalanceAmount.center + row, layout::kBalanceAmount.size,
+               {44, true, kGold, TextAnchor::MiddleRight});
 }
 
 // An amount field: digits only, at most 18.
@@ -131,35 +111,37 @@ money::BankPanel& BuildBank(SceneObject& canvas, SceneObject& scripts, UserInfoS
   DialogServedBy(window, bank);
   bank.m_BankPanelRoot = window.parent();
 
-  const float tabY = 510;
-  Wire(PillButton(window, "BankDeposit", "Хэтэвч → Банк", {-layout::kHalfX, tabY}, {400, 100}), bank,
+  const float tabY = layout::kBankTabY;
+  Wire(PillButton(window, "BankDeposit", "Хэтэвч → Банк", {-layout::kHalfX, tabY}, layout::kTab), bank,
        &money::BankPanel::OnClick_BankDeposit);
-  Wire(PillButton(window, "BankWithdrawal", "Банк → Хэтэвч", {layout::kHalfX, tabY}, {400, 100}), bank,
+  Wire(PillButton(window, "BankWithdrawal", "Банк → Хэтэвч", {layout::kHalfX, tabY}, layout::kTab), bank,
        &money::BankPanel::OnClick_BankWithdrawal);
   // The chosen tab's gold frame and underline; they let taps through to the tab.
   auto mark = [&](std::string name, float x) -> SceneObject& {
-    engine::Image& frame = AddSliced(window, std::move(name), art::names::kRoundedOutline, {x, tabY}, {400, 100}, kTabMark);
+    engine::Image& frame = AddSliced(window, std::move(name), art::names::kRoundedOutline, {x, tabY}, layout::kTab, kTabMark);
     frame.raycastTarget = false;
-    AddImage(frame.object(), "Underline", "", {0, -62}, {300, 8}, kTabMark).raycastTarget = false;
+    AddImage(frame.object(), "Underline", "", layout::kTabUnderline.center, layout::kTabUnderline.size, kTabMark)
+        .raycastTarget = false;
     return frame.object();
   };
   bank.m_BankDepositPanel = &mark("DepositTab", -layout::kHalfX);
   bank.m_BankWithdrawalPanel = &mark("WithdrawalTab", layout::kHalfX);
 
-  bank.m_BalanceText = &BalanceRow(window, "BankBalance", "Банк", 390);
-  bank.m_MyPointText = &BalanceRow(window, "MyPoint", "Хэтэвч", 300);
-  bank.m_BankValue = &AmountField(window, "BankValue", "Шилжүүлэх дүн", 160);
-  Keypad(window, 30, bank, &money::BankPanel::AddBankValue, &money::BankPanel::OnClick_BankValueZeroZero,
+  bank.m_BalanceText = &BalanceRow(window, "BankBalance", "Банк", layout::kBankBalanceY);
+  bank.m_MyPointText = &BalanceRow(window, "MyPoint", "Хэтэвч", layout::kBankPointY);
+  bank.m_BankValue = &AmountField(window, "BankValue", "Шилжүүлэх дүн", layout::kBankValueY);
+  Keypad(window, layout::kBankKeysTop, bank, &money::BankPanel::AddBankValue, &money::BankPanel::OnClick_BankValueZeroZero,
          &money::BankPanel::OnClick_BankValueBackspace);
-  const float limitsY = 30 - 4 * layout::kKeyRow;
+  const float limitsY = layout::kBankKeysTop - layout::kUnderKeys;
   Wire(PillButton(window, "ValueMin", "Тэг", {-layout::kHalfX, limitsY}, layout::kHalfButton), bank,
        &money::BankPanel::OnClick_BankValueMin);
   Wire(PillButton(window, "ValueMax", "Бүгд", {layout::kHalfX, limitsY}, layout::kHalfButton), bank,
        &money::BankPanel::OnClick_BankValueMax);
-  SceneObject& confirm = GoldButton(window, "BankConfirm", "Шилжүүлэх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  SceneObject& confirm =
+      GoldButton(window, "BankConfirm", "Шилжүүлэх", {-layout::kHalfX, layout::ConfirmY(size)}, layout::kConfirm, 50);
   Wire(confirm, bank, &money::BankPanel::OnClick_BankConfirm);
   bank.m_BankConfirmBtn = Dimmed(confirm);
-  Wire(PillButton(window, "BankCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), bank,
+  Wire(PillButton(window, "BankCancel", "Хаах", {layout::kHalfX, layout::CancelY(size)}, layout::kCancel), bank,
        &money::BankPanel::OnClick_BankCancel);
   return bank;
 }
@@ -173,34 +155,36 @@ money::GiftPanel& BuildGift(SceneObject& canvas, SceneObject& scripts, UserInfoS
   DialogServedBy(window, gift);
   gift.m_SendGiftPanel = window.parent();
 
-  InputField& nick = NameField(window, "GiftNickName", "Хүлээн авагчийн хоч нэр", 500);
+  InputField& nick = NameField(window, "GiftNickName", "Хүлээн авагчийн хоч нэр", layout::kGiftNickY);
   gift.m_GiftNickName = &nick;
   gift.m_WdrNickNameBack = nick.object().Find("Rim");
-  gift.m_GiftMyPointText = &BalanceRow(window, "GiftMyPoint", "Банкны үлдэгдэл", 385);
-  gift.m_GiftValue = &AmountField(window, "GiftValue", "Бэлгийн дүн (30,000,000-аас)", 250);
+  gift.m_GiftMyPointText = &BalanceRow(window, "GiftMyPoint", "Банкны үлдэгдэл", layout::kGiftPointY);
+  gift.m_GiftValue = &AmountField(window, "GiftValue", "Бэлгийн дүн (30,000,000-аас)", layout::kGiftValueY);
 
-  const float quickY = 130;
+  const float quickY = layout::kGiftQuickY, quickX = layout::kGiftQuickX;
   auto add = [ref = engine::Ref<money::GiftPanel>(&gift)](std::int64_t amount) {
     return [ref, amount] {
       if (money::GiftPanel* g = ref.get()) g->AddWithrawalValue(amount);
     };
   };
-  OnTap(PillButton(window, "Add10M", "+10 сая", {-260, quickY}, {240, 90}, 38), add(10'000'000));
-  OnTap(PillButton(window, "Add50M", "+50 сая", {0, quickY}, {240, 90}, 38), add(50'000'000));
-  Wire(PillButton(window, "Clear", "Арилгах", {260, quickY}, {240, 90}, 38), gift, &money::GiftPanel::ClearWithrawalValue);
+  OnTap(PillButton(window, "Add10M", "+10 сая", {-quickX, quickY}, layout::kGiftQuick, 38), add(10'000'000));
+  OnTap(PillButton(window, "Add50M", "+50 сая", {0, quickY}, layout::kGiftQuick, 38), add(50'000'000));
+  Wire(PillButton(window, "Clear", "Арилгах", {quickX, quickY}, layout::kGiftQuick, 38), gift,
+       &money::GiftPanel::ClearWithrawalValue);
 
-  const float keysTop = 10;
+  const float keysTop = layout::kGiftKeysTop;
   Keypad(window, keysTop, gift, &money::GiftPanel::AddGiftValue, &money::GiftPanel::OnClick_GiftValueZeroZero,
          &money::GiftPanel::OnClick_GiftValueBackspace);
-  const float limitsY = keysTop - 4 * layout::kKeyRow;
+  const float limitsY = keysTop - layout::kUnderKeys;
   Wire(PillButton(window, "ValueMin", "Доод", {-layout::kHalfX, limitsY}, layout::kHalfButton), gift,
        &money::GiftPanel::OnClick_GiftValueMin);
   Wire(PillButton(window, "ValueMax", "Дээд", {layout::kHalfX, limitsY}, layout::kHalfButton), gift,
        &money::GiftPanel::OnClick_GiftValueMax);
-  SceneObject& send = GoldButton(window, "WithrawalBtn", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  SceneObject& send =
+      GoldButton(window, "WithrawalBtn", "Илгээх", {-layout::kHalfX, layout::ConfirmY(size)}, layout::kConfirm, 50);
   Wire(send, gift, &money::GiftPanel::OnClick_GiftConfirm);
   gift.m_WithrawalBtn = Dimmed(send);
-  Wire(PillButton(window, "SendGiftCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), gift,
+  Wire(PillButton(window, "SendGiftCancel", "Хаах", {layout::kHalfX, layout::CancelY(size)}, layout::kCancel), gift,
        &money::GiftPanel::OnClick_SendGiftCancel);
   return gift;
 }
@@ -213,18 +197,21 @@ money::ChargePanel& BuildCharge(SceneObject& canvas, SceneObject& scripts, UserI
   SceneObject& window = Dialog(canvas, "DepositRequestPanel", "Данс цэнэглэх", {0, 0}, size);
   charge.m_DepositRequestPanel = window.parent();
 
-  Label(window, "DepositAccountCaption", "Шилжүүлэх данс", {0, 440}, {780, 46}, {32, false, kSoft, TextAnchor::MiddleLeft});
-  charge.m_DepositAccountText =
-      &Label(window, "DepositAccount", "", {0, 390}, {780, 56}, {38, true, kGold, TextAnchor::MiddleLeft});
-  Label(window, "DRBankAccountCaption", "Нэвтрэх нэр", {-200, 320}, {380, 50}, {32, false, kSoft, TextAnchor::MiddleLeft});
-  charge.m_DRBankAccount = &Label(window, "DRBankAccount", "", {180, 320}, {440, 56}, {38, true, kCream, TextAnchor::MiddleRight});
+  Label(window, "DepositAccountCaption", "Шилжүүлэх данс", layout::kAccountCaption.center, layout::kAccountCaption.size,
+        {32, false, kSoft, TextAnchor::MiddleLeft});
+  charge.m_DepositAccountText = &Label(window, "DepositAccount", "", layout::kAccount.center, layout::kAccount.size,
+                                       {38, true, kGold, TextAnchor::MiddleLeft});
+  Label(window, "DRBankAccountCaption", "Нэвтрэх нэр", layout::kLoginCaption.center, layout::kLoginCaption.size,
+        {32, false, kSoft, TextAnchor::MiddleLeft});
+  charge.m_DRBankAccount = &Label(window, "DRBankAccount", "", layout::kLogin.center, layout::kLogin.size,
+                                  {38, true, kCream, TextAnchor::MiddleRight});
 
-  InputField& nick = NameField(window, "DRUserNickName", "Шилжүүлэгчийн нэр", 170);
+  InputField& nick = NameField(window, "DRUserNickName", "Шилжүүлэгчийн нэр", layout::kChargeNickY);
   charge.m_DRUserNickName = &nick;
   charge.m_NickNameBack = nick.object().Find("Rim");
-  charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", -10);
+  charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", layout::kChargeValueY);
 
-  const float quickY = -140;
+  const float quickY = layout::kChargeQuickY;
   auto quick = [&](std::string name, std::string text, float x, std::int64_t amount) {
     SceneObject& button = PillButton(window, std::move(name), std::move(text), {x, quickY}, layout::kQuick, 32);
     button.Find("Text")->GetComponent<engine::Text>()->wrap = false;
@@ -232,22 +219,25 @@ money::ChargePanel& BuildCharge(SceneObject& canvas, SceneObject& scripts, UserI
       if (money::ChargePanel* c = ref.get()) c->AddDepositValue(amount);
     });
   };
-  quick("Add20K", "+20,000", -300, 20'000);
-  quick("Add50K", "+50,000", -100, 50'000);
-  quick("Add100K", "+100,000", 100, 100'000);
-  Wire(PillButton(window, "Clear", "Арилгах", {300, quickY}, layout::kQuick, 34), charge, &money::ChargePanel::ClearDepositValue);
+  quick("Add20K", "+20,000", layout::kChargeQuickX[0], 20'000);
+  quick("Add50K", "+50,000", layout::kChargeQuickX[1], 50'000);
+  quick("Add100K", "+100,000", layout::kChargeQuickX[2], 100'000);
+  Wire(PillButton(window, "Clear", "Арилгах", {layout::kChargeQuickX[3], quickY}, layout::kQuick, 34), charge,
+       &money::ChargePanel::ClearDepositValue);
 
   // The account comes first: once the operator grants it, charges can be filed.
-  SceneObject& accountReq = PillButton(window, "AccountReqBtn", "Данс хүсэх", {-layout::kHalfX, -290}, layout::kHalfButton);
+  SceneObject& accountReq =
+      PillButton(window, "AccountReqBtn", "Данс хүсэх", {-layout::kHalfX, layout::kAccountRowY}, layout::kHalfButton);
   Wire(accountReq, charge, &money::ChargePanel::OnClick_SendAccountRequest);
   charge.m_AccountReqBtn = Dimmed(accountReq);
   charge.m_AccountStateText =
-      &Label(window, "AccountState", "", {layout::kHalfX, -290}, {400, 60}, {34, false, kSoft});
+      &Label(window, "AccountState", "", {layout::kHalfX, layout::kAccountRowY}, layout::kAccountState, {34, false, kSoft});
 
-  SceneObject& send = GoldButton(window, "DepositBtn", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  SceneObject& send =
+      GoldButton(window, "DepositBtn", "Илгээх", {-layout::kHalfX, layout::ConfirmY(size)}, layout::kConfirm, 50);
   Wire(send, charge, &money::ChargePanel::OnClick_DepositRequestConfirm);
   charge.m_DepositBtn = Dimmed(send);
-  SceneObject& close = PillButton(window, "Close", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel);
+  SceneObject& close = PillButton(window, "Close", "Хаах", {layout::kHalfX, layout::CancelY(size)}, layout::kCancel);
   Wire(close, charge, &money::ChargePanel::OnClick_DepositRequestClose);
   DialogKeys(window, nullptr, &close);
   return charge;
@@ -261,18 +251,18 @@ money::CardPayment& BuildCardPayment(SceneObject& canvas, SceneObject& scripts, 
   const Vec2 size = layout::kCardWindow;
   SceneObject& window = Dialog(canvas, "CardPaymentPanel", "Картаар төлөх", {0, 0}, size);
   payment.m_CardPaymentPanelBack = window.parent();
-  engine::Image& page =
-      AddSliced(window, "WebViewPanel", art::names::kRounded, {0, layout::kCardPageY}, layout::kCardPage, Color::Hex(0xf4f4f4));
+  engine::Image& page = AddSliced(window, "WebViewPanel", art::names::kRounded, layout::kCardPage.center,
+                                  layout::kCardPage.size, Color::Hex(0xf4f4f4));
   payment.m_WebViewPanel = &page.object();
-  Label(page.object(), "Loading", "Төлбөрийн хуудсыг ачаалж байна…", {0, 0}, {800, 80}, {40, false, kInk});
-  SceneObject& close = PillButton(window, "CardPaymentClose", "Хаах", {0, -size.y / 2 + 113}, layout::kCancel);
+  Label(page.object(), "Loading", "Төлбөрийн хуудсыг ачаалж байна…", {0, 0}, layout::kCardLoading, {40, false, kInk});
+  SceneObject& close = PillButton(window, "CardPaymentClose", "Хаах", {0, layout::CancelY(size)}, layout::kCancel);
   Wire(close, payment, &money::CardPayment::OnClick_CardPaymentClose);
   DialogKeys(window, nullptr, &close);
 
   // On the charge dialog, under the amount it pays; shown only when a card payment is offered.
   SceneObject& chargeWindow = *charge.m_DepositRequestPanel->Find("Window");
-  SceneObject& card = PillButton(chargeWindow, "CardPaymentBtn", "Картаар төлөх (30,000-аас)", {0, layout::kCardButtonY},
-                                 layout::kCardButton);
+  SceneObject& card = PillButton(chargeWindow, "CardPaymentBtn", "Картаар төлөх (30,000-аас)", layout::kCardButton.center,
+                                 layout::kCardButton.size);
   Wire(card, payment, &money::CardPayment::OnClick_CardPayment);
   charge.m_CardPaymentBtn = card.GetComponent<engine::Button>();
   card.SetActive(false);
@@ -297,23 +287,28 @@ ui::DateTimePicker& BuildPicker(SceneObject& canvas, SceneObject& scripts) {
   const Vec2 size = layout::kPickerWindow;
   SceneObject& window = Dialog(canvas, "DatePicker", "Огноо сонгох", {0, 0}, size);
   picker.m_Root = {engine::Ref<SceneObject>(window.parent())};
-  picker.m_OutputText = &Label(window, "Output", "", {0, 225}, {860, 70}, {46, true, kCream});
+  picker.m_OutputText =
+      &Label(window, "Output", "", layout::kPickerOutput.center, layout::kPickerOutput.size, {46, true, kCream});
   struct Column {
     const char* name;
     const char* caption;
-    float x, width;
     engine::Ref<ui::TextScroll> ui::DateTimePicker::*wheel;
   };
   const Column columns[] = {
-      {"Year", "Он", -345, 190, &ui::DateTimePicker::m_Year},    {"Month", "Сар", -175, 110, &ui::DateTimePicker::m_Month},
-      {"Day", "Өдөр", -45, 110, &ui::DateTimePicker::m_Day},     {"APM", "", 100, 140, &ui::DateTimePicker::m_APM},
-      {"Hour", "Цаг", 245, 110, &ui::DateTimePicker::m_Hour},    {"Minute", "Мин", 380, 120, &ui::DateTimePicker::m_Minute},
+      {"Year", "Он", &ui::DateTimePicker::m_Year},   {"Month", "Сар", &ui::DateTimePicker::m_Month},
+      {"Day", "Өдөр", &ui::DateTimePicker::m_Day},   {"APM", "", &ui::DateTimePicker::m_APM},
+      {"Hour", "Цаг", &ui::DateTimePicker::m_Hour},  {"Minute", "Мин", &ui::DateTimePicker::m_Minute},
   };
-  for (const Column& c : columns) {
-    Label(window, std::string(c.name) + "Caption", c.caption, {c.x, 160}, {c.width, 44}, {30, false, kSoft});
-    picker.*c.wheel = &Wheel(window, c.name, c.x, c.width, -25);
+  static_assert(std::size(columns) == layout::kWheels.size());
+  for (size_t i = 0; i < layout::kWheels.size(); ++i) {
+    const Column& c = columns[i];
+    const layout::WheelPlace& place = layout::kWheels[i];
+    Label(window, std::string(c.name) + "Caption", c.caption, {place.x, layout::kWheelCaptionY},
+          {place.width, layout::kWheelCaptionHeight}, {30, false, kSoft});
+    picker.*c.wheel = &Wheel(window, c.name, place.x, place.width, layout::kWheelY);
   }
-  Wire(GoldButton(window, "OK", "OK", {0, -size.y / 2 + 110}, layout::kConfirm, 54), picker, &ui::DateTimePicker::OnClick_OK);
+  Wire(GoldButton(window, "OK", "OK", {0, layout::ConfirmY(size)}, layout::kConfirm, 54), picker,
+       &ui::DateTimePicker::OnClick_OK);
   return picker;
 }
 
@@ -322,18 +317,20 @@ money::SendDepositOverlap& BuildDepositCheck(SceneObject& canvas, SceneObject& s
   const Vec2 size = layout::kCheckWindow;
   SceneObject& window = Dialog(canvas, "SendDepositOverlap", "Шилжүүлэг шалгуулах", {0, 0}, size);
   form.m_RootObject = window.parent();
-  form.m_DepName = &NameField(window, "DepName", "Шилжүүлэгчийн нэр", 340);
-  form.m_DepName_acc = &NameField(window, "DepName_acc", "Данс эзэмшигчийн нэр", 170);
-  form.m_DepAccount = &NameField(window, "DepAccount", "Дансны дугаар", 0);
-  Label(window, "SelectDateCaption", "Шилжүүлсэн огноо, цаг", {0, -112}, {780, 46}, {34, false, kSoft, TextAnchor::MiddleLeft});
-  AddSliced(window, "SelectDateBack", art::names::kRounded, {-150, -225}, {500, 150}, Color::Hex(0x061d12, 0.55f));
-  form.m_SelectDate = &Label(window, "SelectDate", "", {-150, -225}, {460, 140}, {44, true, kCream});
-  Wire(PillButton(window, "SelectDateButton", "Сонгох", {250, -225}, {300, 120}), form,
+  form.m_DepName = &NameField(window, "DepName", "Шилжүүлэгчийн нэр", layout::kCheckNameY);
+  form.m_DepName_acc = &NameField(window, "DepName_acc", "Данс эзэмшигчийн нэр", layout::kCheckHolderY);
+  form.m_DepAccount = &NameField(window, "DepAccount", "Дансны дугаар", layout::kCheckAccountY);
+  Label(window, "SelectDateCaption", "Шилжүүлсэн огноо, цаг", layout::kDateCaption.center, layout::kDateCaption.size,
+        {34, false, kSoft, TextAnchor::MiddleLeft});
+  AddSliced(window, "SelectDateBack", art::names::kRounded, layout::kDateBack.center, layout::kDateBack.size,
+            Color::Hex(0x061d12, 0.55f));
+  form.m_SelectDate = &Label(window, "SelectDate", "", layout::kDate.center, layout::kDate.size, {44, true, kCream});
+  Wire(PillButton(window, "SelectDateButton", "Сонгох", layout::kDateButton.center, layout::kDateButton.size), form,
        &money::SendDepositOverlap::OnClick_SelectDate);
-  SceneObject& send = GoldButton(window, "Send", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  SceneObject& send = GoldButton(window, "Send", "Илгээх", {-layout::kHalfX, layout::ConfirmY(size)}, layout::kConfirm, 50);
   Wire(send, form, &money::SendDepositOverlap::OnClick_Send);
   form.m_btSend = Dimmed(send);
-  Wire(PillButton(window, "Cancel", "Болих", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel), form,
+  Wire(PillButton(window, "Cancel", "Болих", {layout::kHalfX, layout::CancelY(size)}, layout::kCancel), form,
        &money::SendDepositOverlap::OnClick_Cancel);
   // The picker opens over the form.
   form.m_DatePicker = &BuildPicker(canvas, scripts);
@@ -345,14 +342,18 @@ money::LobbyDepositRequest& BuildLobbyCharge(SceneObject& canvas, SceneObject& s
   const Vec2 size = layout::kLobbyChargeWindow;
   SceneObject& window = Dialog(canvas, "LobbyDepositPanel", "Данс цэнэглэх", {0, 0}, size);
   charge.m_DepositRequestPanel = window.parent();
-  Label(window, "NickNameCaption", "Нэвтрэх нэр", {-200, 300}, {380, 50}, {32, false, kSoft, TextAnchor::MiddleLeft});
-  charge.m_NickNameText = &Label(window, "NickNameText", "", {180, 300}, {440, 56}, {38, true, kCream, TextAnchor::MiddleRight});
-  charge.m_BankAccountName = &NameField(window, "BankAccountName", "Данс эзэмшигчийн нэр", 150);
-  charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", -30);
-  SceneObject& ok = GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, -size.y / 2 + 110}, layout::kConfirm, 50);
+  Label(window, "NickNameCaption", "Нэвтрэх нэр", layout::kLobbyNickCaption.center, layout::kLobbyNickCaption.size,
+        {32, false, kSoft, TextAnchor::MiddleLeft});
+  charge.m_NickNameText = &Label(window, "NickNameText", "", layout::kLobbyNick.center, layout::kLobbyNick.size,
+                                 {38, true, kCream, TextAnchor::MiddleRight});
+  charge.m_BankAccountName = &NameField(window, "BankAccountName", "Данс эзэмшигчийн нэр", layout::kLobbyHolderY);
+  charge.m_DRValue = &AmountField(window, "DRValue", "Цэнэглэх дүн (20,000-аас)", layout::kLobbyValueY);
+  SceneObject& ok =
+      GoldButton(window, "DepositRequestOk", "Илгээх", {-layout::kHalfX, layout::ConfirmY(size)}, layout::kConfirm, 50);
   Wire(ok, charge, &money::LobbyDepositRequest::OnClick_DepositRequestOk);
   charge.m_DepositRequestOkBtn = Dimmed(ok);
-  SceneObject& cancel = PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, -size.y / 2 + 113}, layout::kCancel);
+  SceneObject& cancel =
+      PillButton(window, "DepositRequestCancel", "Хаах", {layout::kHalfX, layout::CancelY(size)}, layout::kCancel);
   Wire(cancel, charge, &money::LobbyDepositRequest::OnClick_DepositRequestCancel);
   DialogKeys(window, nullptr, &cancel);
   return charge;
@@ -362,8 +363,9 @@ money::LobbyDepositRequest& BuildLobbyCharge(SceneObject& canvas, SceneObject& s
 SceneObject& Tile(SceneObject& row, std::string name, const char* icon, std::string caption) {
   SceneObject& tile = PillButton(row, std::move(name), "", {0, 0}, layout::kTile);
   tile.Find("Text")->SetActive(false);
-  AddImage(tile, "Icon", icon, {0, 28}, {104, 104}).raycastTarget = false;
-  Label(tile, "Caption", std::move(caption), {0, -66}, {220, 50}, {34, true, kCream}).raycastTarget = false;
+  AddImage(tile, "Icon", icon, layout::kTileIcon.center, layout::kTileIcon.size).raycastTarget = false;
+  Label(tile, "Caption", std::move(caption), layout::kTileCaption.center, layout::kTileCaption.size, {34, true, kCream})
+      .raycastTarget = false;
   return tile;
 }
 

@@ -28,6 +28,7 @@
 #include "engine/components/Layout.h"
 #include "engine/components/Selectable.h"
 #include "scenes/Build.h"
+#include "scenes/IntroLogo.h"
 #include "scenes/TitleLayout.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
@@ -47,53 +48,47 @@ using engine::InputField;
 using engine::SceneObject;
 using engine::TextAnchor;
 using engine::Vec2;
+namespace L = title_layout;
 
 // The panel shown over the login window while a login is in progress.
 SceneObject& LoadingPanel(SceneObject& panel) {
   SceneObject& loading = AddStretched(panel, "LoadingPanel");
   loading.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.55f};
-  AddSliced(loading, "Back", art::names::kPanel, {0, 80}, {560, 380});
-  AddImage(loading, "Spinner", art::names::kSpinner, {0, 150}, {120, 120}, Color::Hex(0xf3d27a, 0.95f))
+  AddSliced(loading, "Back", art::names::kPanel, L::kLoadingBack.center, L::kLoadingBack.size);
+  AddImage(loading, "Spinner", art::names::kSpinner, L::kLoadingSpinner.center, L::kLoadingSpinner.size,
+           Color::Hex(0xf3d27a, 0.95f))
       .object()
       .AddComponent<StepSpinner>();
-  Label(loading, "Text", "Нэвтэрч байна…", {0, 10}, {480, 70}, {44, true, kCream});
+  Label(loading, "Text", "Нэвтэрч байна…", L::kLoadingText.center, L::kLoadingText.size, {44, true, kCream});
   loading.SetActive(false);
   return loading;
 }
 
 // Says what a field takes after it refused a character; hidden until then.
 engine::Text& RefusalLine(SceneObject& window, float y) {
-  engine::Text& line = Label(window, "FieldNote", "", {0, y}, {820, 50}, {30, false, kGold});
+  engine::Text& line = Label(window, "FieldNote", "", {0, y}, L::kFieldNote, {30, false, kGold});
   line.object().SetActive(false);
   return line;
 }
 
-void BuildLogo(SceneObject& canvas) {
-  SceneObject& logo = AddObject(canvas, "Logo", {0, 420}, {940, 840});
-  AddImage(logo, "Emblem", art::names::kIntroEmblem, {0, 170}, {720, 600});
-  SceneObject& banner = AddImage(logo, "Banner", art::names::kIntroBanner, {0, -170}, {940, 230}).object();
-  AddText(banner, "TitleShadow", "Tamblor", {0, 5}, {760, 160}, {118, true, Color::Hex(0x2a0006, 0.6f)});
-  AddText(banner, "Title", "Tamblor", {0, 12}, {760, 160}, {118, true, kCream});
-  AddText(logo, "Subtitle", "ТЕХАС ХОЛДЕМ ПОКЕР", {0, -340}, {900, 60}, {42, true, kGold});
-  AddImage(logo, "DividerLeft", "", {-300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
-  AddImage(logo, "DividerRight", "", {300, -390}, {260, 3}, Color::Hex(0xf3d27a, 0.45f));
-  AddImage(logo, "DividerDot", art::names::kDot, {0, -390}, {14, 14}, Color::Hex(0xf3d27a, 0.8f));
-}
-
 void BuildMenu(SceneObject& canvas, TamblorTitle& title) {
-  SceneObject& menu = AddObject(canvas, "Menu", {0, -430}, {900, 560});
-  Label(menu, "Welcome", "Тавтай морилно уу!", {0, 230}, {860, 60}, {40, false, kSoft});
-  Wire(GoldButton(menu, "Login", "Нэвтрэх", {0, 90}, {820, 190}, 72), title, &TamblorTitle::OnClick_Login);
-  Wire(PillButton(menu, "SignUp", "Бүртгүүлэх", {0, -95}, {820, 150}, 54), title, &TamblorTitle::OnClick_SignUp);
-  Wire(PillButton(menu, "ExitGame", "Гарах", {0, -245}, {380, 100}, 40), title, &TamblorTitle::OnClick_ExitGame);
+  SceneObject& menu = AddObject(canvas, "Menu", L::kMenu.center, L::kMenu.size);
+  Label(menu, "Welcome", "Тавтай морилно уу!", L::kWelcome.center, L::kWelcome.size, {40, false, kSoft});
+  Wire(GoldButton(menu, "Login", "Нэвтрэх", L::kLoginButton.center, L::kLoginButton.size, 72), title,
+       &TamblorTitle::OnClick_Login);
+  Wire(PillButton(menu, "SignUp", "Бүртгүүлэх", L::kSignUpButton.center, L::kSignUpButton.size, 54), title,
+       &TamblorTitle::OnClick_SignUp);
+  Wire(PillButton(menu, "ExitGame", "Гарах", L::kExitButton.center, L::kExitButton.size, 40), title,
+       &TamblorTitle::OnClick_ExitGame);
 }
 
 SceneObject& BuildLoginPanel(SceneObject& canvas, TamblorTitle& title, LoginProc& login) {
-  SceneObject& window = Dialog(canvas, "LoginPanel", "Нэвтрэх", {0, 120}, {920, 820});
-  login.m_UserID = &TextField(window, "UserID", "Нэвтрэх нэр", "Латин үсэг, тоо", 130);
-  login.m_Password = &TextField(window, "Password", "Нууц үг", "Хоосон зайгүй", -70, InputField::ContentType::Password);
-  login.m_RefusalNote.text = &RefusalLine(window, -160);
-  const ButtonPairObjects buttons = ButtonPair(window, "LoginOK", "Нэвтрэх", "LoginCancel", "Болих", -255);
+  SceneObject& window = Dialog(canvas, "LoginPanel", "Нэвтрэх", L::kLoginWindow.center, L::kLoginWindow.size);
+  login.m_UserID = &TextField(window, "UserID", "Нэвтрэх нэр", "Латин үсэг, тоо", L::kLoginIdY);
+  login.m_Password =
+      &TextField(window, "Password", "Нууц үг", "Хоосон зайгүй", L::kLoginPasswordY, InputField::ContentType::Password);
+  login.m_RefusalNote.text = &RefusalLine(window, L::kLoginNoteY);
+  const ButtonPairObjects buttons = ButtonPair(window, "LoginOK", "Нэвтрэх", "LoginCancel", "Болих", L::kLoginButtonsY);
   Wire(buttons.ok, title, &TamblorTitle::OnClick_LoginOK);
   Wire(buttons.cancel, title, &TamblorTitle::OnClick_LoginCancel);
   DialogKeys(window, &buttons.ok, &buttons.cancel);
@@ -103,12 +98,13 @@ SceneObject& BuildLoginPanel(SceneObject& canvas, TamblorTitle& title, LoginProc
 }
 
 SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpProc& signUp) {
-  SceneObject& window = Dialog(canvas, "SignUpPanel", "Бүртгүүлэх", {0, 20}, {960, 1700});
+  SceneObject& window =
+      Dialog(canvas, "SignUpPanel", "Бүртгүүлэх", L::kSignUpTallWindow.center, L::kSignUpTallWindow.size);
   using Type = InputField::ContentType;
-  float y = 570;
+  float y = L::kSignUpFirstY;
   auto next = [&y] {
     const float at = y;
-    y -= 158;
+    y -= L::kSignUpTallStep;
     return at;
   };
   signUp.m_UserID = &TextField(window, "UserID", "Нэвтрэх нэр", "Латин үсэг, тоо; 5-аас дээш", next());
@@ -121,9 +117,9 @@ SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpPr
   signUp.m_Account = &TextField(window, "Account", "Дансны дугаар", "Латин үсэг, тоо", next());
   signUp.m_UserName = &TextField(window, "UserName", "Данс эзэмшигчийн нэр", "Латин үсэг, тоо", next());
   signUp.m_HP = &TextField(window, "HP", "Утасны дугаар", "Жишээ нь 99112233", next());
-  signUp.m_RefusalNote.text = &RefusalLine(window, -640);
+  signUp.m_RefusalNote.text = &RefusalLine(window, L::kSignUpNoteY);
   const ButtonPairObjects buttons =
-      ButtonPair(window, "SignUpOK", "Бүртгүүлэх", "SignUpCancel", "Болих", -740, {384, 118}, 42);
+      ButtonPair(window, "SignUpOK", "Бүртгүүлэх", "SignUpCancel", "Болих", L::kSignUpTallButtonsY, L::kSignUpPairFace, 42);
   Wire(buttons.ok, title, &TamblorTitle::OnClick_SignUpOK);
   Wire(buttons.cancel, title, &TamblorTitle::OnClick_SignUpCancel);
   DialogKeys(window, &buttons.ok, &buttons.cancel);
@@ -133,9 +129,11 @@ SceneObject& BuildSignUpPanel(SceneObject& canvas, TamblorTitle& title, SignUpPr
 // A small pop-up with one text and an OK button.
 SceneObject& ResultPop(SceneObject& canvas, std::string name, AlertType text, std::string okName, SignUpProc& signUp,
                        void (SignUpProc::*onOk)()) {
-  SceneObject& window = Dialog(canvas, std::move(name), "Бүртгэл", {0, 40}, {860, 620});
-  Label(window, "Text", AlertPanel::GetAlertTypeString(text), {0, 30}, {740, 200}, {46, false, kCream});
-  SceneObject& ok = Wire(GoldButton(window, std::move(okName), "OK", {0, -200}, {380, 130}, 52), signUp, onOk);
+  SceneObject& window = Dialog(canvas, std::move(name), "Бүртгэл", L::kResultWindow.center, L::kResultWindow.size);
+  Label(window, "Text", AlertPanel::GetAlertTypeString(text), L::kResultText.center, L::kResultText.size,
+        {46, false, kCream});
+  SceneObject& ok =
+      Wire(GoldButton(window, std::move(okName), "OK", L::kResultOk.center, L::kResultOk.size, 52), signUp, onOk);
   DialogKeys(window, &ok, &ok);
   return *window.parent();
 }
@@ -146,7 +144,7 @@ void BuildTitle(engine::Scene& scene) {
   SceneObject& canvas = MakeCanvas(scene);
   AddStretched(canvas, "Background").AddComponent<engine::Image>().sprite =
       scene.engine().sprites().Get(art::names::kBackground);
-  AddImage(canvas, "Glow", art::names::kGlow, {0, 420}, {1500, 1500}, Color::Hex(0xb6ffd2, 0.2f));
+  AddImage(canvas, "Glow", art::names::kGlow, L::kGlow.center, L::kGlow.size, Color::Hex(0xb6ffd2, 0.2f));
 
   SceneObject& scripts = AddObject(canvas, "Scripts", {0, 0}, {0, 0});
   TamblorTitle& title = scripts.AddComponent<TamblorTitle>();
@@ -156,18 +154,14 @@ void BuildTitle(engine::Scene& scene) {
   title.m_LoginProc = &login;
   title.m_SignUpProc = &signUp;
 
-  BuildLogo(canvas);
+  BuildLogo(canvas, L::kLogoAt);
   BuildMenu(canvas, title);
-  engine::Text& note = AddText(canvas, "AutoLoginNote", "", {0, -790}, {1000, 90}, {34, false, kGold});
+  engine::Text& note =
+      AddText(canvas, "AutoLoginNote", "", L::kAutoLoginNote.center, L::kAutoLoginNote.size, {34, false, kGold});
   note.object().SetActive(false);
   title.m_AutoLoginNote = &note;
 
-  engine::Text& version = AddText(canvas, "VersionText", "v" + scene.engine().platform().applicationVersion(),
-                                  {0, 0}, {400, 50}, {28, false, Color::Hex(0xffffff, 0.45f), TextAnchor::LowerRight});
-  SceneObject& v = version.object();
-  v.SetAnchors({1, 0}, {1, 0});
-  v.SetPivot({1, 0});
-  v.SetAnchoredPosition({-36, 30});
+  BuildVersionText(canvas, "v" + scene.engine().platform().applicationVersion());
 
   title.m_LoginPanel = &BuildLoginPanel(canvas, title, login);
   title.m_SignUpPanel = &BuildSignUpPanel(canvas, title, signUp);

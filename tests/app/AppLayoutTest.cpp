@@ -1,6 +1,11 @@
 // Which layout the client shows and where its window opens.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/AppLayout.h"
 #include "app/Options.h"
@@ -76,6 +81,75 @@ TEST(AppLayout, TheRememberedPlaceCountsWhileItIsOnTheScreen) {
   settings.SetString("windowWidth", "12x");
   EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Wide, screen),
             app::FirstWindowPlace(engine::MemorySettings{}, LayoutKind::Wide, screen));
+}
+
+// Settings that count their writes, as the file backend writes the whole file on each change.
+class CountedSettings : public engine::MemorySettings {
+ public:
+  void SetString(const std::string& key, const std::string& value) override {
+    if (GetString(key) != value) ++writes;
+    MemorySettings::SetString(key, value);
+  }
+  int writes = 0;
+};
+
+// A drag sends a move every frame: nothing is written until the window has been still for a
+// moment, then the last place once; a place already written, or one maximised meanwhile, is not
+// written again.
+TEST(WindowPlaceKeeper, ADragIsWrittenOnceItSettlesAndNeverWhileItRuns) {
+  CountedSettings settings;
+  app::RememberWindowPlace(settings, {100, 100, 1200, 700});
+  settings.writes = 0;
+  app::WindowPlaceKeeper keeper(settings);
+  double now = 10;
+  for (int i = 0; i < 90; ++i, now += 1.0 / 60) {
+    keeper.Changed({100 + i, 100 + i / 2, 1200, 700}, now);
+    EXPECT_FALSE(keeper.Tick(now));
+  }
+  const double last = now - 1.0 / 60;
+  EXPECT_FALSE(keeper.Tick(last + app::WindowPlaceKeeper::kSettleSeconds - 0.01));
+  EXPECT_EQ(settings.writes, 0) << "written while dragging";
+  EXPECT_TRUE(keeper.Tick(last + app::WindowPlaceKeeper::kSettleSeconds));
+  EXPECT_EQ(app::FirstWindowPlace(settings, LayoutKind::Tall, {{0, 0, 1920, 1080}}), (WindowPlace{189, 144, 1200, 700}));
+  EXPECT_EQ(settings.writes, 2) << "only the keys that changed";
+  EXPECT_FALSE(keeper.Tick(last + 5)) << "nothing new";
+
+  settings.writes = 0;
+  keeper.Changed({300, 100, 900, 700}, 20);  // dragged away and back before it settled
+  keeper.Changed({189, 144, 1200, 700}, 20.2);
+  EXPECT_FALSE(keeper.Tick(25));
+  keeper.Changed({0, 0, 1920, 1080}, 30);  // then maximised
+  keeper.NotOwn();
+  EXPECT_FALSE(keeper.Tick(35));
+  EXPECT_EQ(settings.writes, 0);
+}
+
+// The place goes to the settings file while the program runs, replacing it whole: what another
+// (newer) version keeps there stays, and a second start opens where the window was left.
+TEST(WindowPlaceKeeper, TheFileKeepsWhatANewerVersionWroteBesideThePlace) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tamblor-place-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "settings.json").string();
+  {
+    std::ofstream out(path);
+    out << R"({"layout": "wide", "windowX": "5", "windowState": {"pinned": true}, "zoom": 1.25})";
+  }
+  {
+    engine::FileSettings settings(path);
+    app::WindowPlaceKeeper keeper(settings);
+    keeper.Changed({40, 30, 1400, 800}, 1);
+    ASSERT_TRUE(keeper.Tick(2));
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(R"("pinned": true)"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(R"("zoom": 1.25)"), std::string::npos) << text.str();
+  engine::FileSettings again(path);
+  EXPECT_EQ(again.GetString("layout"), "wide");
+  EXPECT_EQ(app::FirstWindowPlace(again, LayoutKind::Wide, {{0, 0, 1920, 1080}}), (WindowPlace{40, 30, 1400, 800}));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The real window under auto: it opens in the layout of its shape, a resize across square lays the
-# screen out in the other, and the window's place is kept for the next start. Run under a display
+# screen out in the other, and the window's place is kept for the next start, written as soon as
+# a resize has settled. Run under a display
 # (tests/desktop/with-display.sh).
 set -u
 tamblor=$1
@@ -39,6 +40,16 @@ wait_log tall 2
 xdotool windowsize "$window" 1100 700
 wait_log wide 3
 echo "ok: opened wide, tall at 600 x 900, wide again at 1100 x 700"
+
+# Written once the resize has settled, while the client runs: a crash from here on keeps it.
+i=0
+until grep -q '"windowWidth": *"1100"' "$data/settings.json" 2>/dev/null &&
+  grep -q '"windowHeight": *"700"' "$data/settings.json"; do
+  i=$((i + 1))
+  [ $i -le 100 ] || { echo "the settled size was not written while running:"; cat "$data/settings.json"; exit 1; }
+  sleep 0.1
+done
+echo "ok: the settled size is in the settings before any exit"
 
 kill -TERM "$pid"
 wait "$pid"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/components/Layout.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
@@ -132,6 +135,35 @@ TEST_F(Inbox, RowsShowTheRewrittenDateAndReadOnesAreGrey) {
   EXPECT_EQ(rows[2]->m_Image->color, MessageBoxItem::kReadColor);  // recv 1
   EXPECT_EQ(rows[1]->m_Image->color, templ);                        // recv 0
   EXPECT_EQ(rows[0]->m_Image->color, templ);                        // recv neither 0 nor 1
+}
+
+// The landscape inbox is shorter: it shows fewer rows at once, each as tall as in the portrait one,
+// and scrolls to the rest.
+TEST_F(Inbox, RowsKeepTheirHeightInTheShorterWideInbox) {
+  OpenInbox();
+  Next("mescou2");
+  Reply("<protocol>mescou2</protocol><result>success</result><unreadcou>0</unreadcou><readcou>5</readcou>");
+  Next("meslist2");
+  Reply(MailReply("meslist2", {{1}, {2}, {3}, {4}, {5}}));
+  Step();
+  ASSERT_EQ(box->Items().size(), 5u);
+  auto height = [](const engine::SceneObject& o) {
+    const auto c = o.WorldCorners();
+    return std::abs(c[2].y - c[0].y);
+  };
+  const float tall = height(box->Items()[0]->object());
+  engine::SwitchLayout(engine, engine::LayoutKind::Wide);
+  Step();
+  Step();
+  const engine::SceneObject& view = *Find("MessagePanel/Window/MessageScroll");
+  EXPECT_GE(height(box->Items()[0]->object()), tall - 0.5f);
+  EXPECT_EQ(box->m_CellCount.y, 3);
+  EXPECT_LT(height(view), 5 * tall) << "the wide view shows fewer rows";
+  engine::SwitchLayout(engine, engine::LayoutKind::Tall);
+  Step();
+  Step();
+  EXPECT_EQ(box->m_CellCount.y, 5);
+  EXPECT_NEAR(height(box->Items()[0]->object()), tall, 0.5f);
 }
 
 TEST_F(Inbox, AFailedOrMissingReplyEndsTheInboxWithoutAskingAgain) {

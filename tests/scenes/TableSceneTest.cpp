@@ -92,20 +92,7 @@ class TableScene : public ::testing::Test {
     engine->Step(0.05);
   }
   // Four players; the local one (9) has to act against a bet of 200,000.
-  tabletest::Snap MyTurn() {
-    tabletest::Snap snap;
-    for (int idx : {3, 7, 9, 1}) {
-      tabletest::TestSeat seat;
-      seat.idx = idx;
-      seat.nick = "nick" + std::to_string(idx);
-      seat.money = "5000000";
-      seat.hand = idx == 9 ? "SA/H10" : "";
-      snap.seats.push_back(seat);
-    }
-    snap.Set("bettinguseridx", "9").Set("call", "200000").Set("pot", "300000").Set("minbettingmoney", "200000");
-    snap.Set("oncard", "C2/D7/SA");
-    return snap;
-  }
+  tabletest::Snap MyTurn() { return tabletest::CallingRound({3, 7, 9, 1}, 9); }
 
   std::shared_ptr<tabletest::RecordingRequests> requests = std::make_shared<tabletest::RecordingRequests>();
   std::optional<std::pair<std::string, std::string>> kept;  // a setting present before the scene opens

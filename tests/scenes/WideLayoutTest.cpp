@@ -90,15 +90,7 @@ bool IsAncestor(const SceneObject& a, const SceneObject& b) {
   return false;
 }
 
-Rect WorldRect(const SceneObject& o) {
-  const auto c = o.WorldCorners();
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (Vec2 p : c) {
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+using scenetest::WorldRect;
 
 std::string Describe(const Rect& r) {
   std::ostringstream s;
@@ -268,4 +260,35 @@ TEST_F(WideLayout, ALiveSwitchKeepsTheOpenDialogTheTypedTextAndTheFocus) {
   EXPECT_EQ(field->text(), "player12");
 }
 
+// The tall dialogs are laid out again on the landscape canvas, not shrunk: every text of them is
+// drawn at least as large as in the portrait layout.
+TEST_F(WideLayout, TheMoneyAndMailDialogsKeepTheirTextSizes) {
+  const struct {
+    const char* screen;
+    std::vector<std::string> dialogs;
+  } screens[] = {
+      {scenes::kChannelScene,
+       {"BankPanel", "SendGiftPanel", "DepositRequestPanel", "SendDepositOverlap", "CardPaymentPanel"}},
+      {scenes::kLobbyScene, {"BankPanel", "SendGiftPanel", "MessagePanel", "MessageRecvNotiPanel"}},
+  };
+  for (const auto& s : screens) {
+    std::map<LayoutKind, std::map<std::string, float>> heights;
+    for (LayoutKind kind : kKinds) {
+      Open(s.screen, kind);
+      for (const std::string& dialog : s.dialogs) {
+        SceneObject* window = Canvas().Find(dialog + "/Window");
+        ASSERT_NE(window, nullptr) << dialog;
+        window->Visit(true, [&](const SceneObject& o) {
+          if (o.GetComponent<Text>()) heights[kind][o.Path()] = WorldRect(o).height / o.size().y * o.GetComponent<Text>()->fontSize;
+          return true;
+        });
+      }
+    }
+    for (const auto& [path, tall] : heights[LayoutKind::Tall]) {
+      EXPECT_GE(heights[LayoutKind::Wide][path], tall - 0.01f) << s.screen << ": " << path;
+    }
+  }
+}
+
 }  // namespace
+

@@ -179,6 +179,24 @@ struct Snap {
   }
 };
 
+// Players of `users` (in the server's order) with 5,000,000 each, the local player (9) holding
+// the ace of spades and the ten of hearts, the flop 2♣ 7♦ A♠ out, 200,000 to call into a pot of
+// 300,000, and `turn` to act.
+inline Snap CallingRound(const std::vector<int>& users, int turn) {
+  Snap snap;
+  for (int idx : users) {
+    TestSeat seat;
+    seat.idx = idx;
+    seat.nick = "nick" + std::to_string(idx);
+    seat.money = "5000000";
+    seat.hand = idx == 9 ? "SA/H10" : "";
+    snap.seats.push_back(seat);
+  }
+  snap.Set("bettinguseridx", std::to_string(turn)).Set("call", "200000").Set("pot", "300000");
+  snap.Set("minbettingmoney", "200000").Set("oncard", "C2/D7/SA");
+  return snap;
+}
+
 // A seat of the scene and its two halves: the seat's state and its view.
 struct SeatObjects {
   engine::SceneObject* root = nullptr;
