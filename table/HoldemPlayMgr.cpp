@@ -253,11 +253,12 @@ engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
 engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
   CardObject* c = card.get();
   if (!c) co_return;
-  const engine::Vec3 from = c->object().position();
+  // In the seat's terms: a seat laid out again mid-flight takes its card along.
+  const engine::Vec3 from = c->object().localPosition();
   float t = 0;
   while (t < 1) {
     t += kCardFlightSpeed * engine::Time::deltaTime();
-    c->object().SetPosition(Blend(from, c->m_InitPos, t));
+    c->object().SetLocalPosition(Blend(from, c->m_Rest.local, t));
     co_await engine::NextFrame();
     c = card.get();
     if (!c) co_return;
