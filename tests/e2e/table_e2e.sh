@@ -14,7 +14,8 @@
 #        tamblor-tool hands (TAMBLOR_E2E_TOOL) reads it without a warning.
 # peel (not a CTest; for screenshots): the own cards dealt into the peel panel, one peeled half-way
 #        and let go, then all the way up.
-# slider (not a CTest; for screenshots): the slider window on a half-pot bet, the all-in question.
+# slider: the slider window on a half-pot amount by click, the all-in question asked and declined,
+#        a call (CTest e2e_table_wide runs it on the landscape canvas; also for screenshots).
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
 #
@@ -63,6 +64,8 @@ layout_args=()
 if [ "$layout" = wide ]; then
   layout_args=(--layout wide)
   sed -i 's/^\(screenshot .*\) 540x960$/\1 960x540/' "$steps"
+  # The peel cards lie at 0.62 of their portrait size: a drag goes as far up the card.
+  sed -i 's|^drag \(Canvas/PreviewCards/[^ ]*\) 0 300 |drag \1 0 186 |; s|^drag \(Canvas/PreviewCards/[^ ]*\) 0 480 |drag \1 0 298 |' "$steps"
 fi
 timeout 900 "$client" --headless "${layout_args[@]}" --data-dir "$data" --script "$steps" --list-objects \
   >"$work/run.out" 2>"$work/run.err" || fail "$mode: $(grep -m1 '^script line' "$work/run.err")"
