@@ -259,7 +259,7 @@ inline engine::LayoutRules Wide() {
   auto at = [&](std::string path, Vec2 center, std::optional<float> scale = std::nullopt) {
     rules.push_back({std::move(path), center, std::nullopt, scale, {}});
   };
-  rules.push_back({"Background", std::nullopt, std::nullopt, std::nullopt, art::names::kWideBackground});
+  // The felt covers the whole canvas: the room's background stays the portrait one, hidden.
   rules.push_back({"Felt", Vec2{0, 0}, Vec2{engine::kWideCanvasWidth, engine::kWideCanvasHeight}, std::nullopt, cards::names::kWideFelt});
   WideSeats(rules);
 
