@@ -1,6 +1,7 @@
 #pragma once
 // Where everything of the table scene stands on the portrait canvas (1080 x 1920, centre origin,
-// y up). Moving a seat, a card slot or a panel is a change here, not in the builder.
+// y up), and at the end the wide table's lines for the landscape one. Moving a seat, a card slot
+// or a panel is a change here, not in the builder.
 
 #include <array>
 #include <string>
@@ -254,7 +255,6 @@ inline void WideSeats(engine::LayoutRules& rules) {
 }
 
 inline engine::LayoutRules Wide() {
-  using engine::LayoutRule;
   engine::LayoutRules rules;
   auto at = [&](std::string path, Vec2 center, std::optional<float> scale = std::nullopt) {
     rules.push_back({std::move(path), center, std::nullopt, scale, {}});
