@@ -58,6 +58,8 @@ engine::SpriteData DrawCardFaceSprite(const std::string& name);
 
 // The landscape canvas's backgrounds (names "wide/...").
 std::vector<engine::SpriteData> DrawWide();
+// The table scene's felt lying across the landscape canvas (names "widetable/...").
+std::vector<engine::SpriteData> DrawWideTable();
 
 // The ink of a suit (1 clubs .. 4 spades) on the card faces, classic or four-colour; texts that
 // show cards use the same.

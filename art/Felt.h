@@ -7,4 +7,9 @@ namespace art {
 
 Bitmap DrawFelt(int width, int height);
 
+// The card table seen from above, its rail round `rail` (pixels, y down); without one the rail
+// fills a standing picture, as on the portrait canvas.
+Bitmap DrawTableFelt(int width, int height, Box rail);
+Bitmap DrawTableFelt(int width, int height);
+
 }  // namespace art

@@ -1,11 +1,13 @@
 // The table's pictures: card faces in three sets and two colour schemes, the backs, chips, the
 // dealer and blind marks, frames, the felt, the betting panel and the turn ring.
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <string>
 
 #include "art/Art.h"
+#include "art/Felt.h"
 #include "art/Shapes.h"
 #include "art/StrokeFont.h"
 #include "cards/TableArtNames.h"
@@ -283,49 +285,6 @@ Bitmap DrawToggleBox(bool tick) {
   return bmp;
 }
 
-// The table seen from above: a dark room, a wooden rail round a stadium of green felt, a
-// lighter centre where the cards lie, and a thin gold line inside the rail.
-Bitmap DrawTableFelt(int w, int h) {
-  Bitmap bmp(w, h);
-  const Box rail{30, 250, w - 60.0f, h - 500.0f};
-  const float railR = rail.w / 2;
-  const Box felt = rail.Inflated(-40);
-  const float feltR = railR - 40;
-  const Vec2 light{w * 0.5f, h * 0.46f};
-  const float reach = felt.h * 0.62f;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Vec2 p{x + 0.5f, y + 0.5f};
-      const float grain = PixelNoise(x, y, 5) * 0.015f + PixelNoise(x / 3, y / 3, 9) * 0.01f;
-      // The room: dark blue-grey, lighter round the table.
-      const float room = std::clamp(1 - sdf::Length(p - light) / (h * 0.75f), 0.0f, 1.0f);
-      Color c = Mix(Color::Hex(0x07090d), Color::Hex(0x1a2230), room * room);
-      const float dr = sdf::RoundedBox(p, rail, railR);
-      if (dr < 12) {  // the rail's shadow on the floor
-        c = Mix(c, Color::Black(), 0.55f * std::clamp(1 - dr / 12, 0.0f, 1.0f));
-      }
-      if (dr < 0.5f) {
-        const float k = std::clamp(-dr / 40, 0.0f, 1.0f);  // 0 at the outer edge, 1 at the felt
-        Color wood = Mix(Color::Hex(0x3b1f0e), Color::Hex(0x7a4421), std::sin(k * kPi));
-        wood = Mix(wood, Color::Hex(0x2a1608), 0.25f * (PixelNoise(x / 2, y / 9, 3) * 0.5f + 0.5f));
-        c = Mix(c, wood, std::clamp(0.5f - dr, 0.0f, 1.0f));
-      }
-      const float df = sdf::RoundedBox(p, felt, feltR);
-      if (df < 0.5f) {
-        const float t = std::min(sdf::Length(p - light) / reach, 1.0f);
-        Color f = Mix(Color::Hex(0x1f8a52), Color::Hex(0x0c4a2b), t * t);
-        f = Mix(f, Color::Black(), 0.35f * std::clamp(1 + df / 26, 0.0f, 1.0f));  // the rail's inner shadow
-        f = {f.r + grain, f.g + grain * 1.2f, f.b + grain, 1};
-        const float gold = std::abs(df + 22) - 1.2f;
-        if (gold < 1) f = Mix(f, Color::Hex(0xd9b45a), 0.6f * std::clamp(1 - gold, 0.0f, 1.0f));
-        c = Mix(c, f, std::clamp(0.5f - df, 0.0f, 1.0f));
-      }
-      bmp.Set(x, y, {c.r, c.g, c.b, 1});
-    }
-  }
-  return bmp;
-}
-
 // A ribbon banner: a wide plate with a double gold rim, folded tails at both ends and a row of
 // lights along the rims. Its texts are laid over it by the scene.
 Bitmap DrawBanner(int w, int h, unsigned light, unsigned mid, unsigned dark) {
@@ -446,8 +405,9 @@ Color SuitColour(int suit, bool fourColour) {
 }
 
 std::vector<engine::SpriteData> DrawTablePieces() {
-  auto felt = std::async(std::launch::async, DrawTableFelt, static_cast<int>(engine::kCanvasWidth),
-                         static_cast<int>(engine::kCanvasHeight));
+  auto felt = std::async(std::launch::async, [] {
+    return DrawTableFelt(static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight));
+  });
   auto rays = std::async(std::launch::async, DrawRays);
   std::vector<engine::SpriteData> out;
   Bitmap back = DrawCardBack(kLargeW, kLargeH);
@@ -511,5 +471,50 @@ std::vector<engine::SpriteData> DrawTable() {
   for (const Face& f : Faces()) out.push_back(DrawFace(f).ToSprite(f.name));
   return out;
 }
+
+// The table seen from above: a dark room, a wooden rail round a stadium of green felt (standing
+// or lying, as the rail's box is), a lighter centre where the cards lie, and a thin gold line
+// inside the rail.
+Bitmap DrawTableFelt(int w, int h, Box rail) {
+  Bitmap bmp(w, h);
+  const float railR = std::min(rail.w, rail.h) / 2;
+  const Box felt = rail.Inflated(-40);
+  const float feltR = railR - 40;
+  const Vec2 light{w * 0.5f, h * 0.46f};
+  const float reach = std::max(felt.w, felt.h) * 0.62f;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Vec2 p{x + 0.5f, y + 0.5f};
+      const float grain = PixelNoise(x, y, 5) * 0.015f + PixelNoise(x / 3, y / 3, 9) * 0.01f;
+      // The room: dark blue-grey, lighter round the table.
+      const float room = std::clamp(1 - sdf::Length(p - light) / (std::max(w, h) * 0.75f), 0.0f, 1.0f);
+      Color c = Mix(Color::Hex(0x07090d), Color::Hex(0x1a2230), room * room);
+      const float dr = sdf::RoundedBox(p, rail, railR);
+      if (dr < 12) {  // the rail's shadow on the floor
+        c = Mix(c, Color::Black(), 0.55f * std::clamp(1 - dr / 12, 0.0f, 1.0f));
+      }
+      if (dr < 0.5f) {
+        const float k = std::clamp(-dr / 40, 0.0f, 1.0f);  // 0 at the outer edge, 1 at the felt
+        Color wood = Mix(Color::Hex(0x3b1f0e), Color::Hex(0x7a4421), std::sin(k * kPi));
+        wood = Mix(wood, Color::Hex(0x2a1608), 0.25f * (PixelNoise(x / 2, y / 9, 3) * 0.5f + 0.5f));
+        c = Mix(c, wood, std::clamp(0.5f - dr, 0.0f, 1.0f));
+      }
+      const float df = sdf::RoundedBox(p, felt, feltR);
+      if (df < 0.5f) {
+        const float t = std::min(sdf::Length(p - light) / reach, 1.0f);
+        Color f = Mix(Color::Hex(0x1f8a52), Color::Hex(0x0c4a2b), t * t);
+        f = Mix(f, Color::Black(), 0.35f * std::clamp(1 + df / 26, 0.0f, 1.0f));  // the rail's inner shadow
+        f = {f.r + grain, f.g + grain * 1.2f, f.b + grain, 1};
+        const float gold = std::abs(df + 22) - 1.2f;
+        if (gold < 1) f = Mix(f, Color::Hex(0xd9b45a), 0.6f * std::clamp(1 - gold, 0.0f, 1.0f));
+        c = Mix(c, f, std::clamp(0.5f - df, 0.0f, 1.0f));
+      }
+      bmp.Set(x, y, {c.r, c.g, c.b, 1});
+    }
+  }
+  return bmp;
+}
+
+Bitmap DrawTableFelt(int w, int h) { return DrawTableFelt(w, h, Box{30, 250, w - 60.0f, h - 500.0f}); }
 
 }  // namespace art

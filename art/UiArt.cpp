@@ -182,6 +182,7 @@ void RegisterAll(engine::SpriteLibrary& lib) {
   lib.AddOnDemand(CardFaceShapes(), DrawCardFaceSprite);
   // The landscape canvas's own backgrounds: drawn when a wide layout first shows one.
   lib.AddGroup({"wide/"}, DrawWide);
+  lib.AddGroup({"widetable/"}, DrawWideTable);
   RegisterAvatars(lib);
 }
 

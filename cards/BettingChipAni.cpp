@@ -5,16 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
-void BettingChipAni::Awake() { TakePositions(); }
-
-// Taken again at every creation, not only once: a pile copied and moved (the winner's pile)
-// or slid away must stack its chips where its holder is now.
-void BettingChipAni::TakePositions() {
-  if (m_ChipAniStartPosObj) m_StartPos = m_ChipAniStartPosObj->position();
-  if (m_ChipAniHolder) m_TargetPos = m_ChipAniHolder->position();
-  m_UnitYPos = m_ChipRespawnLimit > 0 ? (m_StartPos.y - m_TargetPos.y) / static_cast<float>(m_ChipRespawnLimit) : 0;
-}
-
 void BettingChipAni::ResetChips() {
   for (const auto& chip : m_ChipList) {
     if (chip) engine::Destroy(*chip);
@@ -33,41 +23,39 @@ engine::SceneObject* BettingChipAni::MakeChip() {
 }
 
 void BettingChipAni::CreateChip(int chipCount, float delay) {
-  TakePositions();
   ResetChips();
   if (chipCount > m_ChipRespawnLimit) return;
   if (chipCount > 0) StartRoutine(ChipCreateRoutine(chipCount, delay), "ChipCreate");
 }
 
 void BettingChipAni::CreateChipNoMoving(int chipCount) {
-  TakePositions();
   ResetChips();
   if (chipCount > m_ChipRespawnLimit) return;
   for (int i = 0; i < chipCount; ++i) {
-    if (engine::SceneObject* chip = MakeChip()) {
-      chip->SetPosition(m_TargetPos + engine::Vec3{0, m_UnitYPos * static_cast<float>(i), 0});
-    }
+    if (engine::SceneObject* chip = MakeChip()) chip->SetLocalPosition(Place(m_ChipList.size() - 1));
   }
 }
 
 engine::Routine BettingChipAni::ChipCreateRoutine(int chipCount, float delay) {
   for (int i = 0; i < chipCount; ++i) {
     if (engine::SceneObject* chip = MakeChip()) {
-      chip->SetPosition(m_StartPos);
+      if (m_ChipAniStartPosObj) chip->SetPosition(m_ChipAniStartPosObj->position());
       StartRoutine(ChipFlightRoutine(engine::Ref<engine::SceneObject>(chip)), "ChipFlight");
     }
     co_await engine::WaitSeconds(delay);
   }
 }
 
+// In the holder's terms, so that a pile moved or laid out again mid-flight (the window turned
+// wide) still gets its chip.
 engine::Routine BettingChipAni::ChipFlightRoutine(engine::Ref<engine::SceneObject> chip) {
-  const engine::Vec3 target =
-      m_TargetPos + engine::Vec3{0, m_UnitYPos * static_cast<float>(m_ChipList.size()), 0};
+  const engine::Vec3 target = Place(m_ChipList.size() - 1);
+  const engine::Vec3 from = chip ? chip->localPosition() : target;
   float t = 0;
   while (chip) {
     t += engine::Time::deltaTime() * kFlightSpeed;
     const float k = std::min(t, 1.0f);
-    chip->SetPosition(m_StartPos + (target - m_StartPos) * k);
+    chip->SetLocalPosition(from + (target - from) * k);
     if (t >= 1) break;
     co_await engine::NextFrame();
   }

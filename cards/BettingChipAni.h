@@ -1,6 +1,7 @@
 #pragma once
 // One chip stack: chips copied from a template fly one after another from a start point onto a
-// holder, each landing one step higher than the last.
+// holder, the first on its base and each next one a step higher, straight up whatever side they
+// come from (a pile never grows toward the seat's cards or plate).
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +22,7 @@ class BettingChipAni : public engine::Cloneable<BettingChipAni, engine::Behaviou
   engine::Ref<engine::SceneObject> m_ChipAniObj;          // the chip template
   engine::Ref<engine::SceneObject> m_ChipAniStartPosObj;  // where chips come from; gives their size
   engine::Ref<engine::SceneObject> m_ChipAniHolder;       // the stack's base; chips are its children
-  engine::Vec3 m_StartPos, m_TargetPos;                   // taken when it wakes and at every creation
-  float m_UnitYPos = 0;
+  float m_StepY = 6;  // from one chip of the stack to the next, upward
   std::vector<engine::Ref<engine::SceneObject>> m_ChipList;
   std::int32_t m_ChipRespawnLimit = 10;
 
@@ -33,12 +33,12 @@ class BettingChipAni : public engine::Cloneable<BettingChipAni, engine::Behaviou
   void CreateChipNoMoving(int chipCount);
   void ResetChips();
 
-  void Awake() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  void TakePositions();
   engine::SceneObject* MakeChip();
+  // Where the chip of index `i` lies, in the holder's terms.
+  engine::Vec3 Place(size_t i) const { return {0, m_StepY * static_cast<float>(i), 0}; }
   engine::Routine ChipCreateRoutine(int chipCount, float delay);
   engine::Routine ChipFlightRoutine(engine::Ref<engine::SceneObject> chip);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/BettingChipAni.h"
+#include "cards/RestPlace.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "ui/SoundMgr.h"
@@ -14,11 +15,13 @@ constexpr int kAllinPile[4] = {8, 3, 5, 7};
 
 }  // namespace
 
-void BettingMoneyEff::Awake() { TakeInitPos(); }
-
-void BettingMoneyEff::TakeInitPos() {
-  if (!m_StartMoneyObj || !m_InitPosTaken.Take()) return;
-  m_TargetMoneyInitPos = m_StartMoneyObj->position();
+RestingPlace* BettingMoneyEff::PileRest() {
+  engine::SceneObject* pile = m_StartMoneyObj.get();
+  if (!pile) return nullptr;
+  if (RestingPlace* rest = pile->GetComponent<RestingPlace>()) return rest;
+  RestingPlace& rest = pile->AddComponent<RestingPlace>();
+  rest.rest.Take(*pile);
+  return &rest;
 }
 
 int BettingMoneyEff::BetChipCount(std::uint64_t bettingMoney) {
@@ -29,12 +32,12 @@ int BettingMoneyEff::BetChipCount(std::uint64_t bettingMoney) {
 }
 
 void BettingMoneyEff::BettingEff(std::uint64_t bettingMoney, std::uint64_t extraMoney) {
-  TakeInitPos();
+  PileRest();
   StartRoutine(BettingEffRoutine(bettingMoney, extraMoney), "BettingEff");
 }
 
 void BettingMoneyEff::BettingEndEff() {
-  TakeInitPos();
+  PileRest();
   // One slide at a time: a second end of round restarts it from the resting place.
   StopRoutine("BettingEndEff");
   StartRoutine(BettingEndEffRoutine(), "BettingEndEff");
@@ -63,15 +66,18 @@ engine::Routine BettingMoneyEff::BettingEffRoutine(std::uint64_t bettingMoney, s
 
 engine::Routine BettingMoneyEff::BettingEndEffRoutine() {
   co_await engine::WaitWhile([this] { return m_IsBettingEffPlaying; });
-  if (!m_StartMoneyObj) co_return;
-  const engine::Vec3 target = m_TargetMoneyObj ? m_TargetMoneyObj->position() : m_TargetMoneyInitPos;
+  // Both ends are read every frame: a layout applied during the slide moves them.
   float t = 0;
   while (m_StartMoneyObj) {
+    engine::SceneObject& pile = *m_StartMoneyObj;
+    const RestingPlace* rest = PileRest();
+    const engine::Vec3 from = rest->rest.World(pile);
+    const engine::Vec3 target = m_TargetMoneyObj ? m_TargetMoneyObj->position() : from;
     t += engine::Time::deltaTime() * kSlideSpeed;
-    m_StartMoneyObj->SetPosition(m_TargetMoneyInitPos + (target - m_TargetMoneyInitPos) * std::min(t, 1.0f));
+    pile.SetPosition(from + (target - from) * std::min(t, 1.0f));
     if (t >= 1) {
-      m_StartMoneyObj->SetActive(false);
-      m_StartMoneyObj->SetPosition(m_TargetMoneyInitPos);
+      pile.SetActive(false);
+      rest->rest.Return(pile);
       ResetBettingChips();
       break;
     }

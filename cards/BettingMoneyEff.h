@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -15,6 +14,7 @@ namespace engine {
 class SceneObject;
 }
 class BettingChipAni;
+class RestingPlace;
 
 class BettingMoneyEff : public engine::Cloneable<BettingMoneyEff, engine::Behaviour> {
  public:
@@ -23,7 +23,6 @@ class BettingMoneyEff : public engine::Cloneable<BettingMoneyEff, engine::Behavi
   engine::Ref<engine::SceneObject> m_StartMoneyObj;   // the pile beside the seat
   engine::Ref<engine::SceneObject> m_TargetMoneyObj;  // where it slides at the end of a round
   std::array<engine::Ref<BettingChipAni>, 4> m_BettingChipAni;
-  engine::Vec3 m_TargetMoneyInitPos;  // the pile's resting place
   bool m_IsBettingEffPlaying = false;
 
   // The seat bets bettingMoney while holding extraMoney: the pile shows with its chips (the
@@ -36,12 +35,11 @@ class BettingMoneyEff : public engine::Cloneable<BettingMoneyEff, engine::Behavi
   // How many chips stack 0 gets for a bet that is not all in.
   static int BetChipCount(std::uint64_t bettingMoney);
 
-  void Awake() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  void TakeInitPos();
+  // The pile's resting place (one is given to a pile built without it).
+  RestingPlace* PileRest();
   engine::Routine BettingEffRoutine(std::uint64_t bettingMoney, std::uint64_t extraMoney);
   engine::Routine BettingEndEffRoutine();
-  TakenOnce m_InitPosTaken;
 };

@@ -23,14 +23,16 @@ void CardFlip::Awake() { SetUp(); }
 
 void CardFlip::SetUp() {
   if (!BookPanel || !m_SetUp.Take()) return;
-  const float s = canvas ? canvas->lossyScale().x : 1.0f;
+  // In the panel's own terms, whatever scales it (the canvas, a layout that shrinks the peel);
+  // the right edge stays a screen pixel inside.
+  const float scale = BookPanel->lossyScale().x;
+  const float s = scale > 0 ? scale : 1.0f;
   const engine::Vec2 size = BookPanel->size();
   const float w = size.x, h = size.y;
-  const engine::Vec2 p = BookPanel->position().xy();
-  sb = transformPoint(p + engine::Vec2{0, -0.5f * s * h});
-  st = transformPoint(p + engine::Vec2{0, 0.5f * s * h});
-  ebr = transformPoint(p + engine::Vec2{(s * w - 1) * 0.5f, -0.5f * s * h});
   const float wp = ((s * w - 1) * 0.5f) / s, hp = h;
+  sb = {0, -0.5f * h};
+  st = {0, 0.5f * h};
+  ebr = {wp, -0.5f * h};
   // Turned a quarter, the mask's width is how far above the fold it reaches: 2w'+h' (not only
   // 2w') so that the upper part of an upright card is not cut away while it is peeled.
   if (ClippingPlane) ClippingPlane->object().SetSize({2 * wp + hp, 2 * wp + hp});

@@ -18,8 +18,14 @@ void CardObject::Awake() {
 
 void CardObject::TakeRestingPlace() {
   if (!m_RestTaken.Take()) return;
-  m_InitPos = object().position();
+  m_Rest.Take(object());
   m_InitScale = object().localScale();
+}
+
+// Laid out while in flight, the card is put at its new resting place: the flight goes on to it.
+void CardObject::OnLaidOut() {
+  TakeRestingPlace();
+  m_Rest.Take(object());
 }
 
 void CardObject::SetCardSprite(CardShapeType type, int idx) {

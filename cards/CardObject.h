@@ -5,25 +5,27 @@
 #include <cstdint>
 
 #include "cards/CardMgr.h"
+#include "cards/RestPlace.h"
 #include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/components/Graphic.h"
+#include "engine/components/Layout.h"
 
 namespace engine {
 class SceneObject;
 }
 
-class CardObject : public engine::Cloneable<CardObject, engine::Behaviour> {
+class CardObject : public engine::Cloneable<CardObject, engine::Behaviour>, public engine::LaidOut {
  public:
   engine::Ref<engine::Image> m_Img;       // the face; the object's own image when not set
   engine::Ref<engine::Image> m_CoverImg;  // optional veil over the card
   CardShapeType m_Type = CardShapeType::Back;
   std::int32_t m_CardIndex = 0;
   // Where and how large the card rests: taken when it wakes, or earlier when it is sent to the
-  // deal start point before it was ever shown.
-  engine::Vec3 m_InitPos;
+  // deal start point before it was ever shown; a layout that places the card gives it anew.
+  RestPlace m_Rest;
   engine::Vec3 m_InitScale{1, 1, 1};
   engine::Ref<engine::SceneObject> m_Canvas;  // the screen canvas; none: the whole canvas
 
@@ -34,7 +36,11 @@ class CardObject : public engine::Cloneable<CardObject, engine::Behaviour> {
   void SetCardMovingStartPos(float heightPer);
   void SetCardMovingStartScale(float valScaleX, float valScaleY);
 
+  // The resting place on the canvas, as the card's parent stands now.
+  engine::Vec3 RestPosition() const { return m_Rest.World(object()); }
+
   void Awake() override;
+  void OnLaidOut() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:

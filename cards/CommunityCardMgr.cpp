@@ -12,7 +12,7 @@
 
 void CommunityCardNode::Awake() {
   if (!m_Img) m_Img = object().GetComponent<engine::Image>();
-  if (m_RestTaken.Take()) m_InitPos = object().position();
+  if (m_RestTaken.Take()) m_Rest.Take(object());
 }
 
 engine::Vec3 CommunityCardNode::GetCardMovingStartPos(float heightPer) const {
@@ -48,12 +48,13 @@ void CommunityCardNode::Update() {
 
 void CommunityCardNode::PlaceAndPaint(float t) {
   // A slot placed before it woke (its row hidden at first) rests where the scene put it.
-  if (m_RestTaken.Take()) m_InitPos = object().position();
+  if (m_RestTaken.Take()) m_Rest.Take(object());
   const float progress = m_TotPlayTime > 0 ? (t - m_DelayTime) / m_TotPlayTime : 1.0f;
   // The flight takes the first half of the card's time; the rest it lies face down, then opens.
   const float k = std::clamp(2 * progress, 0.0f, 1.0f);
   const engine::Vec3 from = GetCardMovingStartPos(m_SrcHeightPos);
-  object().SetPosition(from + (m_InitPos - from) * k);
+  const engine::Vec3 rest = RestPosition();
+  object().SetPosition(from + (rest - from) * k);
 
   if (!m_Img) return;
   CardMgr* mgr = CardMgr::Instance();

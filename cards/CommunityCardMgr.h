@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "cards/RestPlace.h"
 #include "cards/TakenOnce.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -26,7 +27,7 @@ class CommunityCardNode : public engine::Cloneable<CommunityCardNode, engine::Be
   engine::Ref<engine::Image> m_Img;           // the object's own image when not set
   std::uint8_t m_CardData = 0;
   float m_SrcHeightPos = 1.2f;  // fly-in start height, fraction of the canvas height
-  engine::Vec3 m_InitPos;       // resting place: the node's world position before it first moves
+  RestPlace m_Rest;             // resting place: where the node was before it first moved
   float m_OldPlayTime = 0, m_PlayTime = 0;
   float m_TotPlayTime = 1.0f;
   float m_DelayTime = 0;
@@ -37,6 +38,7 @@ class CommunityCardNode : public engine::Cloneable<CommunityCardNode, engine::Be
   // Takes the code and places and paints for the current clock.
   void SetData(std::uint8_t d);
   engine::Vec3 GetCardMovingStartPos(float heightPer) const;
+  engine::Vec3 RestPosition() const { return m_Rest.World(object()); }
 
   void Awake() override;
   void Update() override;

@@ -34,6 +34,7 @@ inline constexpr const char* kDealerMark = "table/dealer";
 inline constexpr const char* kSmallBlindMark = "table/sb";
 inline constexpr const char* kBigBlindMark = "table/bb";
 inline constexpr const char* kFelt = "table/felt";                 // the oval table, 1080x1920
+inline constexpr const char* kWideFelt = "widetable/felt";         // the table lying across, 1920x1080
 inline constexpr const char* kSeatFrame = "table/seat_frame";      // nine-slice plate under nick and chips
 inline constexpr const char* kAvatarFrame = "table/avatar_frame";  // round gold rim
 inline constexpr const char* kSeatEmpty = "table/seat_empty";      // a free seat: dim disc, dashed rim

@@ -23,6 +23,7 @@
 #include "cards/CommunityCardMgr.h"
 #include "cards/JackpotMoney.h"
 #include "cards/PotChipObject.h"
+#include "cards/RestPlace.h"
 #include "cards/ReadyBettingToggle.h"
 #include "cards/TableArtNames.h"
 #include "cards/UserBlindIcon.h"
@@ -126,12 +127,10 @@ CardObject& AddCard(SceneObject& parent, std::string name, Vec2 center, Vec2 siz
   return o.AddComponent<CardObject>();
 }
 
-// Two cards of one seat side by side around `middle`, `gap` apart: the hand cards, the observer's
-// view of them, the result's.
-std::array<CardObject*, 2> AddCardPair(SceneObject& parent, const std::string& name, Vec2 middle, float gap, Vec2 size,
-                                       float tilt = 0) {
-  return {&AddCard(parent, name + "1", middle - Vec2{gap / 2, 0}, size, tilt),
-          &AddCard(parent, name + "2", middle + Vec2{gap / 2, 0}, size, -tilt)};
+// Two cards of one seat side by side: the hand cards, the observer's view of them, the result's.
+std::array<CardObject*, 2> AddCardPair(SceneObject& parent, const std::string& name, const std::array<Vec2, 2>& at,
+                                       Vec2 size, float tilt = 0) {
+  return {&AddCard(parent, name + "1", at[0], size, tilt), &AddCard(parent, name + "2", at[1], size, -tilt)};
 }
 
 // A row of `count` cards named `name`0.., `step` apart, centred on the row.
@@ -155,6 +154,8 @@ BettingChipAni& AddChipStack(SceneObject& pile, int kind, Vec2 base, SceneObject
   chip.object().SetActive(false);
   SceneObject& start = AddObject(fromParent, "ChipStart" + n, from, kChip);
   BettingChipAni& ani = stack.AddComponent<BettingChipAni>();
+  ani.m_StepY = kChipStep;
+  ani.m_ChipRespawnLimit = kPileChipsMost;
   ani.m_ChipAniObj = &chip.object();
   ani.m_ChipAniStartPosObj = &start;
   ani.m_ChipAniHolder = &holder;
@@ -183,12 +184,14 @@ struct TableRefs {
 
 GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, const TableRefs& refs,
                           FreeSeats& freeSeats) {
+  const SeatPlaces places = PlacesOf(at);
   SceneObject& seat = AddObject(seats, "Seat" + std::to_string(index), at.center, {kPlate.x, 300});
   UserSeat& view = seat.AddComponent<UserSeat>();
   view.m_IsMySeat = at.mine;
 
   // The bet pile first, so that cards and avatar stay on top of chips flying past.
   SceneObject& pile = AddObject(seat, "BetPile", at.bet, {kBetBar.x, 90});
+  pile.AddComponent<RestingPlace>();  // it slides to the pot and back
   BettingMoneyEff& eff = seat.AddComponent<BettingMoneyEff>();
   AddChipStacks(eff, pile, seat, Vec2{0, 0});
   SceneObject& bar = Decor(pile, "BetMoneyBar", art::names::kRounded, {0, -44}, kBetBar, kPlateColor, true).object();
@@ -225,8 +228,7 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
   view.m_AvataBack = &back;
   view.m_AvataCover = &cover;
   // The seconds left, over the ring's edge on the side away from the seat's cards.
-  Image& badge = Decor(seat, "TimerSeconds", art::names::kDot, {at.cards.x > 0 ? -kTimerBadgeX : kTimerBadgeX, kTimerBadgeY},
-                       kTimerBadge, Color::Hex(0x0b1f16, 0.92f));
+  Image& badge = Decor(seat, "TimerSeconds", art::names::kDot, places.timer, kTimerBadge, Color::Hex(0x0b1f16, 0.92f));
   timer.m_SecondsText = &Label(badge.object(), "Text", "", {0, 0}, kTimerBadge, {42, true, kCream});
   timer.m_SecondsBadge = &badge;
   badge.object().SetActive(false);
@@ -238,18 +240,17 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
 
   // Hand cards beside the avatar: large for the local player, fanned small for the others.
   const Vec2 cardSize = at.mine ? kMyCard : kSeatCard;
-  const auto hand = AddCardPair(seat, "HandCardObj", at.cards, cardSize.x * kCardGap, cardSize, at.mine ? 0 : kSeatCardTilt);
+  const auto hand = AddCardPair(seat, "HandCardObj", places.hand, cardSize, at.mine ? 0 : kSeatCardTilt);
   view.m_HandCardObj1 = hand[0];
   view.m_HandCardObj2 = hand[1];
   // Left shown: a card takes its resting place when it first wakes, so it must wake here; the
   // seat's first InitData hides it before anything is drawn.
-  const Vec2 adminAt = at.cards + Vec2{0, -cardSize.y * kAdminCardsBelow};
-  const auto admin = AddCardPair(seat, "AdminHandCard", adminAt, kAdminCard.x, kAdminCard);
+  const auto admin = AddCardPair(seat, "AdminHandCard", places.admin, kAdminCard);
   view.m_AdminHandCard1 = admin[0];
   view.m_AdminHandCard2 = admin[1];
   for (CardObject* card : admin) card->object().SetActive(false);
 
-  const float markX = at.cards.x > 0 ? -kStateMarkShift : kStateMarkShift;  // clear of the cards
+  const float markX = places.stateX;
   view.m_CallState = &StateMark(seat, "CallState", "Дагав", Color::Hex(0x1f8f4e), markX);
   view.m_CheckState = &StateMark(seat, "CheckState", "Шалгав", Color::Hex(0x2a6fb0), markX);
   view.m_RaiseState = &StateMark(seat, "RaiseState", "Өсгөв", Color::Hex(0xc7861a), markX);
@@ -290,11 +291,10 @@ GamePlayerInfo& BuildSeat(SceneObject& seats, int index, const SeatLayout& at, c
                             Color::Hex(0xffd75e, 0.75f)).object();
   glow.AddComponent<engine::Animator>();
   view.m_ResultAni = &glow;
-  const Vec2 resultCards = at.cards + Vec2{0, kResultCardsY};
-  const auto shown = AddCardPair(result, "ResultHandCard", resultCards, kResultCardGap, kResultCard);
+  const auto shown = AddCardPair(result, "ResultHandCard", places.result, kResultCard);
   view.m_ResultHandCard1 = shown[0];
   view.m_ResultHandCard2 = shown[1];
-  SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, resultCards + Vec2{0, kResultRankY},
+  SceneObject& rankPart = Decor(result, "RankPart", art::names::kRounded, places.resultRank,
                                 kResultRank, Color::Hex(0x0b1f16, 0.94f), true).object();
   view.m_ResultRank = &Label(rankPart, "ResultRank", "", {0, 0}, kResultRank - Vec2{16, 6}, {26, true, kCream});
   SceneObject& moneyPart = Decor(result, "MoneyPart", art::names::kRounded, {0, kResultMoneyY}, kResultMoney,
@@ -744,6 +744,7 @@ void BuildTable(engine::Scene& scene, const std::string& handsDir) {
     };
   }
   ui::BuildAlertPanel(canvas);
+  engine::UseLayouts(canvas, table_layout::Wide());
 }
 
 }  // namespace scenes

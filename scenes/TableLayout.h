@@ -1,10 +1,16 @@
 #pragma once
 // Where everything of the table scene stands on the portrait canvas (1080 x 1920, centre origin,
-// y up). Moving a seat, a card slot or a panel is a change here, not in the builder.
+// y up), and at the end the wide table's lines for the landscape one. Moving a seat, a card slot
+// or a panel is a change here, not in the builder.
 
 #include <array>
+#include <string>
 
+#include "cards/TableArtNames.h"
 #include "engine/Math.h"
+#include "engine/components/Layout.h"
+#include "scenes/DialogLayout.h"
+#include "scenes/HandLogLayout.h"
 
 namespace scenes::table_layout {
 
@@ -25,12 +31,12 @@ struct SeatLayout {
 inline constexpr std::array<SeatLayout, kSeatCount> kSeats = {{
     {{0, -560}, {0, 195}, {175, 0}, {-150, 70}, true},
     {{-400, -480}, {200, 175}, {105, 50}, {150, -10}},
-    {{-405, -200}, {240, 0}, {105, 50}, {190, 75}},
-    {{-405, 330}, {215, -30}, {105, 50}, {-60, 150}},
-    {{-200, 600}, {55, -205}, {105, 50}, {150, -55}},
-    {{200, 600}, {-55, -205}, {-105, 50}, {-150, -55}},
-    {{405, 330}, {-215, -30}, {-105, 50}, {60, 150}},
-    {{405, -200}, {-240, 0}, {-105, 50}, {-190, 75}},
+    {{-405, -200}, {265, 40}, {105, 50}, {190, 75}},
+    {{-405, 330}, {205, -90}, {105, 50}, {-60, 150}},
+    {{-200, 600}, {100, -228}, {105, 50}, {150, -55}},
+    {{200, 600}, {-100, -228}, {-105, 50}, {-150, -55}},
+    {{405, 330}, {-205, -90}, {-105, 50}, {60, 150}},
+    {{405, -200}, {-265, 40}, {-105, 50}, {-190, 75}},
     {{400, -480}, {-200, 175}, {-105, 50}, {-150, -10}},
 }};
 
@@ -66,6 +72,32 @@ inline constexpr float kResultMoneyY = -34;  // from the avatar's middle
 inline constexpr Vec2 kResultMoney{180, 52};
 inline constexpr Vec2 kRankLabel{220, 50};  // the local player's hand name, under his cards
 inline constexpr Vec2 kRankLabelAt{230, -112};
+
+// The parts of a seat that stand by its side of the table, from its line of the seat table:
+// the builder puts them there, the wide table moves them there.
+struct SeatPlaces {
+  std::array<Vec2, 2> hand, admin, result;  // the hand cards, the observer's view, the result's
+  Vec2 resultRank;
+  Vec2 timer;   // the seconds left, on the ring's side away from the cards
+  float stateX;  // the call/check/raise/fold marks, shifted away from the cards
+};
+
+inline constexpr std::array<Vec2, 2> Pair(Vec2 middle, float gap) {
+  return {middle - Vec2{gap / 2, 0}, middle + Vec2{gap / 2, 0}};
+}
+
+inline constexpr SeatPlaces PlacesOf(const SeatLayout& at) {
+  const Vec2 card = at.mine ? kMyCard : kSeatCard;
+  const Vec2 result = at.cards + Vec2{0, kResultCardsY};
+  const bool cardsRight = at.cards.x > 0;
+  return {Pair(at.cards, card.x * kCardGap), Pair(at.cards + Vec2{0, -card.y * kAdminCardsBelow}, kAdminCard.x),
+          Pair(result, kResultCardGap), result + Vec2{0, kResultRankY},
+          Vec2{cardsRight ? -kTimerBadgeX : kTimerBadgeX, kTimerBadgeY}, cardsRight ? -kStateMarkShift : kStateMarkShift};
+}
+
+// A bet pile's chips: at most this many on one stack, each this much above the one under it.
+inline constexpr int kPileChipsMost = 8;
+inline constexpr float kChipStep = 6;
 
 // The middle of the table.
 inline constexpr Vec2 kPot{0, 180};         // the pot pile
@@ -149,5 +181,128 @@ inline constexpr std::array<float, 4> kOptionRowY = {205, 105, 5, -275};  // thr
 inline constexpr float kKeepDaysRowY = -130;  // the hand files' days, between the toggles and close
 inline constexpr Vec2 kAllinConfirm{700, 420};
 inline constexpr Vec2 kAllinConfirmAt{0, 80};
+
+// --- the landscape canvas (1920 x 1080): the oval lies across; the seats go round it in the same
+// order, the player's at the bottom centre, the side seats raised so that the bottom corners
+// hold the controls: the betting panel on the right (its buttons along the foot, the slider
+// window and the pre-selections above them), the show and peel toggles on the left.
+// Seats are shrunk whole; their offsets are in the seat's own (unshrunk) terms.
+inline constexpr float kWideSeatScale = 0.8f;
+inline constexpr std::array<SeatLayout, kSeatCount> kWideSeats = {{
+    {{0, -372}, {0, 200}, {175, 0}, {-150, 70}, true},
+    {{-480, -300}, {190, 185}, {105, 50}, {-155, 10}},
+    {{-800, 120}, {255, -10}, {105, 50}, {-140, -20}},
+    {{-680, 330}, {250, -110}, {105, 50}, {-150, -20}},
+    {{-300, 370}, {100, -232}, {105, 50}, {-175, -40}},
+    {{300, 370}, {-100, -232}, {-105, 50}, {175, -40}},
+    {{680, 330}, {-250, -110}, {-105, 50}, {150, -20}},
+    {{800, 120}, {-255, -10}, {-105, 50}, {140, -20}},
+    {{480, -300}, {-190, 185}, {-105, 50}, {155, 10}},
+}};
+
+inline constexpr Vec2 kWidePot{0, 150};
+inline constexpr Vec2 kWidePotText{0, 262};
+inline constexpr float kWideCommunityY = 20;
+inline constexpr float kWideObserverRowY = -125;
+inline constexpr Vec2 kWideBannerAt{0, 60};
+
+inline constexpr float kWideTopY = 495;
+inline constexpr Vec2 kWideLeave{-840, kWideTopY};
+inline constexpr Vec2 kWideStakes{-620, kWideTopY};
+inline constexpr Vec2 kWideHandLogButton{620, kWideTopY};
+inline constexpr Vec2 kWideOptions{840, kWideTopY};
+inline constexpr Vec2 kWideJackpot{0, 483};
+inline constexpr float kWideJackpotScale = 0.7f;
+
+inline constexpr float kWideActionY = -488;
+inline constexpr std::array<float, 3> kWideActionX = {340, 580, 820};
+inline constexpr float kWideActionScale = 0.68f;
+// The slider window above the bet button; the pre-selections a column in its place while it is
+// someone else's turn.
+inline constexpr Vec2 kWideSliderWindow{800, -225};
+inline constexpr float kWideSliderScale = 0.7f;
+inline constexpr float kWideToggleX = 800;
+inline constexpr float kWideToggleTop = -150, kWideToggleStep = 62;
+inline constexpr float kWideToggleScale = 0.8f;
+inline constexpr Vec2 kWideShowCardToggle{-330, -455};
+inline constexpr Vec2 kWideFlipToggle{-330, -510};
+inline constexpr Vec2 kWideRankLabel{-235, -20};  // in the player's seat, beside the avatar
+inline constexpr Vec2 kWideWaiting{0, -232};
+inline constexpr float kWideWaitingScale = 0.85f;
+inline constexpr Vec2 kWidePreviewAt{0, -130};
+inline constexpr float kWidePreviewScale = 0.62f;
+
+// The wide table's lines for the seats, from the seat table through the builder's own places.
+inline void WideSeats(engine::LayoutRules& rules) {
+  for (int i = 0; i < kSeatCount; ++i) {
+    const SeatLayout& at = kWideSeats[static_cast<size_t>(i)];
+    const SeatPlaces places = PlacesOf(at);
+    const std::string seat = "Seats/Seat" + std::to_string(i);
+    auto place = [&](const std::string& part, Vec2 center) { rules.push_back({seat + "/" + part, center, std::nullopt, std::nullopt, {}}); };
+    rules.push_back({seat, at.center, std::nullopt, kWideSeatScale, {}});
+    place("BetPile", at.bet);
+    place("UserBlindIcon", at.marks);
+    place("TimerSeconds", places.timer);
+    for (size_t c = 0; c < 2; ++c) {
+      const std::string n = std::to_string(c + 1);
+      place("HandCardObj" + n, places.hand[c]);
+      place("AdminHandCard" + n, places.admin[c]);
+      place("ResultMarkObj/ResultHandCard" + n, places.result[c]);
+    }
+    place("ResultMarkObj/RankPart", places.resultRank);
+    for (const char* mark : {"CallState", "CheckState", "RaiseState", "FoldState"}) place(mark, {places.stateX, kStateMarkY});
+    if (at.mine) place("RankOfCardObj", kWideRankLabel);
+  }
+}
+
+inline engine::LayoutRules Wide() {
+  engine::LayoutRules rules;
+  auto at = [&](std::string path, Vec2 center, std::optional<float> scale = std::nullopt) {
+    rules.push_back({std::move(path), center, std::nullopt, scale, {}});
+  };
+  // The felt covers the whole canvas: the room's background stays the portrait one, hidden.
+  rules.push_back({"Felt", Vec2{0, 0}, Vec2{engine::kWideCanvasWidth, engine::kWideCanvasHeight}, std::nullopt, cards::names::kWideFelt});
+  WideSeats(rules);
+
+  at("Table/PotTarget", kWidePot);
+  at("Table/PotChipObj", kWidePot);
+  at("Table/ResultMoneyObj", kWidePot);
+  for (int k = 0; k < 4; ++k) at("Table/ChipStart" + std::to_string(k), kWidePot + Vec2{0, kChipStackRise});
+  at("Table/PotPlate", kWidePotText);
+  at("Table/CommunityCard", {0, kWideCommunityY});
+  at("Table/ComAdminCardPanel", {0, kWideObserverRowY});
+  at("JackpotAni", kWideBannerAt);
+  at("MoneyEventAni", kWideBannerAt);
+
+  at("Top/RoomOut", kWideLeave);
+  at("Top/Options", kWideOptions);
+  at("Top/JackpotPlate", kWideJackpot, kWideJackpotScale);
+  at("Top/HandLogBtn", kWideHandLogButton);
+  at("TableInfo/Stakes", kWideStakes);
+  at("TableInfo/WaitingForNextHand", kWideWaiting, kWideWaitingScale);
+
+  const char* actions[][2] = {{"FoldBtn", nullptr}, {"CheckBtn", "CallBtn"}, {"BetBtn", nullptr}};
+  for (size_t i = 0; i < 3; ++i) {
+    for (const char* name : actions[i]) {
+      if (name) at(std::string("BettingBtns/") + name, {kWideActionX[i], kWideActionY}, kWideActionScale);
+    }
+  }
+  at("BettingBtns/BettingSliderPanel/SliderWindow", kWideSliderWindow, kWideSliderScale);
+  const char* column[][2] = {{"CheckFold", nullptr}, {"CallAny", nullptr}, {"Fold", nullptr}, {"Call", "Check"}, {"Allin", nullptr}};
+  for (size_t row = 0; row < 5; ++row) {
+    for (const char* name : column[row]) {
+      if (name) at(std::string("ReadyBettingToggle/") + name, {kWideToggleX, kWideToggleTop - kWideToggleStep * static_cast<float>(row)}, kWideToggleScale);
+    }
+  }
+  at("ShowHandCard", kWideShowCardToggle, kWideToggleScale);
+  at("FlipHandCard", kWideFlipToggle, kWideToggleScale);
+  at("PreviewCards", kWidePreviewAt, kWidePreviewScale);
+  at("MyHandCardPreviewPanel", kWidePreviewAt, kWidePreviewScale);
+
+  dialog_layout::FitDialog(rules, "OptionsPanel", kOptionsWindow.y);
+  dialog_layout::FitDialog(rules, "AllinConfirm", kAllinConfirm.y);
+  hand_log_layout::WideTable(rules);  // the log and its replay in a column at the left edge
+  return rules;
+}
 
 }  // namespace scenes::table_layout

@@ -2,6 +2,7 @@
 // end and leaving.
 #include "table/HoldemPlayMgr.h"
 
+#include <utility>
 #include <span>
 #include <algorithm>
 #include <limits>
@@ -253,11 +254,12 @@ engine::Routine HoldemPlayMgr::HandCardSpreadWork(bool bPreview) {
 engine::Routine HoldemPlayMgr::CardMoveRoutine(engine::Ref<CardObject> card) {
   CardObject* c = card.get();
   if (!c) co_return;
-  const engine::Vec3 from = c->object().position();
+  // In the seat's terms: a seat laid out again mid-flight takes its card along.
+  const engine::Vec3 from = c->object().localPosition();
   float t = 0;
   while (t < 1) {
     t += kCardFlightSpeed * engine::Time::deltaTime();
-    c->object().SetPosition(Blend(from, c->m_InitPos, t));
+    c->object().SetLocalPosition(Blend(from, c->m_Rest.local, t));
     co_await engine::NextFrame();
     c = card.get();
     if (!c) co_return;
@@ -312,11 +314,12 @@ engine::Routine HoldemPlayMgr::MoneyEventAniDelay(float delay) {
   if (engine::Animator* ani = m_MoneyEventAni.get()) ani->SetBool("MoneyEvent", false);
 }
 
-void HoldemPlayMgr::StartResultMoneyRoutine(engine::Vec3 targetPos) {
-  StartRoutine(ResultMoneyRoutine(targetPos), "ResultMoneyRoutine");
+void HoldemPlayMgr::StartResultMoneyRoutine(engine::Ref<engine::SceneObject> target) {
+  StartRoutine(ResultMoneyRoutine(std::move(target)), "ResultMoneyRoutine");
 }
 
-engine::Routine HoldemPlayMgr::ResultMoneyRoutine(engine::Vec3 targetPos) {
+// The winner's pile flies to the winner's picture, wherever the layout has it by then.
+engine::Routine HoldemPlayMgr::ResultMoneyRoutine(engine::Ref<engine::SceneObject> target) {
   co_await engine::WaitSeconds(kResultMoneyDelay);
   // A copy of the winner's pile, full at once, in the middle; the pot empties as it leaves.
   engine::Ref<engine::SceneObject> copy;
@@ -337,7 +340,7 @@ engine::Routine HoldemPlayMgr::ResultMoneyRoutine(engine::Vec3 targetPos) {
   const engine::Vec3 from = copy->position();
   for (float t = 0; t < 1;) {
     t += kResultMoneySpeed * engine::Time::deltaTime();
-    copy->SetPosition(Blend(from, targetPos, t));
+    copy->SetPosition(Blend(from, target ? target->position() : from, t));
     co_await engine::NextFrame();
     if (!copy) co_return;
   }

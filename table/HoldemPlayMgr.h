@@ -117,7 +117,7 @@ class HoldemPlayMgr : public engine::Behaviour {
   engine::Routine PotChipDelay();
 
   // --- the result
-  void StartResultMoneyRoutine(engine::Vec3 targetPos);
+  void StartResultMoneyRoutine(engine::Ref<engine::SceneObject> target);
   engine::Routine JackpotEventAniDelay(float delay);
   engine::Routine MoneyEventAniDelay(float delay);
   void ResultExitWork();
@@ -135,7 +135,7 @@ class HoldemPlayMgr : public engine::Behaviour {
   void StartHand();
   void ResultHand(const Snapshot& gameData);
   void MoneyEventResult(const Snapshot& gameData);
-  engine::Routine ResultMoneyRoutine(engine::Vec3 targetPos);
+  engine::Routine ResultMoneyRoutine(engine::Ref<engine::SceneObject> target);
 
   std::uint64_t m_PotMoney = 0;  // the pot of the latest snapshot
 };

@@ -155,11 +155,11 @@ void PeelPreview::SetPreviewCard90(const engine::Ref<CardFlip>& obj, std::uint8_
 engine::Routine PeelPreview::PreviewCardMoveRoutine(engine::Ref<CardObject> card) {
   CardObject* c = card.get();
   if (!c) co_return;
-  const engine::Vec3 from = c->object().position();
+  const engine::Vec3 from = c->object().localPosition();
   const engine::Vec3 fromScale = c->object().localScale();
   for (float t = 0; t < 1;) {
     t += kPreviewFlightSpeed * engine::Time::deltaTime();
-    c->object().SetPosition(Blend(from, c->m_InitPos, t));
+    c->object().SetLocalPosition(Blend(from, c->m_Rest.local, t));
     co_await engine::NextFrame();
     if (!(c = card.get())) co_return;
   }

@@ -144,7 +144,7 @@ void HoldemPlayerMgr::ResultWork() {
     if (!player.IsOccupied()) return;
     // Only the local player who folded in this hand keeps his cards in view.
     seat.SetHandCardActive(i == 0 && player.m_IsFold && !player.m_IsReadyUser);
-    const engine::Vec3 avatar = seat.m_Avata ? seat.m_Avata->object().position() : seat.object().position();
+    const engine::Ref<engine::SceneObject> avatar = seat.m_Avata ? &seat.m_Avata->object() : &seat.object();
     // Only a seat the server ranked first is a winner; a seat without a rank only waited.
     if (player.m_Rank != 0) {
       seat.SetActiveResultMarkNotWinner();

@@ -157,6 +157,10 @@ void Collect(SceneObject& at, const std::vector<std::string_view>& parts, size_t
   }
 }
 
+void TellLaidOut(SceneObject& o) {
+  for (LaidOut* l : o.GetComponents<LaidOut>()) l->OnLaidOut();
+}
+
 }  // namespace
 
 std::vector<SceneObject*> LayoutTable::Matches(const LayoutRule& rule) const {
@@ -184,9 +188,13 @@ void LayoutTable::Apply(LayoutKind kind) {
         o->SetSizeDelta(built.sizeDelta);
         o->SetLocalScale(built.scale);
         if (image && !rule.sprite.empty()) image->sprite = built.sprite;
+        if (rule.center) TellLaidOut(*o);
         continue;
       }
-      if (rule.center) o->SetAnchoredPosition(*rule.center);
+      if (rule.center) {
+        o->SetAnchoredPosition(*rule.center);
+        TellLaidOut(*o);
+      }
       if (rule.size) o->SetSize(*rule.size);
       if (rule.scale) o->SetLocalScale({*rule.scale, *rule.scale, built.scale.z});
       if (image && !rule.sprite.empty()) image->sprite = sprites.Get(rule.sprite);

@@ -96,6 +96,15 @@ struct LayoutRule {
 };
 using LayoutRules = std::vector<LayoutRule>;
 
+// A behaviour on an object that a wide table places and that remembers where the object rests
+// (a card that flies in, a pile that slides away): told after the table put the object at its
+// place for the layout in force, which is its resting place there.
+class LaidOut {
+ public:
+  virtual ~LaidOut() = default;
+  virtual void OnLaidOut() = 0;
+};
+
 // Sits on a scene's root and applies its wide table, or puts back what the builder made. One
 // object is reached by one line at most: a second would take the first one's wide place for the
 // builder's.

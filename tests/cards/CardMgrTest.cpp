@@ -97,7 +97,7 @@ TEST_F(CardMgrTest, CardObjectShowsItsFaceAndFourColourRepaintsIt) {
 }
 
 TEST_F(CardMgrTest, CardObjectRestingPlaceStartPointAndCover) {
-  EXPECT_EQ(card->m_InitPos, (engine::Vec3{300, 400, 0}));
+  EXPECT_EQ(card->RestPosition(), (engine::Vec3{300, 400, 0}));
   EXPECT_FLOAT_EQ(card->m_InitScale.x, 0.8f);
   card->SetCardMovingStartPos(1.2f);
   EXPECT_EQ(card->object().position(), (engine::Vec3{540, 1920 * 1.2f, 0}));
@@ -126,12 +126,12 @@ TEST_F(TableFixture, CardBuiltHiddenKeepsItsRestingPlaceAndACopyTakesItsOwn) {
   });
   hidden->SetCardMovingStartPos(1.2f);
   hidden->object().SetActive(true);
-  EXPECT_EQ(hidden->m_InitPos, (engine::Vec3{200, 300, 0}));
+  EXPECT_EQ(hidden->RestPosition(), (engine::Vec3{200, 300, 0}));
   EXPECT_EQ(hidden->object().position().y, 1920 * 1.2f);
 
   hidden->object().SetPosition({700, 800, 0});
   engine::SceneObject& copy = engine::Instantiate(hidden->object(), root);
-  EXPECT_EQ(copy.GetComponent<CardObject>()->m_InitPos, (engine::Vec3{700, 800, 0}));
+  EXPECT_EQ(copy.GetComponent<CardObject>()->RestPosition(), (engine::Vec3{700, 800, 0}));
 }
 
 }  // namespace

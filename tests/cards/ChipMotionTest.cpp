@@ -16,7 +16,7 @@ namespace {
 
 using cards_test::TableFixture;
 
-// A stack whose chips come from (500, 600) onto a base at (500, 400): one step is 20 px.
+// A stack whose chips come from (500, 600) onto a base at (500, 400), 20 px a step.
 BettingChipAni& MakeStack(engine::SceneObject& parent, const std::string& name, float x = 500) {
   engine::SceneObject& s = parent.AddChild(name);
   engine::SceneObject& chip = s.AddChild("Chip");
@@ -31,6 +31,7 @@ BettingChipAni& MakeStack(engine::SceneObject& parent, const std::string& name, 
   ani.m_ChipAniObj = &chip;
   ani.m_ChipAniStartPosObj = &from;
   ani.m_ChipAniHolder = &holder;
+  ani.m_StepY = 20;
   return ani;
 }
 
@@ -58,21 +59,21 @@ TEST_F(ChipStackTest, CountsWithinTheLimitCreateOneChipPerDelayAboveItNone) {
   }
 }
 
-TEST_F(ChipStackTest, ChipsFlyFromTheStartAndStackOneStepAbove) {
+TEST_F(ChipStackTest, ChipsFlyFromTheStartOntoTheBaseAndStackUpward) {
   stack->CreateChip(2, 0.1f);
   ASSERT_EQ(Chips(*stack), 1u);
   engine::SceneObject& first = *stack->m_ChipList[0];
   EXPECT_EQ(first.size(), (engine::Vec2{48, 48}));
   EXPECT_TRUE(first.activeSelf());
   engine.Step(0.05);
-  // Flying: between the start point and its place one step above the base.
-  EXPECT_GT(first.position().y, 420);
+  // Flying: between the start point and the base.
+  EXPECT_GT(first.position().y, 400);
   EXPECT_LT(first.position().y, 600);
   engine.Step(0.1);
   EXPECT_EQ(Chips(*stack), 2u);
   Run(0.5);
-  EXPECT_FLOAT_EQ(first.position().y, 420);
-  EXPECT_FLOAT_EQ(stack->m_ChipList[1]->position().y, 440);
+  EXPECT_FLOAT_EQ(first.position().y, 400);
+  EXPECT_FLOAT_EQ(stack->m_ChipList[1]->position().y, 420);
 
   // Placed at once, the first lies on the base.
   stack->CreateChipNoMoving(3);

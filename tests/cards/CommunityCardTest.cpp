@@ -182,7 +182,7 @@ TEST_F(CommunityCardRecordTest, InitTurnsEverythingDownAndSetAdminCardShowsTheRo
     EXPECT_EQ(Shown(*record->m_ComCards[i]->m_Img), "card/back") << i;
     EXPECT_EQ(Shown(*record->m_ComAdminCards[i]->m_Img), "card/back") << i;
     EXPECT_EQ(record->m_ComCards[i]->object().position(), (engine::Vec3{540, kTop, 0})) << i;
-    EXPECT_EQ(record->m_ComCards[i]->m_InitPos, (engine::Vec3{100.0f * i, 900, 0})) << i;
+    EXPECT_EQ(record->m_ComCards[i]->RestPosition(), (engine::Vec3{100.0f * i, 900, 0})) << i;
   }
   record->SetAdminCard(std::nullopt);
   EXPECT_FALSE(panel->activeSelf());

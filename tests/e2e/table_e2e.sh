@@ -14,11 +14,14 @@
 #        tamblor-tool hands (TAMBLOR_E2E_TOOL) reads it without a warning.
 # peel (not a CTest; for screenshots): the own cards dealt into the peel panel, one peeled half-way
 #        and let go, then all the way up.
-# slider (not a CTest; for screenshots): the slider window on a half-pot bet, the all-in question.
+# slider: the slider window on a half-pot amount by click, the all-in question asked and declined,
+#        a call (CTest e2e_table_wide runs it on the landscape canvas; also for screenshots).
 # banners (not a CTest; for screenshots): with TAMBLOR_E2E_SERVER_JSON='"eventPermille": 1000'
 #        the money-event banner at a hand's start.
 #
 # TAMBLOR_E2E_SHOTS=DIR keeps the table screenshots there (how docs/screenshots is made).
+# TAMBLOR_E2E_LAYOUT=wide runs the client with --layout wide: the same steps on the landscape
+#        canvas, its pictures 960 x 540 (how docs/screenshots/wide's table pictures are made).
 # TAMBLOR_E2E_PROXY=LINK_PROXY plays through tests/e2e/link_proxy.cpp, 300 ms ± 100 ms each way,
 #        with longer turns; then every action the client sent must have been taken by the server
 #        and the table's history must never step back (no older snapshot shown after a newer).
@@ -56,7 +59,15 @@ password="Pw${RANDOM}x${RANDOM}Table"
 
 # The sign-up opening, then the mode's own steps, placeholders filled.
 steps=$(script steps.txt table_signup.txt "table_$mode.txt" -- "USER=$user" "NICK=$nick" "PASSWORD=$password" "WORK=$work")
-timeout 900 "$client" --headless --data-dir "$data" --script "$steps" --list-objects \
+layout=${TAMBLOR_E2E_LAYOUT:-tall}
+layout_args=()
+if [ "$layout" = wide ]; then
+  layout_args=(--layout wide)
+  sed -i 's/^\(screenshot .*\) 540x960$/\1 960x540/' "$steps"
+  # The peel cards lie at 0.62 of their portrait size: a drag goes as far up the card.
+  sed -i 's|^drag \(Canvas/PreviewCards/[^ ]*\) 0 300 |drag \1 0 186 |; s|^drag \(Canvas/PreviewCards/[^ ]*\) 0 480 |drag \1 0 298 |' "$steps"
+fi
+timeout 900 "$client" --headless "${layout_args[@]}" --data-dir "$data" --script "$steps" --list-objects \
   >"$work/run.out" 2>"$work/run.err" || fail "$mode: $(grep -m1 '^script line' "$work/run.err")"
 
 log="$data/tamblor.log"
@@ -68,6 +79,12 @@ echo "ok: $mode ran; $results hands seen to their result"
 [ "$errors" -eq 0 ] || fail "the client's log has $errors error lines: $(grep -E '^([0-9:.]+ )?E ' "$log" | head -n 3)"
 grep -q 'Canvas/Seats/Seat8/Plate/UserMoneyText' "$work/table_objects.txt" 2>/dev/null ||
   fail "list-objects did not list the nine seats"
+if [ "$layout" = wide ]; then
+  # Laid out wide from the start and never back: the table has its landscape layout.
+  grep -q ' D Layout: wide$' "$log" || fail "the client never laid the screens out wide"
+  ! grep -q ' D Layout: tall$' "$log" || fail "the client went back to the tall layout: $(grep -m1 ' D Layout: tall$' "$log")"
+  echo "ok: the table played on the landscape canvas"
+fi
 
 if [ "$mode" = log ]; then
   grep -q 'Canvas/HandLog/HandLogPanel/Window/Course/Content/Line0' "$work/table_objects.txt" ||

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The wide layout end to end: the start screen's picture is the landscape canvas, and the usual
 # sign-up and login steps, unchanged, then a tour of the menu screens and their dialogs run with
-# --layout wide against the dev server; the table (portrait only for now) shows tall in between.
+# --layout wide against the dev server, the table among them.
 #
 # TAMBLOR_E2E_SHOTS=DIR saves the tour's pictures there (how docs/screenshots/wide is made).
 set -uo pipefail
@@ -42,7 +42,7 @@ sed -i '/^screenshot .* 540x960$/d' "$steps"
 client_args=(--layout wide)
 run_client run "$work/player" "$steps" || fail "the wide tour: $(grep -m1 '^script line' "$work/run.err")"
 echo "ok: signed up, logged in and toured the channel screen, the shop, the room list and the inbox, wide"
-[ "$(png_size "$work/table.png")" = 1080x1920 ] || fail "the table was not shown tall: $(png_size "$work/table.png")"
+[ "$(png_size "$work/table.png")" = 1920x1080 ] || fail "the table was not shown wide: $(png_size "$work/table.png")"
 [ "$(png_size "$work/lobby-again.png")" = 1920x1080 ] || fail "the room list after the table: $(png_size "$work/lobby-again.png")"
-echo "ok: the table, without a wide table yet, was shown tall; the room list after it wide again"
+echo "ok: the table and the room list after it were shown wide"
 exit 0

@@ -1,5 +1,6 @@
 // The table manager's hand flow: dealing, the community record, pot chips and leaving.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "tests/table/TableTestSupport.h"
@@ -7,6 +8,12 @@
 using namespace tabletest;
 
 namespace {
+
+// On its resting place, to a rounding of the seat's transform.
+bool AtRest(const CardObject& card) {
+  const engine::Vec3 at = card.object().position(), rest = card.RestPosition();
+  return std::abs(at.x - rest.x) < 0.01f && std::abs(at.y - rest.y) < 0.01f;
+}
 
 TestSeat Player(int idx, std::string state = "Betting") {
   TestSeat s;
@@ -69,7 +76,7 @@ TEST_F(HandFlow, DealsOneCardPerSeat0_2sApartAndSkipsTheWaitingSeat) {
       EXPECT_LT(w.departed, 0) << "the waiting seat gets no card";
     } else {
       EXPECT_NEAR(w.departed, w.expected, 1e-6) << w.card->object().Path();
-      EXPECT_EQ(w.card->object().position(), w.card->m_InitPos) << "landed";
+      EXPECT_TRUE(AtRest(*w.card)) << "landed";
     }
   }
   EXPECT_EQ(Played("DealCard"), 6u);
@@ -78,7 +85,7 @@ TEST_F(HandFlow, DealsOneCardPerSeat0_2sApartAndSkipsTheWaitingSeat) {
   snap.History(0, {"start/0/0", "start/0/0"});
   Apply(snap);
   Frame();
-  EXPECT_EQ(seats[0].seat->m_HandCardObj1->object().position(), seats[0].seat->m_HandCardObj1->m_InitPos);
+  EXPECT_TRUE(AtRest(*seats[0].seat->m_HandCardObj1));
   EXPECT_TRUE(log.Contains("NewHistory - Start"));
 }
 
