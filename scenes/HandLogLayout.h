@@ -19,6 +19,8 @@ inline constexpr Vec2 kButton{200, 80};
 // The strip saying the log is away for the player's turn: under the jackpot, above the seats.
 inline constexpr Vec2 kAsideAt{0, 770};
 inline constexpr Vec2 kAside{560, 64};
+inline constexpr Vec2 kWideAsideAt{0, 398};
+inline constexpr float kWideAsideScale = 0.72f;
 
 inline constexpr Vec2 kWindowAt{0, 10};
 inline constexpr Vec2 kWindow{1010, 1700};
@@ -117,8 +119,9 @@ inline void WideTable(engine::LayoutRules& rules) {
   place(graph + "/GraphAllDays", {140, 200}, std::nullopt, kWideToolScale);
   place(graph + "/Plot", {77, -65}, Vec2{405, 460});
 
-  // The strip saying the log is away stands where the log's title was.
-  place("HandLog/HandLogAside", {kWideColumnAt.x, kWideColumnAt.y + top - 56});
+  // The strip saying the log is away: under the jackpot, between the two upper seats (where the
+  // log's title was, it would cover the upper left seat the column hid).
+  place("HandLog/HandLogAside", kWideAsideAt, std::nullopt, kWideAsideScale);
 
   namespace R = hand_replay_layout;
   const std::string replay = "HandLog/Replay";
