@@ -231,7 +231,7 @@ TEST_F(HandLogWide, EveryLineReachesItsOwnObjects) {
 }
 
 // The player's turn puts the log and a replay away in the wide layout as in the tall one; the strip
-// saying so stands in the column, over none of the betting controls, and the log comes back as it
+// saying so covers no seat and none of the betting controls, and the log comes back as it
 // was. Back tall, the log and the strip are where the builder put them.
 TEST_F(HandLogWide, TheLogStepsAsideForTheTurnAndComesBackInTheColumn) {
   std::map<std::string, Vec2> built;
@@ -242,14 +242,19 @@ TEST_F(HandLogWide, TheLogStepsAsideForTheTurnAndComesBackInTheColumn) {
   Tap(kWindow + "/List/Content/Item0/Plate");
   Tap(kWindow + "/HandLogReplay");
   ASSERT_TRUE(Shown(kReplay));
-  const Rect column = WorldRect(*Find(kLog));
 
   Apply(TurnOf(9));
   EXPECT_FALSE(Shown(kLog));
   EXPECT_FALSE(Shown(kReplay));
   ASSERT_TRUE(Shown(kStrip));
   const Rect strip = WorldRect(*Find(kStrip));
-  EXPECT_TRUE(Inside(strip, column));
+  // With the column put away the seats under it are in sight again: the strip covers none of them.
+  for (int seat = 0; seat < 9; ++seat) {
+    const std::string at = "Canvas/Seats/Seat" + std::to_string(seat);
+    for (const char* part : {"/BettingTimer", "/Plate", "/CallState"}) {
+      EXPECT_FALSE(Overlap(strip, WorldRect(*Find(at + part)))) << at + part;
+    }
+  }
   Find("Canvas/BettingBtns")->Visit(false, [&](const SceneObject& o) {
     if (IsControl(o)) {
       EXPECT_FALSE(Overlap(strip, WorldRect(o))) << o.Path();
