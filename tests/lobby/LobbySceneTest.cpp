@@ -464,6 +464,10 @@ TEST_F(LobbyScene, TooLittleWalletMoneyIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(LobbyScene, CreatingARoomTakesTheCheckedClassAndNamesItAfterTheLoginAndTheTime) {
   Open({});
+  if (WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance()) {
+    driver->m_RoomIdx = 21;  // a room entered earlier and left
+    driver->m_BlindType = 1;
+  }
   engine.input().Tap(*Find("Pages/Content/CreatePage/CreateRoom"));
   Step();
   ASSERT_TRUE(Shown("CreateRoomPanel"));
@@ -503,6 +507,11 @@ TEST_F(LobbyScene, CreatingARoomTakesTheCheckedClassAndNamesItAfterTheLoginAndTh
   Step();
   EXPECT_EQ(THGameInfo::m_RoomIdx, 6);
   EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 6"));
+  // The new room, not one entered before, is where a dropped link goes back to.
+  const WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->m_RoomIdx, 6);
+  EXPECT_EQ(driver->m_BlindType, 3);
 }
 
 TEST(LobbyRoomName, IsTheLoginIdThenTheLocalDateAndTime) {
