@@ -3,7 +3,7 @@
 // another host is refused, and the page's confirm button brings its "kestrum" success address
 // back to the client. Over a stand-in for the client's window, the page's own window stays above
 // it, follows it when it moves, is resized or minimised, and is off the screen right after the
-// Confirm that ends it. Run under a display server (the CTest entry starts Xvfb); without one the
+// Confirm that ends it; Escape typed in the page asks the client to close it. Run under a display server (the CTest entry starts Xvfb); without one the
 // tests are skipped.
 
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@
 // Last: the X11 headers define macros that the headers above must not meet; None and Above
 // name other things below.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Above
 
@@ -132,6 +134,15 @@ class ClientWindow {
   }
   void Raise() {
     XRaiseWindow(m_Display, m_Window);
+    XSync(m_Display, False);
+  }
+  // A key typed as a person types it (through the X server's own input), with `window` holding
+  // the keyboard.
+  void Type(std::uint64_t window, KeySym key) {
+    XSetInputFocus(m_Display, window, RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(m_Display, key);
+    XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
     XSync(m_Display, False);
   }
 
@@ -259,6 +270,50 @@ TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterC
   }
   EXPECT_FALSE(client.Viewable(page)) << "the page's window is still on the screen";
   EXPECT_FALSE(client.Exists(page)) << "the page's window is hidden but not destroyed";
+}
+
+}  // namespace
+
+namespace {
+
+// Escape typed while the page has the keyboard goes to the client as the page's close request,
+// which closes it; other keys stay the page's.
+TEST(GtkWebView, EscapeInThePageAsksTheClientToCloseIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+  ClientWindow client;
+  if (!client.open()) GTEST_SKIP() << "cannot open the display";
+  devserver::PageSettings pages;
+  devserver::HttpServer server([&pages](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); });
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+
+  Services services;
+  services.webViews = MakeGtkWebViews({[&client](const Rect&) { return client.ToScreen(); }, client.id()});
+  Engine engine(std::move(services));
+  std::shared_ptr<WebView> view = engine.webViews().Create({0, 0, 480, 720});
+  if (!view) GTEST_SKIP() << "GTK cannot open the display";
+  view->SetAllowedOrigin(origin);
+  bool loaded = false;
+  int closeRequests = 0;
+  view->onPageFinished = [&](int, const std::string&) { loaded = true; };
+  view->onShouldClose = [&] {
+    ++closeRequests;
+    return true;
+  };
+  ASSERT_TRUE(view->Load(origin + "/stripe"));
+  view->Show(false, WebViewEdge::None, 0.4f);
+  const std::uint64_t page = view->NativeWindow();
+  ASSERT_TRUE(StepUntil(engine, [&] { return loaded && client.Viewable(page); })) << "the page never showed";
+
+  client.Type(page, XK_a);
+  for (int i = 0; i < 20; ++i) engine.Step(0.016);
+  EXPECT_EQ(closeRequests, 0) << "a letter closed the page";
+
+  client.Type(page, XK_Escape);
+  ASSERT_TRUE(StepUntil(engine, [&] { return closeRequests > 0; }, std::chrono::seconds(20))) << "Escape stayed in GTK";
+  EXPECT_EQ(closeRequests, 1);
+  EXPECT_TRUE(view->destroyed());
+  engine.Step(0.016);
+  EXPECT_FALSE(client.Exists(page)) << "the page's window outlived its close";
 }
 
 }  // namespace
