@@ -202,20 +202,29 @@ class ClientWindow {
   Window m_Window = 0;
 };
 
-TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterConfirm) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-  ClientWindow client;
-  if (!client.open()) GTEST_SKIP() << "cannot open the display";
-  devserver::PageSettings pages;
-  devserver::HttpServer server([&pages](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); });
-  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+// A page of the dev server's billing pages over a stand-in client window.
+class PageOverItsClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    if (!client.open()) GTEST_SKIP() << "cannot open the display";
+    Services services;
+    services.webViews = MakeGtkWebViews({[this](const Rect&) { return client.ToScreen(); }, client.id()});
+    engine = std::make_unique<Engine>(std::move(services));
+    view = engine->webViews().Create({0, 0, 480, 720});
+    if (!view) GTEST_SKIP() << "GTK cannot open the display";
+    view->SetAllowedOrigin(origin);
+  }
 
-  Services services;
-  services.webViews = MakeGtkWebViews({[&client](const Rect&) { return client.ToScreen(); }, client.id()});
-  Engine engine(std::move(services));
-  std::shared_ptr<WebView> view = engine.webViews().Create({0, 0, 480, 720});
-  if (!view) GTEST_SKIP() << "GTK cannot open the display";
-  view->SetAllowedOrigin(origin);
+  ClientWindow client;
+  devserver::PageSettings pages;
+  devserver::HttpServer server{[this](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); }};
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+  std::unique_ptr<Engine> engine;
+  std::shared_ptr<WebView> view;
+};
+
+TEST_F(PageOverItsClient, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterConfirm) {
   view->SetJavaScriptEnabled(true);
   view->AddCustomScheme("kestrum");
   bool loaded = false;
@@ -236,7 +245,7 @@ TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterC
   ASSERT_NE(page, client.id());
   auto placed = [&] { return client.Viewable(page) && client.Geometry(page) == client.ToScreen(); };
 
-  ASSERT_TRUE(StepUntil(engine, [&] { return loaded && placed(); })) << "the page never showed where asked";
+  ASSERT_TRUE(StepUntil(*engine, [&] { return loaded && placed(); })) << "the page never showed where asked";
   EXPECT_TRUE(client.Above(page));
 
   // The client's window raised over the page (a tool, a click where a window manager raises):
@@ -245,27 +254,27 @@ TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterC
   ASSERT_FALSE(client.Above(page));
   int frames = 0;
   while (!client.Above(page) && frames < 5) {
-    engine.Step(0.016);
+    engine->Step(0.016);
     ++frames;
   }
   EXPECT_TRUE(client.Above(page)) << "still under the client's window after " << frames << " frames";
 
   // Moved and resized: the page follows; minimised: the page hides, and comes back with it.
   client.MoveResize(300, 20, 720, 1000);
-  EXPECT_TRUE(StepUntil(engine, placed, std::chrono::seconds(20))) << "the page did not follow its window";
+  EXPECT_TRUE(StepUntil(*engine, placed, std::chrono::seconds(20))) << "the page did not follow its window";
   client.minimised = true;
-  EXPECT_TRUE(StepUntil(engine, [&] { return !client.Viewable(page); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(StepUntil(*engine, [&] { return !client.Viewable(page); }, std::chrono::seconds(20)));
   client.minimised = false;
-  EXPECT_TRUE(StepUntil(engine, placed, std::chrono::seconds(20)));
+  EXPECT_TRUE(StepUntil(*engine, placed, std::chrono::seconds(20)));
   EXPECT_TRUE(client.Above(page));
 
   // Confirm: the verdict's frame takes the page's window off the screen, at most one frame later.
   view->EvaluateJavaScript("document.getElementById('pay').click(); 'clicked'", nullptr);
-  ASSERT_TRUE(StepUntil(engine, [&] { return verdict.has_value(); }));
+  ASSERT_TRUE(StepUntil(*engine, [&] { return verdict.has_value(); }));
   EXPECT_EQ(*verdict, "success");
   frames = 0;
   while (client.Viewable(page) && frames < 1) {
-    engine.Step(0.016);
+    engine->Step(0.016);
     ++frames;
   }
   EXPECT_FALSE(client.Viewable(page)) << "the page's window is still on the screen";
@@ -278,20 +287,7 @@ namespace {
 
 // Escape typed while the page has the keyboard goes to the client as the page's close request,
 // which closes it; other keys stay the page's.
-TEST(GtkWebView, EscapeInThePageAsksTheClientToCloseIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-  ClientWindow client;
-  if (!client.open()) GTEST_SKIP() << "cannot open the display";
-  devserver::PageSettings pages;
-  devserver::HttpServer server([&pages](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); });
-  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
-
-  Services services;
-  services.webViews = MakeGtkWebViews({[&client](const Rect&) { return client.ToScreen(); }, client.id()});
-  Engine engine(std::move(services));
-  std::shared_ptr<WebView> view = engine.webViews().Create({0, 0, 480, 720});
-  if (!view) GTEST_SKIP() << "GTK cannot open the display";
-  view->SetAllowedOrigin(origin);
+TEST_F(PageOverItsClient, EscapeInThePageAsksTheClientToCloseIt) {
   bool loaded = false;
   int closeRequests = 0;
   view->onPageFinished = [&](int, const std::string&) { loaded = true; };
@@ -302,17 +298,17 @@ TEST(GtkWebView, EscapeInThePageAsksTheClientToCloseIt) {
   ASSERT_TRUE(view->Load(origin + "/stripe"));
   view->Show(false, WebViewEdge::None, 0.4f);
   const std::uint64_t page = view->NativeWindow();
-  ASSERT_TRUE(StepUntil(engine, [&] { return loaded && client.Viewable(page); })) << "the page never showed";
+  ASSERT_TRUE(StepUntil(*engine, [&] { return loaded && client.Viewable(page); })) << "the page never showed";
 
   client.Type(page, XK_a);
-  for (int i = 0; i < 20; ++i) engine.Step(0.016);
+  for (int i = 0; i < 20; ++i) engine->Step(0.016);
   EXPECT_EQ(closeRequests, 0) << "a letter closed the page";
 
   client.Type(page, XK_Escape);
-  ASSERT_TRUE(StepUntil(engine, [&] { return closeRequests > 0; }, std::chrono::seconds(20))) << "Escape stayed in GTK";
+  ASSERT_TRUE(StepUntil(*engine, [&] { return closeRequests > 0; }, std::chrono::seconds(20))) << "Escape stayed in GTK";
   EXPECT_EQ(closeRequests, 1);
   EXPECT_TRUE(view->destroyed());
-  engine.Step(0.016);
+  engine->Step(0.016);
   EXPECT_FALSE(client.Exists(page)) << "the page's window outlived its close";
 }
 
