@@ -18,9 +18,9 @@
 //                               player puts in with this action; his whole stack is all in)
 //   "exitready" t/f          -> ExitReady(user, exit)
 //   "showcard" t/f           -> ShowCard(user, show)
-//   room entry / "roomout"   -> Sit(user, seat) / Leave(user)
-//   "gamedata"               -> Snapshot(user), serialised field by field: every TableSnapshot
-//                               field is named after its tag.
+//   room entry / "roomout"   -> Sit(user, seat, seen = false) / Leave(user)
+//   "gamedata"               -> Saw(user), then Snapshot(user), serialised field by field: every
+//                               TableSnapshot field is named after its tag.
 // Every input call validates first and returns a TableError without changing anything; the
 // caller turns a refusal into the reply's result text (TableErrorText) and logs it.
 //
