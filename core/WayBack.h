@@ -56,6 +56,18 @@ class WayBack {
     Clear();
     return false;
   }
+  // The player left the table while the link was down: no way back, and the seat the server
+  // may still hold for him is to be given up once he is logged in again.
+  void LeaveAfterLogin() {
+    m_LeaveFor = m_UserIdx;
+    Clear();
+  }
+  // Once, after a login as `userIdx`: whether his seat is to be given up now.
+  bool TakeLeave(std::int32_t userIdx) {
+    const bool due = m_LeaveFor > 0 && m_LeaveFor == userIdx;
+    if (due) m_LeaveFor = -1;
+    return due;
+  }
   // The room refused the entry, or the way back gave up: nothing to go back to.
   void Clear() {
     m_State = State::Idle;
@@ -71,6 +83,7 @@ class WayBack {
   State m_State = State::Idle;
   std::optional<SeatRoom> m_Room;
   std::int32_t m_UserIdx = -1;
+  std::int32_t m_LeaveFor = -1;  // the account whose seat a leave while offline gives up
 };
 
 }  // namespace WebSockClient

@@ -1,5 +1,7 @@
 #include "lobby/ChannelMgr.h"
 
+#include "core/ClientObject.h"
+
 #include <cstdio>
 
 #include <cctype>
@@ -96,7 +98,17 @@ void ChannelMgr::OnEnable() {
   if (!m_Client) m_Client = &WebSockClient::GameClient::Instance();
 }
 
-void ChannelMgr::Start() { StartRoutine(OpeningWork(), "OpeningWork"); }
+void ChannelMgr::Start() {
+  GiveUpSeatLeftOffline();
+  StartRoutine(OpeningWork(), "OpeningWork");
+}
+
+void ChannelMgr::GiveUpSeatLeftOffline() {
+  WebSockClient::ClientObject* driver = engine::FindObjectOfType<WebSockClient::ClientObject>();
+  if (!driver || !driver->m_WayBack.TakeLeave(driver->m_UserIdx)) return;
+  engine::Log::Debug("Giving up the seat left while offline");
+  WebSockClient::GameClient::Send_RoomOut();
+}
 
 engine::Routine ChannelMgr::OpeningWork() {
   co_await LoadPaymentMethods();

@@ -108,6 +108,9 @@ class ChannelMgr : public engine::Cloneable<ChannelMgr, engine::Behaviour> {
 
   void OnEnable() override;
   void Start() override;
+  // A table left while the link was down: the seat the server may still hold is given up now
+  // that the player is logged in again ("roomout", once).
+  void GiveUpSeatLeftOffline();
   void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
 

@@ -257,7 +257,8 @@ void LobbyHoldem::CreateRoom(const std::string& name) {
 }
 
 engine::Routine LobbyHoldem::CreateRoomWork(std::string name) {
-  const WebSockClient::ReplyTicket asked = GameClient::Send_CreateRoom(name, GetBlindType_CRToggle());
+  const std::int32_t blindType = GetBlindType_CRToggle();
+  const WebSockClient::ReplyTicket asked = GameClient::Send_CreateRoom(name, blindType);
   engine::Log::Debug("방생성중");
   WebSockClient::WaitResult waited = WebSockClient::WaitResult::Stopped;
   co_await WebSockClient::WaitForReply(asked, waited);
@@ -281,6 +282,8 @@ engine::Routine LobbyHoldem::CreateRoomWork(std::string name) {
     engine::Log::Debug("방이름 중복");
     co_return;
   }
+  // Seated as if he had entered it: a dropped link goes back to this room, not the last one entered.
+  lobby::NoteSeated(room, blindType);
   if (!lobby::LoadTable(room)) {
     // Without a table in this build the new room at least shows in the list.
     SetShown(m_CreateRoomPanel, false);

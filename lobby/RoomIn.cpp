@@ -96,15 +96,19 @@ engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType, RoomInO
     co_return;
   }
 
-  THGameInfo::m_RoomIdx = entered;
-  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>()) {
-    driver->m_RoomIdx = roomIdx;
-    driver->m_BlindType = blindType;
-  }
+  NoteSeated(entered, blindType);
   if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySoundFx(SoundFXType::RoomIn);
   if (options.onDone) options.onDone(result);
   co_await engine::WaitSeconds(1);
   if (!LoadTable(entered)) SetShown(options.loadingPanel, false);
+}
+
+void NoteSeated(std::int32_t roomIdx, std::int32_t blindType) {
+  THGameInfo::m_RoomIdx = roomIdx;
+  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>()) {
+    driver->m_RoomIdx = roomIdx;
+    driver->m_BlindType = blindType;
+  }
 }
 
 bool LoadTable(std::int32_t roomIdx) {

@@ -48,4 +48,8 @@ engine::Routine RoomInWork(std::int32_t roomIdx, std::int32_t blindType, RoomInO
 // "Loading 4_HoldemPlay for room N"). False when this build has no table scene.
 bool LoadTable(std::int32_t roomIdx);
 
+// The server has seated the player in `roomIdx` (entered or created): it is the room the table
+// shows and the one a dropped link goes back to.
+void NoteSeated(std::int32_t roomIdx, std::int32_t blindType);
+
 }  // namespace lobby

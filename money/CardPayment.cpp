@@ -204,6 +204,10 @@ void CardPayment::PaymentSuccessed(const std::string& amount) {
                     GameClient::Send_AddCashMoney(m_CardPayValue, WebSockClient::ProgramInfo::Dvn);
   if (!sent)
     engine::Log::Error("Card payment of " + std::to_string(m_CardPayValue) + " could not be sent to the server");
+  // "cardpay" has no reply: the record asked for right behind it carries the new wallet, so the
+  // figure under the alert is not the old one until the next periodic refresh. The amount is not
+  // added here: what the server credits for it is the server's to say.
+  if (sent) GameClient::Send_UserInfo();
   if (AlertPanel* panel = AlertPanel::Instance()) panel->StartAlert("Your payment of " + amount + " is succeded!");
   m_CardPayValue = 0;
 }

@@ -13,12 +13,15 @@
 //   OutageCover/Reconnecting    the banner: OutageCover/Reconnecting/Text
 //   OutageCover/StatusText      what the reconnection is doing
 //   OutageCover/Scripts         the Intro script, working in place
+//   OutageCover/RoomOut         the table's leave button, over the table's own: the one control
+//                               that works offline (to the start scene, the seat given up later)
 
 #include <filesystem>
 #include <string>
 
 #include "account/Intro.h"
 #include "account/OfflineNotice.h"
+#include "core/ClientObject.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
 #include "engine/components/Modal.h"
@@ -64,6 +67,25 @@ engine::SceneObject& ReconnectingBanner(engine::SceneObject& parent) {
   return banner;
 }
 
+// Leaving the table while the link is down: no way back, the start scene (which logs in again
+// and lands on the channel, where the held seat is given up), nothing sent now.
+void LeaveOffline(engine::Engine& engine) {
+  if (auto* driver = engine::FindObjectOfType<WebSockClient::ClientObject>()) driver->m_WayBack.LeaveAfterLogin();
+  engine.scenes().LoadScene(kStartScene);
+}
+
+// The cover's copy of the table's leave button, in its place and with its label, so the one way
+// off the table stays where the player knows it; the table's own stays under the cover.
+void AddLeaveButton(engine::SceneObject& cover, const engine::Scene& table) {
+  const engine::SceneObject* own = table.Find("Canvas/Top/RoomOut");
+  if (!own) return;
+  engine::SceneObject& leave = menu::PillButton(cover, "RoomOut", "Гарах", own->anchoredPosition(), own->sizeDelta(), 36);
+  leave.SetAnchors(own->anchorMin(), own->anchorMax());
+  leave.SetPivot(own->pivot());
+  leave.AddComponent<engine::Button>().onClick.AddListener([&engine = cover.engine()] { LeaveOffline(engine); });
+  menu::ApplyLooks(leave);
+}
+
 }  // namespace
 
 bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
@@ -82,6 +104,7 @@ bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
       AddText(cover, "StatusText", "", L::kCoverStatus.center, L::kCoverStatus.size, {34, false, Color::Hex(0xdcefe3)});
   engine::SceneObject& scripts = AddObject(cover, "Scripts", {0, 0}, {0, 0});
   AddIntro(scripts, config, status, banner).m_InPlace = true;
+  AddLeaveButton(cover, table);
   return true;
 }
 

@@ -22,6 +22,10 @@ int Cardroom::AddTable(TableConfig config) {
   TableSlot slot;
   slot.table = std::make_unique<Table>(std::move(config), m_Accounts);
   slot.index = static_cast<int>(m_Tables.size());
+  // The table's time starts now: from zero it would catch up on the cardroom's whole past at the
+  // next Advance, its bots playing out hands (and the time-outs of whoever sat down with them)
+  // that nobody could have seen.
+  slot.clock = m_Now;
   m_Tables.push_back(std::move(slot));
   RunBots(m_Tables.back());
   return static_cast<int>(m_Tables.size()) - 1;

@@ -56,7 +56,7 @@ Table::Table(TableConfig config, Accounts& accounts)
 
 // ---- input -------------------------------------------------------------------------------------
 
-TableError Table::Sit(UserId user, std::optional<int> seat) {
+TableError Table::Sit(UserId user, std::optional<int> seat, bool seen) {
   const Account* account = m_Accounts.Find(user);
   if (account == nullptr) return TableError::UnknownUser;
   if (SeatOf(user)) return TableError::AlreadySeated;
@@ -79,8 +79,16 @@ TableError Table::Sit(UserId user, std::optional<int> seat) {
   s.nick = account->nick;
   s.avatar = account->avatar;
   s.chips = m_Accounts.TakeWallet(user);
+  s.seen = seen;
   LeaveIdleIfReady();
   return TableError::None;
+}
+
+void Table::Saw(UserId user) {
+  const auto seat = SeatOf(user);
+  if (!seat || m_Seats[static_cast<size_t>(*seat)].seen) return;
+  m_Seats[static_cast<size_t>(*seat)].seen = true;
+  LeaveIdleIfReady();
 }
 
 TableError Table::Leave(UserId user) {
@@ -184,7 +192,7 @@ void Table::LeaveIdleIfReady() {
 // ---- seats -------------------------------------------------------------------------------------
 
 bool Table::Eligible(const Seat& s) const {
-  return s.Occupied() && !s.exitReady && s.chips >= m_Config.bigBlind;
+  return s.Occupied() && s.seen && !s.exitReady && s.chips >= m_Config.bigBlind;
 }
 
 template <class Pred>
@@ -269,6 +277,7 @@ void Table::BeginHand() {
     fresh.avatar = s.avatar;
     fresh.chips = s.chips;
     fresh.exitReady = s.exitReady;
+    fresh.seen = s.seen;
     s = std::move(fresh);
   }
   m_DeadBets.clear();

@@ -18,9 +18,9 @@
 //                               player puts in with this action; his whole stack is all in)
 //   "exitready" t/f          -> ExitReady(user, exit)
 //   "showcard" t/f           -> ShowCard(user, show)
-//   room entry / "roomout"   -> Sit(user, seat) / Leave(user)
-//   "gamedata"               -> Snapshot(user), serialised field by field: every TableSnapshot
-//                               field is named after its tag.
+//   room entry / "roomout"   -> Sit(user, seat, seen = false) / Leave(user)
+//   "gamedata"               -> Saw(user), then Snapshot(user), serialised field by field: every
+//                               TableSnapshot field is named after its tag.
 // Every input call validates first and returns a TableError without changing anything; the
 // caller turns a refusal into the reply's result text (TableErrorText) and logs it.
 //
@@ -40,6 +40,10 @@
 //   makes alone; several winners share the pool equally (the indivisible rest stays in it).
 // - Money event (evtv percent): each player's gain (winmoney above totbet) is multiplied by
 //   evtv / 100. winmoney includes that bonus, never the jackpot.
+// - A player who sits down through the protocol is dealt in only once his client has shown the
+//   table (its first "gamedata" after the sit-down, see Saw): until then he sits out as
+//   "ReadyUser", so nobody posts a blind or is timed out of a hand he cannot see yet. Bots and
+//   direct callers sit down seen.
 // - exitready: the player stays seated through the result and the pause (so his client sees
 //   both) and leaves when the next hand starts; at once when no hand is running or due.
 
@@ -192,7 +196,10 @@ class Table {
   Table& operator=(const Table&) = delete;
 
   // Input from players. Each returns TableError::None or changes nothing.
-  TableError Sit(UserId user, std::optional<int> seat = std::nullopt);
+  // `seen` false: the seat sits out every hand until Saw(user).
+  TableError Sit(UserId user, std::optional<int> seat = std::nullopt, bool seen = true);
+  // The player's client has the table on screen: he is dealt in from the next hand that begins.
+  void Saw(UserId user);
   TableError Leave(UserId user);
   TableError Act(UserId user, BetKind kind, Money amount = 0);
   TableError ExitReady(UserId user, bool exit);
@@ -241,6 +248,7 @@ class Table {
     Money chips = 0;
     bool exitReady = false;
     bool showCard = false;
+    bool seen = true;  // his client has shown the table since he sat down
     // The current (or last) hand.
     bool dealt = false;
     bool folded = false;

@@ -44,8 +44,9 @@ void GameService::FinishLogin(ConnectionId conn, const std::string& protocol, Us
   if (session->second.user != kNoUser && session->second.user != user) Logout(session->second);
   session->second.user = user;
   player->conn = conn;
-  // Back within the hold: the kept seat is his again.
-  player->awayUntil = Duration::max();
+  // Back within the hold: the kept seat stays held (his turns still fold at once) until his
+  // client shows that table again (OnGameData). A login that goes elsewhere lets the hold run
+  // out, and the chips go home instead of paying blinds at a table he does not see.
   engine::Log::Debug("conn " + std::to_string(conn) + ": user " + std::to_string(user) + " logged in");
   auto reply = MakeReply(protocol);
   AddText(*reply, "result", "success");

@@ -18,6 +18,8 @@
 // - Bank transfers (bankinout) and cash exchanges (buycash) are refused while the player sits at
 //   a table ("seated at a table"): his wallet is on the table then. Gifts move bank to bank, so
 //   they work for seated senders and recipients alike.
+// - A player who enters or creates a room sits out until his client asks for that table's
+//   "gamedata": the first hand he is dealt into is one his table can show from its start.
 // - The client sends every bet twice, 0.2 s apart; a bet of the same amount from the same player
 //   within repeatBetWindow of real time is taken as that copy and dropped.
 // - Requests whose reply the client never reads (betting, exitready, showcard, setava, mesread,
@@ -79,7 +81,8 @@ struct ServiceConfig {
   int maxRooms = 100;
   std::chrono::microseconds grantDelay = std::chrono::seconds(10);  // account and charge requests
   // How long a player whose connection dropped keeps his seat and chips (real time). His turns
-  // meanwhile end at once with a fold; a login within it returns him to the same seat.
+  // meanwhile end at once with a fold; a login within it and a snapshot of that table return him
+  // to the same seat.
   std::chrono::microseconds seatHold = std::chrono::seconds(60);
   std::chrono::microseconds repeatBetWindow = std::chrono::milliseconds(500);  // real time
   HashCost hashCost = HashCost::Interactive;

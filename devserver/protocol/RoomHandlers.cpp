@@ -142,7 +142,9 @@ void GameService::OnCreateRoom(Request& r) {
   const int roomIdx = AddRoom(std::string(*name), *blindType, true);
   if (roomIdx < 0) return Refuse(r, "bad name");
   LeaveTable(r.user());
-  const TableError error = m_Cardroom.GetTable(TableOfRoom(roomIdx)).Sit(r.user());
+  // Dealt in once his client shows the table: the bots that opened the room with him may start
+  // the first hand before it has loaded.
+  const TableError error = m_Cardroom.GetTable(TableOfRoom(roomIdx)).Sit(r.user(), std::nullopt, false);
   if (error != TableError::None) return Refuse(r, TableErrorText(error));
   engine::Log::Debug("user " + std::to_string(r.user()) + " created room " + std::to_string(roomIdx));
   auto reply = MakeReply(r.protocol);
@@ -167,7 +169,7 @@ void GameService::OnRoomIn(Request& r) {
     const TableConfig& c = t.Config();
     if (AvailableMoney(r.user()) < std::max(c.minWallet, c.bigBlind)) return Refuse(r, "not enough money");
     LeaveTable(r.user());
-    const TableError error = t.Sit(r.user());
+    const TableError error = t.Sit(r.user(), std::nullopt, false);
     if (error != TableError::None) return Refuse(r, TableErrorText(error));
     engine::Log::Debug("user " + std::to_string(r.user()) + " entered room " + std::to_string(*idx));
   } else {
@@ -189,9 +191,14 @@ void GameService::OnGameData(Request& r) {
   if (!idx) return Refuse(r, "bad idx");
   const int table = TableOfRoom(*idx);
   if (table < 0) return Refuse(r, "no room");
+  Table& t = m_Cardroom.GetTable(table);
+  // The player's table is on his screen now: he takes part from the next hand, and a seat held
+  // after a dropped link is his again.
+  t.Saw(r.user());
+  if (Player* player = FindPlayer(r.user()); player && TableOf(r.user()) == table) player->awayUntil = Duration::max();
   auto reply = MakeReply(r.protocol);
   AddText(*reply, "result", "success");
-  WriteSnapshot(*AddElement(*reply, "gamedata"), m_Cardroom.GetTable(table).Snapshot(r.user()));
+  WriteSnapshot(*AddElement(*reply, "gamedata"), t.Snapshot(r.user()));
   Send(r.conn, *reply);
 }
 

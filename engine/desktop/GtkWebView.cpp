@@ -55,6 +55,7 @@ class GtkWebView : public WebView {
     g_signal_connect(m_View, "close", G_CALLBACK(&GtkWebView::OnClose), this);
     g_signal_connect(m_View, "create", G_CALLBACK(&GtkWebView::OnCreate), this);
     g_signal_connect(m_Window, "delete-event", G_CALLBACK(&GtkWebView::OnDeleteEvent), this);
+    g_signal_connect(m_Window, "key-press-event", G_CALLBACK(&GtkWebView::OnKeyPress), this);
     gtk_widget_realize(m_Window);
     BelongToHost();
     Place();
@@ -244,6 +245,15 @@ class GtkWebView : public WebView {
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
     static_cast<GtkWebView*>(data)->PostCloseRequest();
     return TRUE;  // closed by the client once it agrees
+  }
+
+  // The page's window has the keyboard while the player types in it, so the client never sees
+  // this Escape: it asks the client to close the page, as the client's own close button does.
+  // Taken before the page sees it; every other key is the page's.
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    static_cast<GtkWebView*>(data)->PostCloseRequest();
+    return TRUE;
   }
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer) {

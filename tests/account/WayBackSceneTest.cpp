@@ -112,4 +112,26 @@ TEST_F(WayBackScene, AServerAwayForTheWholeSeatHoldLeadsToTheStartScene) {
   EXPECT_TRUE(Shown("Canvas/Reconnecting"));
 }
 
+// The table's leave button works through the cover (the cover's copy lies in its place): a tap
+// there ends the way back and opens the start scene; nothing else on the table takes a press,
+// and the seat the server may hold is left to be given up after the next login.
+TEST_F(WayBackScene, TheLeaveButtonWorksThroughTheCoverAndGoesToTheStartScene) {
+  DropAtTheTable(/*serverBack=*/false);
+  ASSERT_TRUE(Shown("OutageCover/RoomOut"));
+  engine::SceneObject& own = *engine->scenes().FindObject("Canvas/Top/RoomOut");
+  EXPECT_EQ(engine->scenes().FindObject("OutageCover/RoomOut")->WorldCorners(), own.WorldCorners());
+  engine->input().Tap(*engine->scenes().FindObject("Canvas/Top/Options"));
+  Advance(0.2);
+  EXPECT_FALSE(Shown("Canvas/OptionsPanel")) << "a press reached the table under the cover";
+  EXPECT_EQ(Scene(), "4_HoldemPlay");
+
+  engine->input().Tap(own);  // where the player knows the button
+  Advance(0.2);
+  EXPECT_EQ(Scene(), scenes::kStartScene);
+  EXPECT_FALSE(driver->m_WayBack.IsDue());
+  EXPECT_FALSE(driver->m_WayBack.TakeLeave(8)) << "another account's login gives up nothing";
+  EXPECT_TRUE(driver->m_WayBack.TakeLeave(7));
+  EXPECT_FALSE(driver->m_WayBack.TakeLeave(7)) << "given up once";
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // another host is refused, and the page's confirm button brings its "kestrum" success address
 // back to the client. Over a stand-in for the client's window, the page's own window stays above
 // it, follows it when it moves, is resized or minimised, and is off the screen right after the
-// Confirm that ends it. Run under a display server (the CTest entry starts Xvfb); without one the
+// Confirm that ends it; Escape typed in the page asks the client to close it. Run under a display server (the CTest entry starts Xvfb); without one the
 // tests are skipped.
 
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@
 // Last: the X11 headers define macros that the headers above must not meet; None and Above
 // name other things below.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Above
 
@@ -134,6 +136,15 @@ class ClientWindow {
     XRaiseWindow(m_Display, m_Window);
     XSync(m_Display, False);
   }
+  // A key typed as a person types it (through the X server's own input), with `window` holding
+  // the keyboard.
+  void Type(std::uint64_t window, KeySym key) {
+    XSetInputFocus(m_Display, window, RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(m_Display, key);
+    XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
+    XSync(m_Display, False);
+  }
 
   // Asked only of windows still there (listed under the root), so no query can fail.
   bool Exists(std::uint64_t window) const { return TopOf(window).has_value(); }
@@ -191,20 +202,29 @@ class ClientWindow {
   Window m_Window = 0;
 };
 
-TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterConfirm) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-  ClientWindow client;
-  if (!client.open()) GTEST_SKIP() << "cannot open the display";
-  devserver::PageSettings pages;
-  devserver::HttpServer server([&pages](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); });
-  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+// A page of the dev server's billing pages over a stand-in client window.
+class PageOverItsClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    if (!client.open()) GTEST_SKIP() << "cannot open the display";
+    Services services;
+    services.webViews = MakeGtkWebViews({[this](const Rect&) { return client.ToScreen(); }, client.id()});
+    engine = std::make_unique<Engine>(std::move(services));
+    view = engine->webViews().Create({0, 0, 480, 720});
+    if (!view) GTEST_SKIP() << "GTK cannot open the display";
+    view->SetAllowedOrigin(origin);
+  }
 
-  Services services;
-  services.webViews = MakeGtkWebViews({[&client](const Rect&) { return client.ToScreen(); }, client.id()});
-  Engine engine(std::move(services));
-  std::shared_ptr<WebView> view = engine.webViews().Create({0, 0, 480, 720});
-  if (!view) GTEST_SKIP() << "GTK cannot open the display";
-  view->SetAllowedOrigin(origin);
+  ClientWindow client;
+  devserver::PageSettings pages;
+  devserver::HttpServer server{[this](const devserver::HttpRequest& r) { return devserver::ServePage(pages, r); }};
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+  std::unique_ptr<Engine> engine;
+  std::shared_ptr<WebView> view;
+};
+
+TEST_F(PageOverItsClient, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterConfirm) {
   view->SetJavaScriptEnabled(true);
   view->AddCustomScheme("kestrum");
   bool loaded = false;
@@ -225,7 +245,7 @@ TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterC
   ASSERT_NE(page, client.id());
   auto placed = [&] { return client.Viewable(page) && client.Geometry(page) == client.ToScreen(); };
 
-  ASSERT_TRUE(StepUntil(engine, [&] { return loaded && placed(); })) << "the page never showed where asked";
+  ASSERT_TRUE(StepUntil(*engine, [&] { return loaded && placed(); })) << "the page never showed where asked";
   EXPECT_TRUE(client.Above(page));
 
   // The client's window raised over the page (a tool, a click where a window manager raises):
@@ -234,31 +254,62 @@ TEST(GtkWebView, ThePageStaysOverItsClientWindowFollowsItAndIsGoneTheFrameAfterC
   ASSERT_FALSE(client.Above(page));
   int frames = 0;
   while (!client.Above(page) && frames < 5) {
-    engine.Step(0.016);
+    engine->Step(0.016);
     ++frames;
   }
   EXPECT_TRUE(client.Above(page)) << "still under the client's window after " << frames << " frames";
 
   // Moved and resized: the page follows; minimised: the page hides, and comes back with it.
   client.MoveResize(300, 20, 720, 1000);
-  EXPECT_TRUE(StepUntil(engine, placed, std::chrono::seconds(20))) << "the page did not follow its window";
+  EXPECT_TRUE(StepUntil(*engine, placed, std::chrono::seconds(20))) << "the page did not follow its window";
   client.minimised = true;
-  EXPECT_TRUE(StepUntil(engine, [&] { return !client.Viewable(page); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(StepUntil(*engine, [&] { return !client.Viewable(page); }, std::chrono::seconds(20)));
   client.minimised = false;
-  EXPECT_TRUE(StepUntil(engine, placed, std::chrono::seconds(20)));
+  EXPECT_TRUE(StepUntil(*engine, placed, std::chrono::seconds(20)));
   EXPECT_TRUE(client.Above(page));
 
   // Confirm: the verdict's frame takes the page's window off the screen, at most one frame later.
   view->EvaluateJavaScript("document.getElementById('pay').click(); 'clicked'", nullptr);
-  ASSERT_TRUE(StepUntil(engine, [&] { return verdict.has_value(); }));
+  ASSERT_TRUE(StepUntil(*engine, [&] { return verdict.has_value(); }));
   EXPECT_EQ(*verdict, "success");
   frames = 0;
   while (client.Viewable(page) && frames < 1) {
-    engine.Step(0.016);
+    engine->Step(0.016);
     ++frames;
   }
   EXPECT_FALSE(client.Viewable(page)) << "the page's window is still on the screen";
   EXPECT_FALSE(client.Exists(page)) << "the page's window is hidden but not destroyed";
+}
+
+}  // namespace
+
+namespace {
+
+// Escape typed while the page has the keyboard goes to the client as the page's close request,
+// which closes it; other keys stay the page's.
+TEST_F(PageOverItsClient, EscapeInThePageAsksTheClientToCloseIt) {
+  bool loaded = false;
+  int closeRequests = 0;
+  view->onPageFinished = [&](int, const std::string&) { loaded = true; };
+  view->onShouldClose = [&] {
+    ++closeRequests;
+    return true;
+  };
+  ASSERT_TRUE(view->Load(origin + "/stripe"));
+  view->Show(false, WebViewEdge::None, 0.4f);
+  const std::uint64_t page = view->NativeWindow();
+  ASSERT_TRUE(StepUntil(*engine, [&] { return loaded && client.Viewable(page); })) << "the page never showed";
+
+  client.Type(page, XK_a);
+  for (int i = 0; i < 20; ++i) engine->Step(0.016);
+  EXPECT_EQ(closeRequests, 0) << "a letter closed the page";
+
+  client.Type(page, XK_Escape);
+  ASSERT_TRUE(StepUntil(*engine, [&] { return closeRequests > 0; }, std::chrono::seconds(20))) << "Escape stayed in GTK";
+  EXPECT_EQ(closeRequests, 1);
+  EXPECT_TRUE(view->destroyed());
+  engine->Step(0.016);
+  EXPECT_FALSE(client.Exists(page)) << "the page's window outlived its close";
 }
 
 }  // namespace

@@ -71,6 +71,35 @@ TEST(Cardroom, BotsFillSeatsAndPlayTheSameWhateverTheStepSize) {
   EXPECT_NE(Everything(fine), Everything(other));
 }
 
+// A room made after the server has run a while starts from that moment: its first hand comes
+// after the start delay, not at once with the server's whole past played out by bots and the
+// time-outs of a player who had just sat down.
+TEST(Cardroom, ATableAddedLateStartsNowAndNotInThePast) {
+  Cardroom room(Config(7, 3));
+  AddClassTables(room, 1);
+  room.Advance(600s);
+  TableConfig late;
+  late.name = "late";
+  const int index = room.AddTable(late);
+  Table& table = room.GetTable(index);
+  Account player;
+  player.user = 1;
+  player.nick = "Player";
+  player.wallet = 50'000'000;
+  ASSERT_TRUE(room.GetAccounts().Open(player));
+  ASSERT_EQ(table.Sit(1), TableError::None);
+
+  room.Advance(100ms);
+  EXPECT_EQ(table.HandsPlayed(), 0);
+  EXPECT_EQ(table.Phase(), TablePhase::Pause);
+  EXPECT_EQ(table.ChipsOf(1), 50'000'000);
+  EXPECT_EQ(room.Now(), 600s + 100ms);
+  room.Advance(3s);  // the start delay: the first hand, now
+  EXPECT_EQ(table.Phase(), TablePhase::Hand);
+  EXPECT_EQ(table.HandsPlayed(), 0);
+  EXPECT_EQ(room.CheckInvariants(), "");
+}
+
 TEST(Cardroom, SoakOfTenThousandBotHandsKeepsEveryChip) {
   engine::LogCapture log;
   Cardroom room(Config(7, 6));

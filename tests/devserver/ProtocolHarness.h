@@ -116,6 +116,14 @@ class Harness {
     return std::stoi(reply->GetNodeValue("useridx").value_or("-1"));
   }
 
+  // Enters the room and shows its table once, as a client does: the player is dealt in from the
+  // next hand.
+  void Sit(ConnectionId conn, int room) {
+    const std::string idx = std::to_string(room);
+    EXPECT_EQ(Reply(conn, "roomin", {{"idx", idx}})->GetNodeValue("idx"), idx);
+    Reply(conn, "gamedata", {{"idx", idx}});
+  }
+
   void Advance(Duration dt) { m_Service.Advance(dt); }
 
  private:

@@ -247,8 +247,8 @@ class TableProtocolTest : public ProtocolTest {
     h = std::make_unique<Harness>(store, config);
     alice = h->Join(1, "alice1");
     bob = h->Join(2, "bobby1");
-    ASSERT_EQ(Value(h->Reply(1, "roomin", {{"idx", "1"}}), "idx"), "1");
-    ASSERT_EQ(Value(h->Reply(2, "roomin", {{"idx", "1"}}), "idx"), "1");
+    h->Sit(1, 1);
+    h->Sit(2, 1);
     table = h->Service().MutableTableOfRoom(1);
     ASSERT_NE(table, nullptr);
   }
@@ -609,8 +609,8 @@ TEST_F(ProtocolTest, AKilledServerGivesBackTheRunningHandAndKeepsTheFinishedOnes
     Harness h(store, config);
     alice = h.Join(1, "alice1");
     bob = h.Join(2, "bobby1");
-    h.Send(1, "roomin", {{"idx", "1"}});
-    h.Send(2, "roomin", {{"idx", "1"}});
+    h.Sit(1, 1);
+    h.Sit(2, 1);
     Table* table = h.Service().MutableTableOfRoom(1);
     // The first hand: whoever acts folds.
     while (table->TurnUser() == kNoUser) h.Advance(100ms);
@@ -643,8 +643,8 @@ TEST_F(ProtocolTest, ThePauseEndsWithADelayEveryPollerSees) {
   Harness h(store, config);
   const UserId alice = h.Join(1, "alice1");
   h.Join(2, "bobby1");
-  h.Send(1, "roomin", {{"idx", "1"}});
-  h.Send(2, "roomin", {{"idx", "1"}});
+  h.Sit(1, 1);
+  h.Sit(2, 1);
   Table* table = h.Service().MutableTableOfRoom(1);
   while (table->TurnUser() == kNoUser) h.Advance(100ms);
   h.Send(table->TurnUser() == alice ? 1 : 2, "betting", {{"type", "fold"}});
@@ -664,8 +664,8 @@ TEST_F(ProtocolTest, ShutdownSavesSeatedPlayersWithTheirChipsFromBeforeTheHand) 
   Harness h(store, config);
   const UserId alice = h.Join(1, "alice1");
   h.Join(2, "bobby1");
-  h.Send(1, "roomin", {{"idx", "1"}});
-  h.Send(2, "roomin", {{"idx", "1"}});
+  h.Sit(1, 1);
+  h.Sit(2, 1);
   Table* table = h.Service().MutableTableOfRoom(1);
   while (table->TurnUser() == kNoUser) h.Advance(100ms);
   h.Send(table->TurnUser() == alice ? 1 : 2, "betting", {{"type", "bet"}, {"money", "2000000"}});
@@ -705,8 +705,10 @@ TEST_F(TableProtocolTest, ADroppedPlayerKeepsHisSeatFoldsMeanwhileAndTakesItBack
   EXPECT_EQ(Value(h->Reply(3, "gamedata", {{"idx", "1"}})->GetNode("gamedata")->GetNode("seat" + std::to_string(seat)),
                   "idx"),
             std::to_string(alice));
-  // Dropping again and staying away past the hold gives the seat up and sends the chips home.
+  // Dropping again and coming back only to the channel (a login, no snapshot of his table) is
+  // still away: past the hold the seat is given up and the chips go home.
   h->Service().Close(3);
+  EXPECT_EQ(h->Ask(4, "login", {{"id", "alice1"}, {"pass", "secret-alice1"}}), "success");
   h->Advance(59s);
   EXPECT_TRUE(table->SeatOf(alice));
   h->Advance(2s);
@@ -729,13 +731,16 @@ TEST_F(ProtocolTest, WithoutAHoldADroppedPlayerLeavesAtOnce) {
 
 // A creator sits with his whole wallet and nothing else moves: until the first hand is dealt
 // (the start delay after the bots sat down) his stack is his wallet, and afterwards every chip he
-// has is on the table or back in his wallet, however hands he never acted in went.
+// has is on the table or back in his wallet, however hands he never acted in went. The server
+// has run a while first, as a desktop player meets it: a new room's table once caught up on the
+// server's whole past at once, its bots playing out hands with the creator timed out in each.
 TEST_F(ProtocolTest, CreatingARoomCostsTheCreatorNothingAndEveryChipStaysAccountedFor) {
   ServiceConfig config = TestConfig();
   config.botsPerTable = 3;
   config.eventPermille = 1000;  // the house pays each hand's event bonus: it must not come from him
   Harness h(store, config);
   const UserId alice = h.Join(1, "alice1");
+  h.Advance(std::chrono::minutes(10));
   const Money total = h.Service().Room().TotalMoney();
   auto created = h.Reply(1, "createroom", {{"roomname", "Mine"}, {"blindtype", "3"}});  // 500,000/1,000,000
   ASSERT_EQ(Value(created, "result"), "success");
@@ -758,11 +763,70 @@ TEST_F(ProtocolTest, CreatingARoomCostsTheCreatorNothingAndEveryChipStaysAccount
     h.Advance(std::chrono::milliseconds(500));
     ASSERT_EQ(h.Service().Room().TotalMoney(), total);
   }
+  // (Timed out, he still checks when he may, so he can win too.)
   const Money chips = table.ChipsOf(alice);
-  EXPECT_LE(chips, 50'000'000);
   EXPECT_EQ(h.Ask(1, "roomout"), "success");
   EXPECT_EQ(h.Service().Room().GetAccounts().Find(alice)->wallet, chips);
   EXPECT_EQ(h.Service().Room().TotalMoney(), total);
+}
+
+// A client whose table takes long to load (a first table drawn in a desktop window) asks for no
+// snapshot for a while. Bots already at the table play on meanwhile; the player pays no blind
+// and plays no hand until his client has shown the table, and the first hand he is dealt into
+// began after that, so his own hand log sees it from its start.
+TEST_F(ProtocolTest, ASeatIsDealtInOnlyOnceItsClientHasShownTheTable) {
+  const struct {
+    const char* way;
+    bool create;
+    const char* id;
+  } cases[] = {{"creating the room", true, "alice1"}, {"entering a room where bots play", false, "bobby1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    ServiceConfig config = TestConfig();
+    config.botsPerTable = 3;
+    config.rooms = {{"Bots", 3}};
+    Harness h(store, config);
+    const UserId alice = h.Join(1, c.id);
+    const Money total = h.Service().Room().TotalMoney();
+    int room = 1;
+    if (c.create) {
+      auto created = h.Reply(1, "createroom", {{"roomname", "Mine"}, {"blindtype", "3"}});  // 500,000/1,000,000
+      ASSERT_EQ(Value(created, "result"), "success");
+      room = std::stoi(Value(created, "idx"));
+    } else {
+      h.Advance(std::chrono::seconds(5));  // the bots' first hand is under way
+      ASSERT_EQ(Value(h.Reply(1, "roomin", {{"idx", "1"}}), "idx"), "1");
+    }
+    Table& table = *h.Service().MutableTableOfRoom(room);
+    const int seat = *table.SeatOf(alice);
+    const int handsBefore = table.HandsPlayed();
+
+    // 40 s without a snapshot: the bots' hands go on, his seat sits out, his stack is his wallet.
+    for (int step = 0; step < 80; ++step) {
+      h.Advance(std::chrono::milliseconds(500));
+      ASSERT_EQ(table.ChipsOf(alice), 50'000'000) << "paid at " << step * 0.5 << " s";
+      ASSERT_EQ(table.Snapshot(kNoUser).seat[static_cast<size_t>(seat)].state, "ReadyUser") << step * 0.5 << " s";
+    }
+    EXPECT_GT(table.HandsPlayed(), handsBefore) << "the bots played no hand meanwhile";
+    EXPECT_EQ(h.Service().Room().TotalMoney(), total);
+
+    // The first snapshot: he is dealt into the next hand that begins, and only from its start.
+    auto first = h.Reply(1, "gamedata", {{"idx", std::to_string(room)}})->GetNode("gamedata");
+    EXPECT_EQ(Value(first->GetNode("seat" + std::to_string(seat)), "money"), "50000000");
+    const int handsAtFirstLook = table.HandsPlayed() + (table.Phase() == TablePhase::Hand ? 1 : 0);
+    bool dealt = false;
+    for (int step = 0; step < 200 && !dealt; ++step) {
+      h.Advance(std::chrono::milliseconds(200));
+      dealt = table.Phase() == TablePhase::Hand && table.Snapshot(alice).seat[static_cast<size_t>(seat)].state != "ReadyUser";
+      if (!dealt) continue;
+      EXPECT_GE(table.HandsPlayed(), handsAtFirstLook) << "dealt into the hand that ran when he first looked";
+      auto now = h.Reply(1, "gamedata", {{"idx", std::to_string(room)}})->GetNode("gamedata");
+      EXPECT_EQ(Value(now->GetNode("history"), "history0"), "start/0/0") << "his first hand began unseen";
+    }
+    EXPECT_TRUE(dealt) << "never dealt in after his table showed";
+    EXPECT_EQ(h.Service().Room().TotalMoney(), total);
+    EXPECT_EQ(h.Service().CheckInvariants(), "");
+  }
 }
 
 TEST_F(ProtocolTest, RoomsKeepTheirNumbersAcrossARestart) {

@@ -464,6 +464,10 @@ TEST_F(LobbyScene, TooLittleWalletMoneyIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(LobbyScene, CreatingARoomTakesTheCheckedClassAndNamesItAfterTheLoginAndTheTime) {
   Open({});
+  if (WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance()) {
+    driver->m_RoomIdx = 21;  // a room entered earlier and left
+    driver->m_BlindType = 1;
+  }
   engine.input().Tap(*Find("Pages/Content/CreatePage/CreateRoom"));
   Step();
   ASSERT_TRUE(Shown("CreateRoomPanel"));
@@ -503,6 +507,11 @@ TEST_F(LobbyScene, CreatingARoomTakesTheCheckedClassAndNamesItAfterTheLoginAndTh
   Step();
   EXPECT_EQ(THGameInfo::m_RoomIdx, 6);
   EXPECT_TRUE(Logged("Loading 4_HoldemPlay for room 6"));
+  // The new room, not one entered before, is where a dropped link goes back to.
+  const WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->m_RoomIdx, 6);
+  EXPECT_EQ(driver->m_BlindType, 3);
 }
 
 TEST(LobbyRoomName, IsTheLoginIdThenTheLocalDateAndTime) {
@@ -627,6 +636,44 @@ TEST_F(LobbyScene, TheMoneyButtonLeadsToTheBankGiftAndChargeDialogs) {
   EXPECT_EQ(TextOf("LobbyDepositPanel/Window/NickNameText"), LoginSession::Instance().m_LoginID);
   tap("LobbyDepositPanel/Window/DepositRequestCancel");
   EXPECT_FALSE(Shown("LobbyDepositPanel"));
+}
+
+// The player left the table while the link was down: once he is logged in again the channel
+// gives up the seat the server may still hold, once, and only for the account that sat there.
+TEST_F(LobbyScene, TheChannelGivesUpASeatLeftWhileOfflineOnceAfterTheLogin) {
+  WebSockClient::ClientObject* driver = WebSockClient::ClientObject::Instance();
+  ASSERT_NE(driver, nullptr);
+  driver->m_WayBack.OnLinkLost(WebSockClient::WayBack::TableScene, {21, 1}, 7);
+  driver->m_WayBack.LeaveAfterLogin();
+  int fences = 0;
+  // Everything sent so far has arrived: a request of the test's own came after it.
+  auto fence = [&] {
+    const std::string mark = "<useridx>" + std::to_string(424240 + ++fences) + "<";
+    ASSERT_TRUE(GameClient::Send_UserInfo(424240 + fences));
+    for (int i = 0; i < 500; ++i) {
+      const auto all = peer.Received();
+      for (const auto& sent : all)
+        if (clienttest::Inflated(sent).find(mark) != std::string::npos) return;
+      peer.WaitReceived(all.size() + 1);
+    }
+    FAIL() << "the fence never arrived";
+  };
+  auto roomOuts = [&] {
+    fence();
+    size_t n = 0;
+    for (const auto& sent : peer.Received()) n += clienttest::Inflated(sent).find("<protocol>roomout</protocol>") != std::string::npos;
+    return n;
+  };
+  driver->m_UserIdx = 8;  // another account logged in: his seat is not the one left
+  engine.scenes().LoadSceneNow("2_1Channel");
+  Run(0.5);
+  EXPECT_EQ(roomOuts(), 0u);
+  driver->m_UserIdx = 7;
+  for (int visit = 0; visit < 2; ++visit) {
+    engine.scenes().LoadSceneNow("2_1Channel");
+    Run(0.5);
+  }
+  EXPECT_EQ(roomOuts(), 1u);
 }
 
 // Back from a link that dropped at the table: the room list takes the seat again through its own

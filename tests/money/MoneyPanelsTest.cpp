@@ -782,6 +782,7 @@ TEST_F(CardPay, ThePaypalPageGetsTheEnvironmentKeysAmountAndRate) {
 }
 
 TEST_F(CardPay, SuccessSendsTheTypedAmountAndShowsThePagesAmount) {
+  Player(1'000'000, 0);
   Open(true, false);
   Pay("50000");
   FakeWebView& page = Page();
@@ -789,7 +790,7 @@ TEST_F(CardPay, SuccessSendsTheTypedAmountAndShowsThePagesAmount) {
   Frame();
   EXPECT_EQ(TakeAlert(), "Your payment of 20.55 is succeded!");
   const std::vector<std::string> sent = Sent();
-  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent.size(), 2u);
   EXPECT_TRUE(Has(sent, 0, "<protocol>cardpay</protocol><money>50000</money><dvn>KESTRUM</dvn>")) << sent[0];
   EXPECT_FALSE(BackdropShown());
   EXPECT_TRUE(page.destroyed());
@@ -797,6 +798,40 @@ TEST_F(CardPay, SuccessSendsTheTypedAmountAndShowsThePagesAmount) {
   EXPECT_EQ(panels.cardPayment->webView, nullptr);
   EXPECT_EQ(panels.cardPayment->m_CardPayValue, 0);
   EXPECT_TRUE(log.Contains("kestrum://success?amount=20.55"));
+}
+
+// "cardpay" has no reply, so the wallet under the success alert is asked for right behind it,
+// once; whatever record comes (at once, late, twice or never) sets the figure, and nothing else
+// is sent or shown.
+TEST_F(CardPay, AfterASuccessTheWalletIsAskedForOnceAndFollowsTheRecordThatComes) {
+  const std::string record =
+      "<protocol>userinfo</protocol><result>success</result><useridx>7</useridx><money>1050000</money><bank>0</bank>";
+  const struct {
+    const char* way;
+    int replies;
+    int framesFirst;
+  } cases[] = {{"at once", 1, 0}, {"late", 1, 20 * 50}, {"twice", 2, 0}, {"never", 0, 20 * 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Player(1'000'000, 0);
+    Open(true, false);
+    Pay("50000");
+    Page().Navigate("kestrum://success?amount=50000");
+    Frame();
+    EXPECT_EQ(TakeAlert(), "Your payment of 50000 is succeded!");
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(Has(sent, 0, "<protocol>cardpay</protocol><money>50000</money>"));
+    EXPECT_TRUE(Has(sent, 1, "<protocol>userinfo</protocol><useridx>7<")) << sent[1];
+    for (int i = 0; i < c.framesFirst; ++i) Frame();
+    EXPECT_EQ(PlayerInfo::Player->Money, 1'000'000);  // not guessed meanwhile
+    for (int i = 0; i < c.replies; ++i) Reply(record);
+    EXPECT_EQ(PlayerInfo::Player->Money, c.replies > 0 ? 1'050'000 : 1'000'000);
+    EXPECT_EQ(TakeAlert(), "");
+    EXPECT_TRUE(Sent().empty());
+    Pay("50000");  // the flow is ready for the next payment
+    EXPECT_TRUE(Page().shown);
+  }
 }
 
 TEST_F(CardPay, ASuccessThatCannotReachTheServerIsLogged) {
