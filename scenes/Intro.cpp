@@ -24,12 +24,14 @@
 #include "core/ClientObject.h"
 #include "art/Art.h"
 #include "engine/Engine.h"
+#include "engine/components/Layout.h"
 #include "engine/components/Modal.h"
 #include "scenes/Build.h"
 #include "scenes/IntroLayout.h"
 #include "scenes/IntroLogo.h"
 #include "scenes/Menu.h"
 #include "scenes/Scenes.h"
+#include "scenes/TableLayout.h"
 #include "scenes/Widgets.h"
 
 namespace scenes {
@@ -76,12 +78,11 @@ void LeaveOffline(engine::Engine& engine) {
 
 // The cover's copy of the table's leave button, in its place and with its label, so the one way
 // off the table stays where the player knows it; the table's own stays under the cover.
-void AddLeaveButton(engine::SceneObject& cover, const engine::Scene& table) {
-  const engine::SceneObject* own = table.Find("Canvas/Top/RoomOut");
-  if (!own) return;
-  engine::SceneObject& leave = menu::PillButton(cover, "RoomOut", "Гарах", own->anchoredPosition(), own->sizeDelta(), 36);
-  leave.SetAnchors(own->anchorMin(), own->anchorMax());
-  leave.SetPivot(own->pivot());
+// Its places are the table's own (built tall, laid out wide by the cover's table below), so the
+// copy stays over the button in either layout whichever was in force when the link dropped.
+void AddLeaveButton(engine::SceneObject& cover) {
+  namespace T = table_layout;
+  engine::SceneObject& leave = menu::PillButton(cover, "RoomOut", "Гарах", T::kLeave, T::kTopButton, 36);
   leave.AddComponent<engine::Button>().onClick.AddListener([&engine = cover.engine()] { LeaveOffline(engine); });
   menu::ApplyLooks(leave);
 }
@@ -95,6 +96,7 @@ bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
   cover.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.6f};  // takes the presses too
   cover.AddComponent<engine::Modal>();                                // and the keys
   engine::SceneObject& banner = ReconnectingBanner(cover);
+  banner.SetAnchoredPosition(L::kCoverBannerAt);
   // Below the board and left of the seats' plates, so the cards and stacks stay readable.
   AddImage(cover, "Spinner", art::names::kSpinner, L::kCoverSpinner.center, L::kCoverSpinner.size,
            Color::Hex(0xe8f7ee, 0.9f))
@@ -104,7 +106,14 @@ bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
       AddText(cover, "StatusText", "", L::kCoverStatus.center, L::kCoverStatus.size, {34, false, Color::Hex(0xdcefe3)});
   engine::SceneObject& scripts = AddObject(cover, "Scripts", {0, 0}, {0, 0});
   AddIntro(scripts, config, status, banner).m_InPlace = true;
-  AddLeaveButton(cover, table);
+  AddLeaveButton(cover);
+  // The cover's own wide places: a separate root, so the table's wide table does not reach it.
+  engine::UseLayouts(cover, {
+                                {"Reconnecting", L::kWideCoverBanner, std::nullopt, std::nullopt, {}},
+                                {"Spinner", L::kWideCoverSpinner, std::nullopt, std::nullopt, {}},
+                                {"StatusText", L::kWideCoverStatus, std::nullopt, std::nullopt, {}},
+                                {"RoomOut", table_layout::kWideLeave, std::nullopt, std::nullopt, {}},
+                            });
   return true;
 }
 

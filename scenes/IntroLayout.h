@@ -38,9 +38,18 @@ inline constexpr Vec2 kReconnectingText{960, 100};
 inline constexpr Place kOffline{{0, -700}, {1000, 260}};
 inline constexpr Place kOfflineText{{0, 70}, {960, 70}};
 inline constexpr Place kOfflineExit{{0, -50}, {380, 110}};
-// The outage cover over the table: below the board and left of the seats' plates.
+// The outage cover over the table: the banner under the table's top row, clear of the leave
+// button the cover keeps bright; the spinner and the status below the board, left of the seats'
+// plates.
+inline constexpr Vec2 kCoverBannerAt{0, 764};
 inline constexpr Place kCoverSpinner{{0, -160}, {110, 110}};
 inline constexpr Place kCoverStatus{{-60, -270}, {640, 60}};
+// On the wide table the top row sits right over the upper seats: the banner goes over the felt
+// under the pot, the status and the spinner under it over the board (the line under the board is
+// the table's own "waiting for the next hand").
+inline constexpr Vec2 kWideCoverBanner{0, 160};
+inline constexpr Vec2 kWideCoverStatus{0, 62};
+inline constexpr Vec2 kWideCoverSpinner{0, -45};
 
 // --- the landscape canvas
 

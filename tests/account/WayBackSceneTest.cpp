@@ -7,9 +7,11 @@
 #include "account/Intro.h"
 #include "account/StoredLogin.h"
 #include "art/Art.h"
+#include "engine/components/Layout.h"
 #include "engine/components/Modal.h"
 #include "scenes/Scenes.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/scenes/SceneLookups.h"
 
 using namespace accounttest;
 
@@ -132,6 +134,37 @@ TEST_F(WayBackScene, TheLeaveButtonWorksThroughTheCoverAndGoesToTheStartScene) {
   EXPECT_FALSE(driver->m_WayBack.TakeLeave(8)) << "another account's login gives up nothing";
   EXPECT_TRUE(driver->m_WayBack.TakeLeave(7));
   EXPECT_FALSE(driver->m_WayBack.TakeLeave(7)) << "given up once";
+}
+
+// The cover is read at a glance in either layout and across a switch while it is up: the banner
+// on the canvas and clear of the bright leave button, which stays over the table's own; the
+// spinner and the status under the banner.
+TEST_F(WayBackScene, TheCoverReadsInBothLayoutsAndAcrossASwitch) {
+  using engine::LayoutKind;
+  using engine::Rect;
+  using scenetest::WorldRect;
+  const auto inside = [](const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.xMax() <= b.xMax() && a.yMax() <= b.yMax();
+  };
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  DropAtTheTable(/*serverBack=*/false);
+  ASSERT_TRUE(Shown("OutageCover/Reconnecting"));
+  auto rect = [&](const std::string& path) { return WorldRect(*engine->scenes().FindObject(path)); };
+  for (LayoutKind kind : {LayoutKind::Tall, LayoutKind::Wide, LayoutKind::Tall}) {
+    SCOPED_TRACE(kind == LayoutKind::Wide ? "wide" : "tall");
+    engine::SwitchLayout(*engine, kind);
+    Advance(0.05);
+    const Rect canvas = rect("OutageCover"), banner = rect("OutageCover/Reconnecting");
+    EXPECT_TRUE(inside(banner, canvas));
+    EXPECT_FALSE(overlap(banner, rect("OutageCover/RoomOut")));
+    EXPECT_EQ(rect("OutageCover/RoomOut"), rect("Canvas/Top/RoomOut"));
+    for (const char* below : {"OutageCover/Spinner", "OutageCover/StatusText"}) {
+      EXPECT_TRUE(inside(rect(below), canvas)) << below;
+      EXPECT_FALSE(overlap(rect(below), banner)) << below;
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 # restart: the dev server is killed (SIGKILL) at the table and started again 5 s later on the
 #          same ports; the player must be back at the table within 10 s of its return.
 # TAMBLOR_E2E_SHOTS=DIR keeps the screenshot of the dimmed table during the outage there.
+# TAMBLOR_E2E_LAYOUT=wide takes it on the landscape canvas.
 # Prints the measured recovery times. Exit 77: no desktop secret service, so no automatic login.
 set -uo pipefail
 
@@ -40,7 +41,13 @@ log="$data/tamblor.log"
 user=r$(date +%s%N | tail -c 10)
 password="Pw${RANDOM}x${RANDOM}Seat"
 steps=$(script steps.txt table_signup.txt reseat_table.txt -- "USER=$user" "NICK=${user^}" "PASSWORD=$password")
-env "${client_env[@]}" timeout 240 "$client" --headless --data-dir "$data" --script "$steps" \
+# TAMBLOR_E2E_LAYOUT=wide runs the same steps on the landscape canvas (the screenshot at its shape).
+layout_args=()
+if [ "${TAMBLOR_E2E_LAYOUT:-tall}" = wide ]; then
+  layout_args=(--layout wide)
+  sed -i 's/^\(screenshot .*\) 540x960$/\1 960x540/' "$steps"
+fi
+env "${client_env[@]}" timeout 240 "$client" --headless "${layout_args[@]}" --data-dir "$data" --script "$steps" \
   >"$work/run.out" 2>"$work/run.err" &
 client_pid=$!
 
