@@ -24,13 +24,21 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The canvas of the layout in force: the portrait one or the landscape one.
-SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::Engine::Current().canvasSize().y - canvas.y}; }
-
 // The canvas in force: tall or wide, it changes when the layout does.
-SDL_Rect WholeCanvas() {
-  const Vec2 size = engine::Engine::Current().canvasSize();
-  return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+Vec2 CanvasSize() { return engine::Engine::Current().canvasSize(); }
+
+// Whole output pixels for `length` canvas pixels at `scale` (a hair of float error is not a pixel less).
+int OutputPixels(float length, float scale) { return std::max(1, static_cast<int>(std::floor(length * scale + 1e-3f))); }
+
+// The pixels inside the rectangle spanned by the points, none that it only touches.
+SDL_Rect InnerPixels(float x0, float y0, float x1, float y1) {
+  const int l = static_cast<int>(std::ceil(x0)), t = static_cast<int>(std::ceil(y0));
+  return {l, t, std::max(0, static_cast<int>(std::floor(x1)) - l), std::max(0, static_cast<int>(std::floor(y1)) - t)};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
 }
 
 Affine2 LocalMatrix(const engine::SceneObject& o) {
@@ -157,18 +165,20 @@ void Renderer::Render(const engine::SceneManager& scenes) {
     m_SceneName = active ? active->name() : std::string();
     m_SceneFrame = m_Frame;
   }
+  const bool keeps = KeepsFrames();  // also decides the scale drawn at
   const std::vector<engine::Scene*> loaded = scenes.loadedScenes();
+  const Affine2 root = Affine2::Scale({m_Scale, m_Scale});
   auto walk = [&](Pass pass, Clip clip) {
     std::uint64_t sceneKey = 0;
     for (const engine::Scene* scene : loaded) {
       ++sceneKey;
       std::uint64_t index = 0;
-      for (const auto& root : scene->roots()) Walk(*root, Affine2{}, 1.0f, clip, pass, sceneKey << 32 | index++);
+      for (const auto& object : scene->roots()) Walk(*object, root, 1.0f, clip, pass, sceneKey << 32 | index++);
     }
   };
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
 
-  if (!KeepsFrames()) {
+  if (!keeps) {
     m_Damage = {whole};
     m_CurrentClip = {};
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -182,8 +192,10 @@ void Renderer::Render(const engine::SceneManager& scenes) {
 
   m_LastItems.swap(m_Items);
   m_Items.clear();
+  m_Order.clear();
   m_Previous = nullptr;
   walk(Pass::Collect, Clip{});
+  HideCovered();
   m_Damage = m_CanvasValid ? Damage() : std::vector<SDL_Rect>{whole};
 
   SDL_SetRenderTarget(m_Renderer, m_Canvas);
@@ -205,30 +217,59 @@ void Renderer::Render(const engine::SceneManager& scenes) {
   SDL_RenderSetClipRect(m_Renderer, nullptr);
   SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_Renderer);
+  // Onto the letterboxed canvas: about one pixel for one where the frame was drawn at the window's size.
   SDL_RenderCopy(m_Renderer, m_Canvas, nullptr, nullptr);
   EvictIdle();
 }
 
+void Renderer::DrawAt(float scale) {
+  const Vec2 canvas = CanvasSize();
+  m_Scale = scale;
+  m_FrameW = OutputPixels(canvas.x, scale);
+  m_FrameH = OutputPixels(canvas.y, scale);
+  m_FrameTop = canvas.y * scale;
+}
+
 bool Renderer::KeepsFrames() {
+  DrawAt(1);
   if (m_Use != Use::Window || m_NoCanvas) return false;
-  const SDL_Rect whole = WholeCanvas();
-  if (m_Canvas && m_CanvasW == whole.w && m_CanvasH == whole.h) return true;
-  if (m_Canvas) SDL_DestroyTexture(m_Canvas);  // the layout changed the canvas's shape
+  // The window shows the canvas at SDL's logical scale; where that is below one, a frame drawn at
+  // the canvas's size would be mostly thrown away when shown, and would hold a canvas-sized texture.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(m_Renderer, &sx, &sy);
+  const float scale = std::min({1.0f, sx, sy});
+  DrawAt(scale > 0.05f ? scale : 1.0f);
+  if (m_Canvas && m_CanvasW == m_FrameW && m_CanvasH == m_FrameH) return true;
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);  // the layout changed the canvas's shape, or the window its size
   m_Canvas = nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_FrameW, m_FrameH);
   }
-  m_CanvasW = whole.w;
-  m_CanvasH = whole.h;
+  m_CanvasW = m_FrameW;
+  m_CanvasH = m_FrameH;
   if (!m_Canvas) {
     engine::Log::Debug(std::string("Drawing every frame whole: no canvas texture (") + SDL_GetError() + ")");
     m_NoCanvas = true;
+    DrawAt(1);
     return false;
   }
   SDL_SetTextureBlendMode(m_Canvas, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(m_Canvas, SDL_ScaleModeLinear);
   m_CanvasValid = false;
   return true;
+}
+
+// Items drawn under an opaque one that covers them are not drawn at all (nor their art uploaded):
+// the table's felt lies over the screens' felt, each a canvas-sized picture.
+void Renderer::HideCovered() {
+  std::vector<SDL_Rect> covers;
+  for (auto it = m_Order.rbegin(); it != m_Order.rend(); ++it) {
+    Item& item = m_Items[*it];
+    item.hidden = std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Contains(c, item.box); });
+    // Small covers hide little and each costs a test per item.
+    if (!item.hidden && item.cover.w * item.cover.h >= 64 * 64) covers.push_back(item.cover);
+  }
 }
 
 void Renderer::Invalidate() { m_CanvasValid = false; }
@@ -286,7 +327,7 @@ std::vector<SDL_Rect> Renderer::Damage() const {
       }
     }
   }
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
   long long area = 0;
   for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
   if (rects.size() > kMaxDamageRects || area * 10 > static_cast<long long>(whole.w) * whole.h * 6) return {whole};
@@ -295,16 +336,16 @@ std::vector<SDL_Rect> Renderer::Damage() const {
 
 // Where an item lands on the canvas (y down), inside the clip: whole pixels, one more on each side
 // for the filtering at fractional edges.
-SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& clip) {
+SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& clip) const {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
-    const SDL_FPoint p = ToScreen(world.Apply(corner));
+    const SDL_FPoint p = Screen(world.Apply(corner));
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
   SDL_Rect out{};
   if (!SDL_IntersectRect(&box, clip.active ? &clip.rect : &whole, &out) || !SDL_IntersectRect(&out, &whole, &out)) {
     return {};
@@ -312,8 +353,9 @@ SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& cl
   return out;
 }
 
-void Renderer::Collect(const engine::Component& component, const Rect& box, const Affine2& world, float alpha,
-                       const Clip& clip, std::uint64_t order, const std::function<void(Digest&)>& look) {
+Renderer::Item& Renderer::Collect(const engine::Component& component, const Rect& box, const Affine2& world,
+                                  float alpha, const Clip& clip, std::uint64_t order,
+                                  const std::function<void(Digest&)>& look) {
   Digest d;
   d.Add(&component);
   d.Add(m_Previous);
@@ -324,8 +366,31 @@ void Renderer::Collect(const engine::Component& component, const Rect& box, cons
   d.Add(clip.active);
   if (clip.active) d.Add(clip.rect.x), d.Add(clip.rect.y), d.Add(clip.rect.w), d.Add(clip.rect.h);
   look(d);
-  m_Items[&component] = {ScreenBox(world, box, clip), d.value()};
+  Item& item = m_Items[&component];
+  item = {ScreenBox(world, box, clip), d.value()};
+  m_Order.push_back(&component);
   m_Previous = &component;
+  return item;
+}
+
+SDL_Rect Renderer::Cover(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha,
+                         const Clip& clip) const {
+  const engine::SpriteData* data = image.sprite.data();
+  const bool opaque = ToSdl(image.color, alpha).a == 255 && (!data || data->opaque);
+  const bool whole = image.type == engine::Image::Type::Simple || image.type == engine::Image::Type::Sliced;
+  if (!opaque || !whole || !IsUpright(world)) return {};
+  Rect dst = rect;
+  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) {
+    dst = FitAspect(rect, static_cast<float>(data->width), static_cast<float>(data->height));
+  }
+  const SDL_FPoint a = Screen(world.Apply({dst.x, dst.y})), b = Screen(world.Apply({dst.xMax(), dst.yMax()}));
+  SDL_Rect inner = InnerPixels(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  if (image.type == engine::Image::Type::Sliced) {
+    // The pieces' shared edges may move half a pixel onto whole pixels.
+    inner = {inner.x + 1, inner.y + 1, std::max(0, inner.w - 2), std::max(0, inner.h - 2)};
+  }
+  if (clip.active && !SDL_IntersectRect(&inner, &clip.rect, &inner)) return {};
+  return inner;
 }
 
 void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorld, float alpha, Clip clip, Pass pass,
@@ -355,7 +420,7 @@ void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorl
       if (m_Culling) {
         // Only what reaches the rectangle being drawn again.
         auto it = m_Items.find(component.get());
-        if (it == m_Items.end() || !SDL_HasIntersection(&it->second.box, &clip.rect)) continue;
+        if (it == m_Items.end() || it->second.hidden || !SDL_HasIntersection(&it->second.box, &clip.rect)) continue;
       }
       if (image) DrawImage(*image, rect, world, alpha);
       else DrawText(*text, rect, world, alpha);
@@ -367,7 +432,7 @@ void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorl
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (Vec2 corner : {Vec2{rect.x, rect.y}, Vec2{rect.xMax(), rect.y}, Vec2{rect.x, rect.yMax()},
                         Vec2{rect.xMax(), rect.yMax()}}) {
-      const SDL_FPoint p = ToScreen(world.Apply(corner));
+      const SDL_FPoint p = Screen(world.Apply(corner));
       x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
@@ -432,7 +497,8 @@ void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Aff
 void Renderer::CollectImage(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha,
                             const Clip& clip, std::uint64_t order) {
   if (ToSdl(image.color, alpha).a == 0 || rect.width <= 0 || rect.height <= 0) return;  // draws nothing
-  Collect(image, rect, world, alpha, clip, order, [&image](Digest& d) { AddLook(d, image); });
+  Collect(image, rect, world, alpha, clip, order, [&image](Digest& d) { AddLook(d, image); }).cover =
+      Cover(image, rect, world, alpha, clip);
 }
 
 void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, const Rect& dst, const Affine2& world,
@@ -440,8 +506,8 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
   if (dst.width <= 0 || dst.height <= 0 || src.w <= 0 || src.h <= 0) return;
   const bool wholeSource = IsWhole(src.x) && IsWhole(src.y) && IsWhole(src.w) && IsWhole(src.h);
   if (IsUpright(world) && (!texture || wholeSource)) {
-    const SDL_FPoint lowLeft = ToScreen(world.Apply({dst.x, dst.y}));
-    const SDL_FPoint upRight = ToScreen(world.Apply({dst.xMax(), dst.yMax()}));
+    const SDL_FPoint lowLeft = Screen(world.Apply({dst.x, dst.y}));
+    const SDL_FPoint upRight = Screen(world.Apply({dst.xMax(), dst.yMax()}));
     SDL_FRect out{lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y};
     if (!texture) {
       SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
@@ -466,7 +532,7 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
     // triangles would be sampled nearest-neighbour.
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    const SDL_FPoint mid = ToScreen(world.Apply(dst.center()));
+    const SDL_FPoint mid = Screen(world.Apply(dst.center()));
     const SDL_FRect out{mid.x - dst.width * sx / 2, mid.y - dst.height * sy / 2, dst.width * sx, dst.height * sy};
     const SDL_Rect in{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                       static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
@@ -480,10 +546,10 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
   const float u0 = src.x / texW, u1 = (src.x + src.w) / texW;
   const float v0 = src.y / texH, v1 = (src.y + src.h) / texH;  // v0 is the top edge, at dst.yMax()
   const std::array<SDL_Vertex, 4> v{{
-      {ToScreen(world.Apply({dst.x, dst.yMax()})), color, {u0, v0}},
-      {ToScreen(world.Apply({dst.xMax(), dst.yMax()})), color, {u1, v0}},
-      {ToScreen(world.Apply({dst.xMax(), dst.y})), color, {u1, v1}},
-      {ToScreen(world.Apply({dst.x, dst.y})), color, {u0, v1}},
+      {Screen(world.Apply({dst.x, dst.yMax()})), color, {u0, v0}},
+      {Screen(world.Apply({dst.xMax(), dst.yMax()})), color, {u1, v0}},
+      {Screen(world.Apply({dst.xMax(), dst.y})), color, {u1, v1}},
+      {Screen(world.Apply({dst.x, dst.y})), color, {u0, v1}},
   }};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   if (texture) {
@@ -529,7 +595,7 @@ void Renderer::DrawSliced(SDL_Texture* texture, const engine::SpriteData& s, con
   std::array<SDL_Vertex, 16> v{};
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
-      v[row * 4 + col] = {ToScreen(world.Apply({lx[col], ly[row]})), color, {sx[col] / W, sy[row] / H}};
+      v[row * 4 + col] = {Screen(world.Apply({lx[col], ly[row]})), color, {sx[col] / W, sy[row] / H}};
     }
   }
   std::array<int, 54> indices{};
@@ -603,7 +669,7 @@ void Renderer::DrawRadial(SDL_Texture* texture, const engine::Image& image, cons
   auto vertex = [&](Vec2 unit) {
     const Vec2 local{c.x + unit.x * dst.width / 2, c.y + unit.y * dst.height / 2};
     const float u = (unit.x + 1) / 2, v = 1 - (unit.y + 1) / 2;
-    return SDL_Vertex{ToScreen(world.Apply(local)), color, {u, v}};
+    return SDL_Vertex{Screen(world.Apply(local)), color, {u, v}};
   };
   std::vector<SDL_Vertex> verts{vertex({0, 0})};
   for (float a : angles) {
@@ -796,6 +862,13 @@ void Renderer::EvictIdle() {
     m_Texts.erase(oldest);
   }
   const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
+  if (settled && m_Use == Use::Window) {
+    // Art the scene keeps covered is never uploaded: its pixels go too (drawn again if it shows).
+    for (const engine::Component* component : m_Order) {
+      const auto* image = dynamic_cast<const engine::Image*>(component);
+      if (image && m_Items[component].hidden && !m_Sprites.contains(image->sprite.data())) image->sprite.ReleasePixels();
+    }
+  }
   for (auto it = m_Sprites.begin(); settled && it != m_Sprites.end();) {
     if (it->second.lastUsed < m_SceneFrame) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);

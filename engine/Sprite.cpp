@@ -24,8 +24,13 @@ bool LooksTintable(const std::vector<std::uint32_t>& pixels) {
   return counted > 0 && lightness / counted > 0.6 && chroma / counted < 0.12;
 }
 
+bool AllOpaque(const std::vector<std::uint32_t>& pixels) {
+  return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xff000000u; });
+}
+
 SpriteData Entered(SpriteData data) {
   data.tintable = LooksTintable(data.pixels);
+  data.opaque = AllOpaque(data.pixels);
   return data;
 }
 

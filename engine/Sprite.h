@@ -24,6 +24,8 @@ struct SpriteData {
   // Light and colourless on average: art drawn to be tinted by the image's colour. Worked out
   // when the picture enters the library, so it holds after the pixels are released.
   bool tintable = false;
+  // Every pixel fully opaque: what it covers cannot show through (worked out on entry too).
+  bool opaque = false;
 };
 
 class SpriteGroup;
