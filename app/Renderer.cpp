@@ -186,7 +186,7 @@ void Renderer::Render(const engine::SceneManager& scenes) {
     SDL_RenderClear(m_Renderer);
     walk(Pass::Draw, Clip{});
     SetClip({});
-    EvictIdle();
+    EvictIdle(scenes);
     return;
   }
 
@@ -219,7 +219,7 @@ void Renderer::Render(const engine::SceneManager& scenes) {
   SDL_RenderClear(m_Renderer);
   // Onto the letterboxed canvas: about one pixel for one where the frame was drawn at the window's size.
   SDL_RenderCopy(m_Renderer, m_Canvas, nullptr, nullptr);
-  EvictIdle();
+  EvictIdle(scenes);
 }
 
 void Renderer::DrawAt(float scale) {
@@ -710,6 +710,7 @@ SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     // Pixels drawn again just for this renderer go again too, whatever it keeps otherwise.
     if (m_Use == Use::Window || !hadPixels) sprite.ReleasePixels();
+    m_Refilled = m_Refilled || !hadPixels;
   }
   m_Sprites[data] = {sprite, texture, m_Frame};
   return texture;
@@ -845,7 +846,7 @@ const Renderer::TextEntry& Renderer::TextTexture(const engine::Text& text, const
   return entry;
 }
 
-void Renderer::EvictIdle() {
+void Renderer::EvictIdle(const engine::SceneManager& scenes) {
   auto idle = [this](std::uint64_t lastUsed) { return lastUsed + kTextIdleFrames < m_Frame; };
   for (auto it = m_Texts.begin(); it != m_Texts.end();) {
     if (idle(it->second.lastUsed)) {
@@ -862,13 +863,17 @@ void Renderer::EvictIdle() {
     m_Texts.erase(oldest);
   }
   const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
-  if (settled && m_Use == Use::Window) {
-    // Art the scene keeps covered is never uploaded: its pixels go too (drawn again if it shows).
-    for (const engine::Component* component : m_Order) {
-      const auto* image = dynamic_cast<const engine::Image*>(component);
-      if (image && m_Items[component].hidden && !m_Sprites.contains(image->sprite.data())) image->sprite.ReleasePixels();
-    }
+  if (m_Use == Use::Window && settled) {
+    // What the scene shows is textures by now; the start-up art it has not shown (covered, or for
+    // other screens) lets its pixels go too and is drawn again if it shows.
+    scenes.persistentScene().engine().sprites().ReleasePixels();
   }
+  if (m_Use == Use::Window && m_Refilled) {
+    // A group drawn again for one picture gave all of its pictures their pixels back: those that
+    // are textures already let them go again.
+    for (const auto& [data, entry] : m_Sprites) entry.keepAlive.ReleasePixels();
+  }
+  m_Refilled = false;
   for (auto it = m_Sprites.begin(); settled && it != m_Sprites.end();) {
     if (it->second.lastUsed < m_SceneFrame) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);

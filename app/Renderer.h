@@ -70,6 +70,7 @@ class Renderer {
   static constexpr size_t kTextCacheCap = 400;
   // Sprite textures are the art's only copy (their pixels are freed): they are kept while their
   // scene is up, and those not drawn in this many frames after another scene came are dropped.
+  // Then the pixels of art not shown go too.
   static constexpr std::uint64_t kSceneSettleFrames = 120;
   // More changed places than this are drawn as one frame.
   static constexpr size_t kMaxDamageRects = 12;
@@ -152,7 +153,7 @@ class Renderer {
   const TextEntry& TextTexture(const engine::Text& text, const engine::Rect& rect);
   // Where the text's block is drawn in its object's space.
   static engine::Rect TextRect(const engine::Text& text, const engine::Rect& rect, const TextEntry& entry);
-  void EvictIdle();
+  void EvictIdle(const engine::SceneManager& scenes);
 
   SDL_Renderer* m_Renderer;
   FontCache& m_Fonts;
@@ -168,6 +169,7 @@ class Renderer {
   bool m_CanvasValid = false;
   bool m_DeviceLost = false;
   bool m_Culling = false;  // drawing only what meets the clip
+  bool m_Refilled = false;  // a sprite's pixels were drawn again this frame
   std::unordered_map<const engine::Component*, Item> m_Items, m_LastItems;
   std::vector<const engine::Component*> m_Order;  // this frame's items in drawing order
   const engine::Component* m_Previous = nullptr;  // the item collected last

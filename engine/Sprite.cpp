@@ -142,6 +142,11 @@ void SpriteLibrary::AddGroup(std::vector<std::string> prefixes, DrawGroup draw) 
 void SpriteLibrary::ReleaseGroups() {
   for (Group& g : m_Groups) g.held.reset();
 }
+
+void SpriteLibrary::ReleasePixels() const {
+  for (const auto& [name, sprite] : m_Sprites) sprite.ReleasePixels();
+}
+
 Sprite SpriteLibrary::Get(const std::string& name) const {
   if (auto it = m_Sprites.find(name); it != m_Sprites.end()) return it->second;
   for (Group& g : m_Groups) {

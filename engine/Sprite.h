@@ -75,6 +75,10 @@ class SpriteLibrary {
   void AddGroup(std::vector<std::string> prefixes, DrawGroup draw);
   // Lets go of the groups drawn on first use (a new scene is up: what it shows holds its art).
   void ReleaseGroups();
+  // Frees the pixels of the pictures kept for the run that can be drawn again (what is shown lives
+  // as textures; the rest is drawn again when first shown). Pictures of their own keep theirs, and
+  // groups drawn on first use keep theirs until their scene lets go of them. Main thread.
+  void ReleasePixels() const;
   // A null sprite when there is none of that name.
   Sprite Get(const std::string& name) const;
   bool Has(const std::string& name) const;

@@ -419,6 +419,47 @@ TEST_F(Offscreen, ArtIsATextureOnlyWhileItsSceneIsUp) {
   EXPECT_EQ(draws, 2);
 }
 
+// Start-up art a scene does not show lets its pixels go once the scene has settled, and is drawn
+// again when it shows; its group drawn again gives every picture its pixels back, and those already
+// textures let them go again at the end of that frame.
+TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
+  int draws = 0;
+  auto pair = [&draws] {
+    ++draws;
+    return std::vector<SpriteData>{Solid("red", 8, 8, 0xffff0000u), Solid("blue", 8, 8, 0xff0000ffu)};
+  };
+  engine.sprites().AddDrawn(pair(), pair);
+  engine.scenes().Register("A", [](Scene& scene) {
+    SceneObject& canvas = scene.CreateRoot("Canvas");
+    canvas.Stretch();
+    Place(canvas, "Red", {100, 200, 50, 40}).AddComponent<Image>().sprite = scene.engine().sprites().Get("red");
+    SceneObject& blue = Place(canvas, "Blue", {300, 200, 50, 40});
+    blue.AddComponent<Image>().sprite = scene.engine().sprites().Get("blue");
+    blue.SetActive(false);
+  });
+  engine.scenes().LoadSceneNow("A");
+  const Sprite red = engine.sprites().Get("red"), blue = engine.sprites().Get("blue");
+  WindowOutput shown(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), false);
+  ASSERT_NE(shown.sdl, nullptr);
+  app::Renderer window(shown.sdl, *s_Fonts);
+  window.Render(engine.scenes());
+  EXPECT_FALSE(red.HasPixels());
+  EXPECT_TRUE(blue.HasPixels()) << "not shown yet: kept while the scene settles";
+  for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
+  EXPECT_FALSE(blue.HasPixels()) << "not shown once the scene settled";
+  EXPECT_EQ(draws, 1);
+
+  engine.scenes().FindObject("Canvas/Blue")->SetActive(true);
+  window.Render(engine.scenes());
+  SDL_RenderFlush(shown.sdl);
+  EXPECT_EQ(draws, 2) << "drawn again to show";
+  EXPECT_FALSE(blue.HasPixels());
+  EXPECT_FALSE(red.HasPixels()) << "a texture already: the pixels drawn again with its group go again";
+  m_Surface = std::move(shown.surface);
+  EXPECT_EQ(At(320, 220), 0xff0000ffu);
+  EXPECT_EQ(At(120, 220), 0xffff0000u);
+}
+
 // A window's renderer draws again only where something changed; the frame it shows must be the
 // frame drawn whole. Each case changes one thing between two frames of a small screen (layers
 // that overlap, a sprite, a text, a mask, a fading group) and compares every pixel.
