@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 #include <png.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -166,6 +169,7 @@ void Renderer::Render(const engine::SceneManager& scenes) {
     m_SceneFrame = m_Frame;
   }
   const bool keeps = KeepsFrames();  // also decides the scale drawn at
+  RescaleTextures();
   const std::vector<engine::Scene*> loaded = scenes.loadedScenes();
   const Affine2 root = Affine2::Scale({m_Scale, m_Scale});
   auto walk = [&](Pass pass, Clip clip) {
@@ -471,16 +475,19 @@ void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Aff
   const SDL_Color color = ToSdl(image.color, alpha);
   if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
   const engine::SpriteData* data = image.sprite.data();
-  SDL_Texture* texture = data ? SpriteTexture(image.sprite) : nullptr;
+  const SpriteEntry* entry = data ? &SpriteTexture(image.sprite) : nullptr;
+  SDL_Texture* texture = entry ? entry->texture : nullptr;
   if (data && !texture) return;
-  const int tw = data ? data->width : 1, th = data ? data->height : 1;
+  const int tw = entry ? entry->width : 1, th = entry ? entry->height : 1;
 
   Rect dst = rect;
-  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) dst = FitAspect(rect, tw, th);
+  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) {
+    dst = FitAspect(rect, static_cast<float>(data->width), static_cast<float>(data->height));
+  }
 
   switch (image.type) {
     case engine::Image::Type::Sliced:
-      if (data && (data->border[0] || data->border[1] || data->border[2] || data->border[3])) {
+      if (data && entry->scale == 1 && (data->border[0] || data->border[1] || data->border[2] || data->border[3])) {
         DrawSliced(texture, *data, dst, world, color);
         return;
       }
@@ -688,32 +695,105 @@ void Renderer::DrawRadial(SDL_Texture* texture, const engine::Image& image, cons
                      static_cast<int>(indices.size()));
 }
 
-SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
+namespace {
+
+// The picture at fewer pixels, each the mean of the pixels it covers (weighted by their alpha, so
+// clear pixels lend an edge no colour).
+std::vector<std::uint32_t> Reduced(const std::vector<std::uint32_t>& pixels, int w, int h, int rw, int rh) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(rw) * rh);
+  for (int y = 0; y < rh; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * h / rh);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * h / rh));
+    for (int x = 0; x < rw; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * w / rw);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * w / rw));
+      std::uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const std::uint32_t p = pixels[static_cast<size_t>(sy) * w + sx];
+          const std::uint32_t pa = p >> 24;
+          a += pa;
+          r += ((p >> 16) & 0xff) * pa, g += ((p >> 8) & 0xff) * pa, b += (p & 0xff) * pa;
+        }
+      }
+      const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+      const auto mean = [a](std::uint64_t sum) { return a ? static_cast<std::uint32_t>((sum + a / 2) / a) : 0u; };
+      out[static_cast<size_t>(y) * rw + x] =
+          static_cast<std::uint32_t>((a + n / 2) / n) << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+float Renderer::TextureScale(const engine::SpriteData& data) const {
+  const bool bordered = data.border[0] || data.border[1] || data.border[2] || data.border[3];
+  if (m_Use != Use::Window || m_Scale > 0.9f || bordered || data.width * data.height < kReducedArea) return 1;
+  return m_Scale;
+}
+
+const Renderer::SpriteEntry& Renderer::SpriteTexture(const engine::Sprite& sprite) {
   const engine::SpriteData* data = sprite.data();
   if (auto it = m_Sprites.find(data); it != m_Sprites.end()) {
     it->second.lastUsed = m_Frame;
-    return it->second.texture;
+    return it->second;
   }
   const bool hadPixels = sprite.HasPixels();
   const std::vector<std::uint32_t>& pixels = sprite.Pixels();
-  SDL_Texture* texture = nullptr;
-  if (data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height) {
-    texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, data->width,
-                                data->height);
+  SpriteEntry& entry = m_Sprites[data];
+  entry = {sprite, nullptr, m_Frame, data->width, data->height, 1};
+  std::vector<std::uint32_t> reduced;
+  const bool whole = data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height;
+  if (whole && TextureScale(*data) < 1) {
+    entry.scale = TextureScale(*data);
+    entry.width = std::max(1, static_cast<int>(std::ceil(data->width * entry.scale)));
+    entry.height = std::max(1, static_cast<int>(std::ceil(data->height * entry.scale)));
+    reduced = Reduced(pixels, data->width, data->height, entry.width, entry.height);
   }
-  if (!texture) {
+  if (whole) {
+    entry.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width,
+                                      entry.height);
+  }
+  if (!entry.texture) {
     engine::Log::Error("Cannot make a texture for sprite " + data->name + ": " +
                        (pixels.empty() ? std::string("no pixels") : SDL_GetError()));
   } else {
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), data->width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(entry.texture, nullptr, reduced.empty() ? pixels.data() : reduced.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     // Pixels drawn again just for this renderer go again too, whatever it keeps otherwise.
     if (m_Use == Use::Window || !hadPixels) sprite.ReleasePixels();
     m_Refilled = m_Refilled || !hadPixels;
   }
-  m_Sprites[data] = {sprite, texture, m_Frame};
-  return texture;
+  return entry;
+}
+
+void Renderer::RescaleTextures() {
+  if (m_Scale != m_LastScale) {
+    m_LastScale = m_Scale;
+    m_ScaleFrame = m_Frame;
+  }
+  if (m_Frame != m_ScaleFrame + kRescaleFrames) return;
+  bool dropped = false;
+  for (auto it = m_Sprites.begin(); it != m_Sprites.end();) {
+    if (it->second.scale != 1 && it->second.scale != m_Scale) {
+      SDL_DestroyTexture(it->second.texture);
+      it = m_Sprites.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  if (dropped) m_CanvasValid = false;  // drawn whole again with the textures made anew
+}
+
+size_t Renderer::spriteTextureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [data, entry] : m_Sprites) {
+    if (entry.texture) bytes += static_cast<size_t>(entry.width) * entry.height * 4;
+  }
+  return bytes;
 }
 
 // ---- texts
@@ -867,6 +947,7 @@ void Renderer::EvictIdle(const engine::SceneManager& scenes) {
     // What the scene shows is textures by now; the start-up art it has not shown (covered, or for
     // other screens) lets its pixels go too and is drawn again if it shows.
     scenes.persistentScene().engine().sprites().ReleasePixels();
+    GiveBackFreedMemory();
   }
   if (m_Use == Use::Window && m_Refilled) {
     // A group drawn again for one picture gave all of its pictures their pixels back: those that
@@ -882,6 +963,14 @@ void Renderer::EvictIdle(const engine::SceneManager& scenes) {
       ++it;
     }
   }
+}
+
+void Renderer::GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  // The art freed lay in the heap between live blocks (pictures under the allocator's mmap
+  // threshold): without this its pages stay resident though nothing uses them.
+  malloc_trim(0);
+#endif
 }
 
 // ---- offscreen and PNG

@@ -64,6 +64,8 @@ class Renderer {
 
   size_t cachedTextCount() const { return m_Texts.size(); }
   size_t cachedSpriteCount() const { return m_Sprites.size(); }
+  // Bytes of the sprites' textures (four a texel).
+  size_t spriteTextureBytes() const;
 
   // Texts unused for this many frames are dropped, and the oldest beyond the cap.
   static constexpr std::uint64_t kTextIdleFrames = 600;
@@ -72,6 +74,10 @@ class Renderer {
   // scene is up, and those not drawn in this many frames after another scene came are dropped.
   // Then the pixels of art not shown go too.
   static constexpr std::uint64_t kSceneSettleFrames = 120;
+  // Plain sprites of at least this many pixels are made textures at the window's scale, once it has
+  // kept a scale this many frames.
+  static constexpr int kReducedArea = 512 * 512;
+  static constexpr std::uint64_t kRescaleFrames = 30;
   // More changed places than this are drawn as one frame.
   static constexpr size_t kMaxDamageRects = 12;
 
@@ -97,6 +103,8 @@ class Renderer {
     engine::Sprite keepAlive;  // so the key's address cannot be reused while cached
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
+    int width = 0, height = 0;  // the texture's: the sprite's, or fewer where it was reduced
+    float scale = 1;            // of the sprite's size
   };
   // A piece of a texture: x, y, w, h in texture pixels, y down.
   struct Source {
@@ -149,11 +157,18 @@ class Renderer {
   void DrawRadial(SDL_Texture* texture, const engine::Image& image, const engine::Rect& dst,
                   const engine::Affine2& world, SDL_Color color);
   void SetClip(const Clip& clip);
-  SDL_Texture* SpriteTexture(const engine::Sprite& sprite);
+  // The sprite's texture, made on first use (null texture when it cannot be made).
+  const SpriteEntry& SpriteTexture(const engine::Sprite& sprite);
+  // What a sprite's texture is made at: a large plain picture at the scale drawn at where that is
+  // below one (never fewer texels than the window's pixels it covers at its size), else whole.
+  float TextureScale(const engine::SpriteData& data) const;
+  // Reduced textures made for another scale go once the window has kept its size a while.
+  void RescaleTextures();
   const TextEntry& TextTexture(const engine::Text& text, const engine::Rect& rect);
   // Where the text's block is drawn in its object's space.
   static engine::Rect TextRect(const engine::Text& text, const engine::Rect& rect, const TextEntry& entry);
   void EvictIdle(const engine::SceneManager& scenes);
+  static void GiveBackFreedMemory();
 
   SDL_Renderer* m_Renderer;
   FontCache& m_Fonts;
@@ -163,6 +178,8 @@ class Renderer {
   // Output pixels per canvas pixel (below one where a window shows the canvas smaller), the frame's
   // size in them, and the canvas's top edge (y is flipped about it).
   float m_Scale = 1;
+  float m_LastScale = 1;
+  std::uint64_t m_ScaleFrame = 0;  // when the scale drawn at last changed
   int m_FrameW = 0, m_FrameH = 0;
   float m_FrameTop = 0;
   bool m_NoCanvas = false;          // the renderer cannot make one: every frame is drawn whole

@@ -710,7 +710,8 @@ TEST_F(Offscreen, WhatAnOpaquePictureCoversIsNeitherDrawnNorUploaded) {
 }
 
 // Where a window shows the canvas smaller, the frame is drawn at the window's size: the kept frame
-// is the letterboxed picture's size, and it looks like the canvas-sized frame scaled down.
+// is the letterboxed picture's size, a large picture's texture is made at that scale (made again
+// once the window keeps a new size), and the frame looks like the canvas-sized frame scaled down.
 TEST_F(Offscreen, AWindowShowingTheCanvasSmallerIsDrawnAtItsSize) {
   Draw([](SceneObject& c) {
     Place(c, "Back", {0, 0, 1080, 1920}).AddComponent<Image>().color = Color::Hex(0x1f5e3a);
@@ -723,6 +724,15 @@ TEST_F(Offscreen, AWindowShowingTheCanvasSmallerIsDrawnAtItsSize) {
     ring.type = Image::Type::Filled;
     ring.fillMethod = Image::FillMethod::Radial360;
     ring.fillAmount = 0.6f;
+    // A large picture: a gradient with a hole, 600 x 600 pixels drawn at 600 x 600.
+    SpriteData big = Solid("big", 600, 600, 0);
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 600; ++x) {
+        const bool hole = std::abs(x - 300) < 100 && std::abs(y - 300) < 100;
+        big.pixels[static_cast<size_t>(y) * 600 + x] = hole ? 0u : 0xff000000u | static_cast<std::uint32_t>(x * 255 / 599) << 16 | 0x40u;
+      }
+    }
+    Place(c, "Big", {60, 1200, 600, 600}).AddComponent<Image>().sprite = c.engine().sprites().Add(std::move(big));
   });
   const int w = 400, h = 720;  // 0.37 of the canvas, letterboxed top and bottom
   WindowOutput shown(w, h, true);
@@ -734,6 +744,16 @@ TEST_F(Offscreen, AWindowShowingTheCanvasSmallerIsDrawnAtItsSize) {
     SDL_RenderFlush(shown.sdl);
     ASSERT_EQ(window.lastDamage().size(), 1u);
     frame = window.lastDamage()[0];
+    const size_t small = window.spriteTextureBytes();
+    EXPECT_LT(small, 600u * 600 * 4 / 6) << "the large picture's texture at the window's scale";
+    // The window grows: once it has kept its size a while, the texture is made for it.
+    SDL_RenderSetLogicalSize(shown.sdl, 540, 960);
+    for (std::uint64_t i = 0; i <= app::Renderer::kRescaleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_GT(window.spriteTextureBytes(), small * 3);
+    SDL_RenderSetLogicalSize(shown.sdl, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    for (std::uint64_t i = 0; i <= app::Renderer::kRescaleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.spriteTextureBytes(), small);
+    SDL_RenderFlush(shown.sdl);
   }
   EXPECT_EQ(frame.w, w) << "the kept frame is the picture's size in the window";
   EXPECT_EQ(frame.h, 711);
