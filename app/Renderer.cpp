@@ -945,8 +945,9 @@ void Renderer::EvictIdle(const engine::SceneManager& scenes) {
   const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
   if (m_Use == Use::Window && settled) {
     // What the scene shows is textures by now; the start-up art it has not shown (covered, or for
-    // other screens) lets its pixels go too and is drawn again if it shows.
-    scenes.persistentScene().engine().sprites().ReleasePixels();
+    // other screens) and its own large pictures not shown yet (a jackpot's) let their pixels go
+    // too and are drawn again if they show.
+    scenes.persistentScene().engine().sprites().ReleasePixels(kReducedArea);
     GiveBackFreedMemory();
   }
   if (m_Use == Use::Window && m_Refilled) {

@@ -60,6 +60,11 @@ class SpriteGroup {
     return Sprite(std::shared_ptr<const SpriteData>(self, &self->m_Sprites[it->second]), self.get());
   }
   size_t size() const { return m_Sprites.size(); }
+  void ReleaseLarge(int area) {
+    for (SpriteData& d : m_Sprites) {
+      if (d.width * d.height >= area) std::vector<std::uint32_t>().swap(d.pixels);
+    }
+  }
 
   void Release(const SpriteData* data) {
     SpriteData& d = m_Sprites[static_cast<size_t>(data - m_Sprites.data())];
@@ -143,8 +148,11 @@ void SpriteLibrary::ReleaseGroups() {
   for (Group& g : m_Groups) g.held.reset();
 }
 
-void SpriteLibrary::ReleasePixels() const {
+void SpriteLibrary::ReleasePixels(int largeArea) const {
   for (const auto& [name, sprite] : m_Sprites) sprite.ReleasePixels();
+  for (const Group& g : m_Groups) {
+    if (auto drawn = g.drawn.lock()) drawn->ReleaseLarge(largeArea);
+  }
 }
 
 Sprite SpriteLibrary::Get(const std::string& name) const {

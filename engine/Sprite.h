@@ -76,9 +76,10 @@ class SpriteLibrary {
   // Lets go of the groups drawn on first use (a new scene is up: what it shows holds its art).
   void ReleaseGroups();
   // Frees the pixels of the pictures kept for the run that can be drawn again (what is shown lives
-  // as textures; the rest is drawn again when first shown). Pictures of their own keep theirs, and
-  // groups drawn on first use keep theirs until their scene lets go of them. Main thread.
-  void ReleasePixels() const;
+  // as textures; the rest is drawn again when first shown), and of the pictures of at least
+  // `largeArea` pixels in groups drawn on first use (their small ones, shown any moment, stay until
+  // their scene lets go of them). Pictures of their own keep theirs. Main thread.
+  void ReleasePixels(int largeArea) const;
   // A null sprite when there is none of that name.
   Sprite Get(const std::string& name) const;
   bool Has(const std::string& name) const;

@@ -421,7 +421,8 @@ TEST_F(Offscreen, ArtIsATextureOnlyWhileItsSceneIsUp) {
 
 // Start-up art a scene does not show lets its pixels go once the scene has settled, and is drawn
 // again when it shows; its group drawn again gives every picture its pixels back, and those already
-// textures let them go again at the end of that frame.
+// textures let them go again at the end of that frame. Of a group drawn for the scene, only the
+// large pictures not shown go (a small one may show any moment and is kept ready).
 TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
   int draws = 0;
   auto pair = [&draws] {
@@ -429,9 +430,17 @@ TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
     return std::vector<SpriteData>{Solid("red", 8, 8, 0xffff0000u), Solid("blue", 8, 8, 0xff0000ffu)};
   };
   engine.sprites().AddDrawn(pair(), pair);
+  engine.sprites().AddGroup({"scene/"}, [] {
+    return std::vector<SpriteData>{Solid("scene/banner", 512, 512, 0xff00ff00u), Solid("scene/chip", 64, 64, 0xffffff00u)};
+  });
   engine.scenes().Register("A", [](Scene& scene) {
     SceneObject& canvas = scene.CreateRoot("Canvas");
     canvas.Stretch();
+    for (const char* name : {"scene/banner", "scene/chip"}) {
+      SceneObject& hidden = Place(canvas, name, {600, 200, 50, 40});
+      hidden.AddComponent<Image>().sprite = scene.engine().sprites().Get(name);
+      hidden.SetActive(false);
+    }
     Place(canvas, "Red", {100, 200, 50, 40}).AddComponent<Image>().sprite = scene.engine().sprites().Get("red");
     SceneObject& blue = Place(canvas, "Blue", {300, 200, 50, 40});
     blue.AddComponent<Image>().sprite = scene.engine().sprites().Get("blue");
@@ -439,6 +448,7 @@ TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
   });
   engine.scenes().LoadSceneNow("A");
   const Sprite red = engine.sprites().Get("red"), blue = engine.sprites().Get("blue");
+  const Sprite banner = engine.sprites().Get("scene/banner"), chip = engine.sprites().Get("scene/chip");
   WindowOutput shown(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), false);
   ASSERT_NE(shown.sdl, nullptr);
   app::Renderer window(shown.sdl, *s_Fonts);
@@ -447,6 +457,8 @@ TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
   EXPECT_TRUE(blue.HasPixels()) << "not shown yet: kept while the scene settles";
   for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
   EXPECT_FALSE(blue.HasPixels()) << "not shown once the scene settled";
+  EXPECT_FALSE(banner.HasPixels());
+  EXPECT_TRUE(chip.HasPixels());
   EXPECT_EQ(draws, 1);
 
   engine.scenes().FindObject("Canvas/Blue")->SetActive(true);
