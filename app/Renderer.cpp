@@ -304,17 +304,18 @@ std::vector<SDL_Rect> Renderer::Damage() const {
   auto add = [&rects](const SDL_Rect& r) {
     if (r.w > 0 && r.h > 0) rects.push_back(r);
   };
+  // What stays covered changes nothing seen (what covers or uncovers it brings its own damage).
   for (const auto& [component, item] : m_Items) {
     auto was = m_LastItems.find(component);
     if (was == m_LastItems.end()) {
-      add(item.box);
-    } else if (was->second.digest != item.digest) {
+      if (!item.hidden) add(item.box);
+    } else if (was->second.digest != item.digest && !(item.hidden && was->second.hidden)) {
       add(was->second.box);
       add(item.box);
     }
   }
   for (const auto& [component, item] : m_LastItems) {
-    if (!m_Items.contains(component)) add(item.box);
+    if (!item.hidden && !m_Items.contains(component)) add(item.box);
   }
   // Rectangles closer than this are drawn as one: each costs a walk of the scene.
   constexpr int kNear = 24;

@@ -645,7 +645,8 @@ TEST_F(Offscreen, OnlyWhatChangedIsDrawnAgain) {
 }
 
 // A canvas-sized picture under an opaque one that covers it all is neither drawn nor uploaded by a
-// window's renderer, and its pixels go once the scene settles; anything that lets it show through
+// window's renderer, its pixels go once the scene settles and its changes draw nothing again;
+// anything that lets it show through
 // (a hair of transparency in the colour, the picture or a group, a turn, a pixel short, a mask)
 // has it drawn. Either way the frame equals the frame drawn whole.
 TEST_F(Offscreen, WhatAnOpaquePictureCoversIsNeitherDrawnNorUploaded) {
@@ -707,6 +708,10 @@ TEST_F(Offscreen, WhatAnOpaquePictureCoversIsNeitherDrawnNorUploaded) {
         for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
         EXPECT_FALSE(underSprite.HasPixels()) << "covered art lets its pixels go once the scene settles";
         EXPECT_EQ(window.cachedSpriteCount(), 1u);
+        // A change under the cover draws nothing again.
+        engine.scenes().FindObject("Canvas/Under")->GetComponent<Image>()->color = Color::Hex(0xe0e0ff);
+        window.Render(engine.scenes());
+        EXPECT_TRUE(window.lastDamage().empty());
         // Uncovered, it is drawn again and shows.
         engine.scenes().FindObject("Canvas/Top")->SetActive(false);
         window.Render(engine.scenes());
