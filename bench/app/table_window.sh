@@ -52,6 +52,7 @@ split=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 == "" ? "anon" : $6 }
 # BENCH_SHOT=FILE.png keeps what the display shows (ImageMagick's import), to look at the window.
 [ -n "${BENCH_SHOT:-}" ] && [ -z "$headless" ] && import -window root "$BENCH_SHOT"
 kill -TERM "$client"; wait "$client" 2>/dev/null || true
+[ -n "${BENCH_KEEP:-}" ] && cp "$work/client.out" "$work/tamblor.log" "$BENCH_KEEP"/
 echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB ($split)"
 grep -h "Frames:" "$work/tamblor.log" | sed "s/^.* D //" || true
 echo "hands finished while watching: $(grep -c "History work - .* -> Result" "$work/tamblor.log" || true)"
