@@ -36,6 +36,11 @@ for _ in $(seq 60); do
 done
 sleep 5  # the seat's entrance
 
+if [ ! -d "/proc/$client" ]; then
+  echo "the client ended before the measurement:" >&2
+  tail -5 "$work/client.out" >&2
+  exit 1
+fi
 ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
 t0=$(ticks); w0=$(date +%s.%N)
 sleep "$secs"
@@ -52,6 +57,7 @@ split=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 == "" ? "anon" : $6 }
 # BENCH_SHOT=FILE.png keeps what the display shows (ImageMagick's import), to look at the window.
 [ -n "${BENCH_SHOT:-}" ] && [ -z "$headless" ] && import -window root "$BENCH_SHOT"
 kill -TERM "$client"; wait "$client" 2>/dev/null || true
+# BENCH_KEEP=DIR keeps the client's output and log there.
 [ -n "${BENCH_KEEP:-}" ] && cp "$work/client.out" "$work/tamblor.log" "$BENCH_KEEP"/
 echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB ($split)"
 grep -h "Frames:" "$work/tamblor.log" | sed "s/^.* D //" || true
