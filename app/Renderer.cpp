@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 #include <png.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -24,13 +27,21 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The canvas of the layout in force: the portrait one or the landscape one.
-SDL_FPoint ToScreen(Vec2 canvas) { return {canvas.x, engine::Engine::Current().canvasSize().y - canvas.y}; }
-
 // The canvas in force: tall or wide, it changes when the layout does.
-SDL_Rect WholeCanvas() {
-  const Vec2 size = engine::Engine::Current().canvasSize();
-  return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+Vec2 CanvasSize() { return engine::Engine::Current().canvasSize(); }
+
+// Whole output pixels for `length` canvas pixels at `scale` (a hair of float error is not a pixel less).
+int OutputPixels(float length, float scale) { return std::max(1, static_cast<int>(std::floor(length * scale + 1e-3f))); }
+
+// The pixels inside the rectangle spanned by the points, none that it only touches.
+SDL_Rect InnerPixels(float x0, float y0, float x1, float y1) {
+  const int l = static_cast<int>(std::ceil(x0)), t = static_cast<int>(std::ceil(y0));
+  return {l, t, std::max(0, static_cast<int>(std::floor(x1)) - l), std::max(0, static_cast<int>(std::floor(y1)) - t)};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
 }
 
 Affine2 LocalMatrix(const engine::SceneObject& o) {
@@ -157,18 +168,21 @@ void Renderer::Render(const engine::SceneManager& scenes) {
     m_SceneName = active ? active->name() : std::string();
     m_SceneFrame = m_Frame;
   }
+  const bool keeps = KeepsFrames();  // also decides the scale drawn at
+  RescaleTextures();
   const std::vector<engine::Scene*> loaded = scenes.loadedScenes();
+  const Affine2 root = Affine2::Scale({m_Scale, m_Scale});
   auto walk = [&](Pass pass, Clip clip) {
     std::uint64_t sceneKey = 0;
     for (const engine::Scene* scene : loaded) {
       ++sceneKey;
       std::uint64_t index = 0;
-      for (const auto& root : scene->roots()) Walk(*root, Affine2{}, 1.0f, clip, pass, sceneKey << 32 | index++);
+      for (const auto& object : scene->roots()) Walk(*object, root, 1.0f, clip, pass, sceneKey << 32 | index++);
     }
   };
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
 
-  if (!KeepsFrames()) {
+  if (!keeps) {
     m_Damage = {whole};
     m_CurrentClip = {};
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -176,14 +190,16 @@ void Renderer::Render(const engine::SceneManager& scenes) {
     SDL_RenderClear(m_Renderer);
     walk(Pass::Draw, Clip{});
     SetClip({});
-    EvictIdle();
+    EvictIdle(scenes);
     return;
   }
 
   m_LastItems.swap(m_Items);
   m_Items.clear();
+  m_Order.clear();
   m_Previous = nullptr;
   walk(Pass::Collect, Clip{});
+  HideCovered();
   m_Damage = m_CanvasValid ? Damage() : std::vector<SDL_Rect>{whole};
 
   SDL_SetRenderTarget(m_Renderer, m_Canvas);
@@ -205,30 +221,59 @@ void Renderer::Render(const engine::SceneManager& scenes) {
   SDL_RenderSetClipRect(m_Renderer, nullptr);
   SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_Renderer);
+  // Onto the letterboxed canvas: about one pixel for one where the frame was drawn at the window's size.
   SDL_RenderCopy(m_Renderer, m_Canvas, nullptr, nullptr);
-  EvictIdle();
+  EvictIdle(scenes);
+}
+
+void Renderer::DrawAt(float scale) {
+  const Vec2 canvas = CanvasSize();
+  m_Scale = scale;
+  m_FrameW = OutputPixels(canvas.x, scale);
+  m_FrameH = OutputPixels(canvas.y, scale);
+  m_FrameTop = canvas.y * scale;
 }
 
 bool Renderer::KeepsFrames() {
+  DrawAt(1);
   if (m_Use != Use::Window || m_NoCanvas) return false;
-  const SDL_Rect whole = WholeCanvas();
-  if (m_Canvas && m_CanvasW == whole.w && m_CanvasH == whole.h) return true;
-  if (m_Canvas) SDL_DestroyTexture(m_Canvas);  // the layout changed the canvas's shape
+  // The window shows the canvas at SDL's logical scale; where that is below one, a frame drawn at
+  // the canvas's size would be mostly thrown away when shown, and would hold a canvas-sized texture.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(m_Renderer, &sx, &sy);
+  const float scale = std::min({1.0f, sx, sy});
+  DrawAt(scale > 0.05f ? scale : 1.0f);
+  if (m_Canvas && m_CanvasW == m_FrameW && m_CanvasH == m_FrameH) return true;
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);  // the layout changed the canvas's shape, or the window its size
   m_Canvas = nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+    m_Canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_FrameW, m_FrameH);
   }
-  m_CanvasW = whole.w;
-  m_CanvasH = whole.h;
+  m_CanvasW = m_FrameW;
+  m_CanvasH = m_FrameH;
   if (!m_Canvas) {
     engine::Log::Debug(std::string("Drawing every frame whole: no canvas texture (") + SDL_GetError() + ")");
     m_NoCanvas = true;
+    DrawAt(1);
     return false;
   }
   SDL_SetTextureBlendMode(m_Canvas, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(m_Canvas, SDL_ScaleModeLinear);
   m_CanvasValid = false;
   return true;
+}
+
+// Items drawn under an opaque one that covers them are not drawn at all (nor their art uploaded):
+// the table's felt lies over the screens' felt, each a canvas-sized picture.
+void Renderer::HideCovered() {
+  std::vector<SDL_Rect> covers;
+  for (auto it = m_Order.rbegin(); it != m_Order.rend(); ++it) {
+    Item& item = m_Items[*it];
+    item.hidden = std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Contains(c, item.box); });
+    // Small covers hide little and each costs a test per item.
+    if (!item.hidden && item.cover.w * item.cover.h >= 64 * 64) covers.push_back(item.cover);
+  }
 }
 
 void Renderer::Invalidate() { m_CanvasValid = false; }
@@ -259,17 +304,18 @@ std::vector<SDL_Rect> Renderer::Damage() const {
   auto add = [&rects](const SDL_Rect& r) {
     if (r.w > 0 && r.h > 0) rects.push_back(r);
   };
+  // What stays covered changes nothing seen (what covers or uncovers it brings its own damage).
   for (const auto& [component, item] : m_Items) {
     auto was = m_LastItems.find(component);
     if (was == m_LastItems.end()) {
-      add(item.box);
-    } else if (was->second.digest != item.digest) {
+      if (!item.hidden) add(item.box);
+    } else if (was->second.digest != item.digest && !(item.hidden && was->second.hidden)) {
       add(was->second.box);
       add(item.box);
     }
   }
   for (const auto& [component, item] : m_LastItems) {
-    if (!m_Items.contains(component)) add(item.box);
+    if (!item.hidden && !m_Items.contains(component)) add(item.box);
   }
   // Rectangles closer than this are drawn as one: each costs a walk of the scene.
   constexpr int kNear = 24;
@@ -286,7 +332,7 @@ std::vector<SDL_Rect> Renderer::Damage() const {
       }
     }
   }
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
   long long area = 0;
   for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
   if (rects.size() > kMaxDamageRects || area * 10 > static_cast<long long>(whole.w) * whole.h * 6) return {whole};
@@ -295,16 +341,16 @@ std::vector<SDL_Rect> Renderer::Damage() const {
 
 // Where an item lands on the canvas (y down), inside the clip: whole pixels, one more on each side
 // for the filtering at fractional edges.
-SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& clip) {
+SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& clip) const {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
-    const SDL_FPoint p = ToScreen(world.Apply(corner));
+    const SDL_FPoint p = Screen(world.Apply(corner));
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
-  const SDL_Rect whole = WholeCanvas();
+  const SDL_Rect whole = Frame();
   SDL_Rect out{};
   if (!SDL_IntersectRect(&box, clip.active ? &clip.rect : &whole, &out) || !SDL_IntersectRect(&out, &whole, &out)) {
     return {};
@@ -312,8 +358,9 @@ SDL_Rect Renderer::ScreenBox(const Affine2& world, const Rect& r, const Clip& cl
   return out;
 }
 
-void Renderer::Collect(const engine::Component& component, const Rect& box, const Affine2& world, float alpha,
-                       const Clip& clip, std::uint64_t order, const std::function<void(Digest&)>& look) {
+Renderer::Item& Renderer::Collect(const engine::Component& component, const Rect& box, const Affine2& world,
+                                  float alpha, const Clip& clip, std::uint64_t order,
+                                  const std::function<void(Digest&)>& look) {
   Digest d;
   d.Add(&component);
   d.Add(m_Previous);
@@ -324,8 +371,31 @@ void Renderer::Collect(const engine::Component& component, const Rect& box, cons
   d.Add(clip.active);
   if (clip.active) d.Add(clip.rect.x), d.Add(clip.rect.y), d.Add(clip.rect.w), d.Add(clip.rect.h);
   look(d);
-  m_Items[&component] = {ScreenBox(world, box, clip), d.value()};
+  Item& item = m_Items[&component];
+  item = {ScreenBox(world, box, clip), d.value()};
+  m_Order.push_back(&component);
   m_Previous = &component;
+  return item;
+}
+
+SDL_Rect Renderer::Cover(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha,
+                         const Clip& clip) const {
+  const engine::SpriteData* data = image.sprite.data();
+  const bool opaque = ToSdl(image.color, alpha).a == 255 && (!data || data->opaque);
+  const bool whole = image.type == engine::Image::Type::Simple || image.type == engine::Image::Type::Sliced;
+  if (!opaque || !whole || !IsUpright(world)) return {};
+  Rect dst = rect;
+  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) {
+    dst = FitAspect(rect, static_cast<float>(data->width), static_cast<float>(data->height));
+  }
+  const SDL_FPoint a = Screen(world.Apply({dst.x, dst.y})), b = Screen(world.Apply({dst.xMax(), dst.yMax()}));
+  SDL_Rect inner = InnerPixels(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  if (image.type == engine::Image::Type::Sliced) {
+    // The pieces' shared edges may move half a pixel onto whole pixels.
+    inner = {inner.x + 1, inner.y + 1, std::max(0, inner.w - 2), std::max(0, inner.h - 2)};
+  }
+  if (clip.active && !SDL_IntersectRect(&inner, &clip.rect, &inner)) return {};
+  return inner;
 }
 
 void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorld, float alpha, Clip clip, Pass pass,
@@ -355,7 +425,7 @@ void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorl
       if (m_Culling) {
         // Only what reaches the rectangle being drawn again.
         auto it = m_Items.find(component.get());
-        if (it == m_Items.end() || !SDL_HasIntersection(&it->second.box, &clip.rect)) continue;
+        if (it == m_Items.end() || it->second.hidden || !SDL_HasIntersection(&it->second.box, &clip.rect)) continue;
       }
       if (image) DrawImage(*image, rect, world, alpha);
       else DrawText(*text, rect, world, alpha);
@@ -367,7 +437,7 @@ void Renderer::Walk(const engine::SceneObject& object, const Affine2& parentWorl
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (Vec2 corner : {Vec2{rect.x, rect.y}, Vec2{rect.xMax(), rect.y}, Vec2{rect.x, rect.yMax()},
                         Vec2{rect.xMax(), rect.yMax()}}) {
-      const SDL_FPoint p = ToScreen(world.Apply(corner));
+      const SDL_FPoint p = Screen(world.Apply(corner));
       x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
@@ -406,16 +476,19 @@ void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Aff
   const SDL_Color color = ToSdl(image.color, alpha);
   if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
   const engine::SpriteData* data = image.sprite.data();
-  SDL_Texture* texture = data ? SpriteTexture(image.sprite) : nullptr;
+  const SpriteEntry* entry = data ? &SpriteTexture(image.sprite) : nullptr;
+  SDL_Texture* texture = entry ? entry->texture : nullptr;
   if (data && !texture) return;
-  const int tw = data ? data->width : 1, th = data ? data->height : 1;
+  const int tw = entry ? entry->width : 1, th = entry ? entry->height : 1;
 
   Rect dst = rect;
-  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) dst = FitAspect(rect, tw, th);
+  if (image.preserveAspect && data && image.type != engine::Image::Type::Sliced) {
+    dst = FitAspect(rect, static_cast<float>(data->width), static_cast<float>(data->height));
+  }
 
   switch (image.type) {
     case engine::Image::Type::Sliced:
-      if (data && (data->border[0] || data->border[1] || data->border[2] || data->border[3])) {
+      if (data && entry->scale == 1 && (data->border[0] || data->border[1] || data->border[2] || data->border[3])) {
         DrawSliced(texture, *data, dst, world, color);
         return;
       }
@@ -432,7 +505,8 @@ void Renderer::DrawImage(const engine::Image& image, const Rect& rect, const Aff
 void Renderer::CollectImage(const engine::Image& image, const Rect& rect, const Affine2& world, float alpha,
                             const Clip& clip, std::uint64_t order) {
   if (ToSdl(image.color, alpha).a == 0 || rect.width <= 0 || rect.height <= 0) return;  // draws nothing
-  Collect(image, rect, world, alpha, clip, order, [&image](Digest& d) { AddLook(d, image); });
+  Collect(image, rect, world, alpha, clip, order, [&image](Digest& d) { AddLook(d, image); }).cover =
+      Cover(image, rect, world, alpha, clip);
 }
 
 void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, const Rect& dst, const Affine2& world,
@@ -440,8 +514,8 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
   if (dst.width <= 0 || dst.height <= 0 || src.w <= 0 || src.h <= 0) return;
   const bool wholeSource = IsWhole(src.x) && IsWhole(src.y) && IsWhole(src.w) && IsWhole(src.h);
   if (IsUpright(world) && (!texture || wholeSource)) {
-    const SDL_FPoint lowLeft = ToScreen(world.Apply({dst.x, dst.y}));
-    const SDL_FPoint upRight = ToScreen(world.Apply({dst.xMax(), dst.yMax()}));
+    const SDL_FPoint lowLeft = Screen(world.Apply({dst.x, dst.y}));
+    const SDL_FPoint upRight = Screen(world.Apply({dst.xMax(), dst.yMax()}));
     SDL_FRect out{lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y};
     if (!texture) {
       SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
@@ -466,7 +540,7 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
     // triangles would be sampled nearest-neighbour.
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    const SDL_FPoint mid = ToScreen(world.Apply(dst.center()));
+    const SDL_FPoint mid = Screen(world.Apply(dst.center()));
     const SDL_FRect out{mid.x - dst.width * sx / 2, mid.y - dst.height * sy / 2, dst.width * sx, dst.height * sy};
     const SDL_Rect in{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                       static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
@@ -480,10 +554,10 @@ void Renderer::DrawPatch(SDL_Texture* texture, int texW, int texH, Source src, c
   const float u0 = src.x / texW, u1 = (src.x + src.w) / texW;
   const float v0 = src.y / texH, v1 = (src.y + src.h) / texH;  // v0 is the top edge, at dst.yMax()
   const std::array<SDL_Vertex, 4> v{{
-      {ToScreen(world.Apply({dst.x, dst.yMax()})), color, {u0, v0}},
-      {ToScreen(world.Apply({dst.xMax(), dst.yMax()})), color, {u1, v0}},
-      {ToScreen(world.Apply({dst.xMax(), dst.y})), color, {u1, v1}},
-      {ToScreen(world.Apply({dst.x, dst.y})), color, {u0, v1}},
+      {Screen(world.Apply({dst.x, dst.yMax()})), color, {u0, v0}},
+      {Screen(world.Apply({dst.xMax(), dst.yMax()})), color, {u1, v0}},
+      {Screen(world.Apply({dst.xMax(), dst.y})), color, {u1, v1}},
+      {Screen(world.Apply({dst.x, dst.y})), color, {u0, v1}},
   }};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   if (texture) {
@@ -529,7 +603,7 @@ void Renderer::DrawSliced(SDL_Texture* texture, const engine::SpriteData& s, con
   std::array<SDL_Vertex, 16> v{};
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
-      v[row * 4 + col] = {ToScreen(world.Apply({lx[col], ly[row]})), color, {sx[col] / W, sy[row] / H}};
+      v[row * 4 + col] = {Screen(world.Apply({lx[col], ly[row]})), color, {sx[col] / W, sy[row] / H}};
     }
   }
   std::array<int, 54> indices{};
@@ -603,7 +677,7 @@ void Renderer::DrawRadial(SDL_Texture* texture, const engine::Image& image, cons
   auto vertex = [&](Vec2 unit) {
     const Vec2 local{c.x + unit.x * dst.width / 2, c.y + unit.y * dst.height / 2};
     const float u = (unit.x + 1) / 2, v = 1 - (unit.y + 1) / 2;
-    return SDL_Vertex{ToScreen(world.Apply(local)), color, {u, v}};
+    return SDL_Vertex{Screen(world.Apply(local)), color, {u, v}};
   };
   std::vector<SDL_Vertex> verts{vertex({0, 0})};
   for (float a : angles) {
@@ -622,31 +696,105 @@ void Renderer::DrawRadial(SDL_Texture* texture, const engine::Image& image, cons
                      static_cast<int>(indices.size()));
 }
 
-SDL_Texture* Renderer::SpriteTexture(const engine::Sprite& sprite) {
+namespace {
+
+// The picture at fewer pixels, each the mean of the pixels it covers (weighted by their alpha, so
+// clear pixels lend an edge no colour).
+std::vector<std::uint32_t> Reduced(const std::vector<std::uint32_t>& pixels, int w, int h, int rw, int rh) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(rw) * rh);
+  for (int y = 0; y < rh; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * h / rh);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * h / rh));
+    for (int x = 0; x < rw; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * w / rw);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * w / rw));
+      std::uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const std::uint32_t p = pixels[static_cast<size_t>(sy) * w + sx];
+          const std::uint32_t pa = p >> 24;
+          a += pa;
+          r += ((p >> 16) & 0xff) * pa, g += ((p >> 8) & 0xff) * pa, b += (p & 0xff) * pa;
+        }
+      }
+      const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+      const auto mean = [a](std::uint64_t sum) { return a ? static_cast<std::uint32_t>((sum + a / 2) / a) : 0u; };
+      out[static_cast<size_t>(y) * rw + x] =
+          static_cast<std::uint32_t>((a + n / 2) / n) << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+float Renderer::TextureScale(const engine::SpriteData& data) const {
+  const bool bordered = data.border[0] || data.border[1] || data.border[2] || data.border[3];
+  if (m_Use != Use::Window || m_Scale > 0.9f || bordered || data.width * data.height < kReducedArea) return 1;
+  return m_Scale;
+}
+
+const Renderer::SpriteEntry& Renderer::SpriteTexture(const engine::Sprite& sprite) {
   const engine::SpriteData* data = sprite.data();
   if (auto it = m_Sprites.find(data); it != m_Sprites.end()) {
     it->second.lastUsed = m_Frame;
-    return it->second.texture;
+    return it->second;
   }
   const bool hadPixels = sprite.HasPixels();
   const std::vector<std::uint32_t>& pixels = sprite.Pixels();
-  SDL_Texture* texture = nullptr;
-  if (data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height) {
-    texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, data->width,
-                                data->height);
+  SpriteEntry& entry = m_Sprites[data];
+  entry = {sprite, nullptr, m_Frame, data->width, data->height, 1};
+  std::vector<std::uint32_t> reduced;
+  const bool whole = data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height;
+  if (whole && TextureScale(*data) < 1) {
+    entry.scale = TextureScale(*data);
+    entry.width = std::max(1, static_cast<int>(std::ceil(data->width * entry.scale)));
+    entry.height = std::max(1, static_cast<int>(std::ceil(data->height * entry.scale)));
+    reduced = Reduced(pixels, data->width, data->height, entry.width, entry.height);
   }
-  if (!texture) {
+  if (whole) {
+    entry.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width,
+                                      entry.height);
+  }
+  if (!entry.texture) {
     engine::Log::Error("Cannot make a texture for sprite " + data->name + ": " +
                        (pixels.empty() ? std::string("no pixels") : SDL_GetError()));
   } else {
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), data->width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(entry.texture, nullptr, reduced.empty() ? pixels.data() : reduced.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     // Pixels drawn again just for this renderer go again too, whatever it keeps otherwise.
     if (m_Use == Use::Window || !hadPixels) sprite.ReleasePixels();
+    m_Refilled = m_Refilled || !hadPixels;
   }
-  m_Sprites[data] = {sprite, texture, m_Frame};
-  return texture;
+  return entry;
+}
+
+void Renderer::RescaleTextures() {
+  if (m_Scale != m_LastScale) {
+    m_LastScale = m_Scale;
+    m_ScaleFrame = m_Frame;
+  }
+  if (m_Frame != m_ScaleFrame + kRescaleFrames) return;
+  bool dropped = false;
+  for (auto it = m_Sprites.begin(); it != m_Sprites.end();) {
+    if (it->second.scale != 1 && it->second.scale != m_Scale) {
+      SDL_DestroyTexture(it->second.texture);
+      it = m_Sprites.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  if (dropped) m_CanvasValid = false;  // drawn whole again with the textures made anew
+}
+
+size_t Renderer::spriteTextureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [data, entry] : m_Sprites) {
+    if (entry.texture) bytes += static_cast<size_t>(entry.width) * entry.height * 4;
+  }
+  return bytes;
 }
 
 // ---- texts
@@ -779,7 +927,7 @@ const Renderer::TextEntry& Renderer::TextTexture(const engine::Text& text, const
   return entry;
 }
 
-void Renderer::EvictIdle() {
+void Renderer::EvictIdle(const engine::SceneManager& scenes) {
   auto idle = [this](std::uint64_t lastUsed) { return lastUsed + kTextIdleFrames < m_Frame; };
   for (auto it = m_Texts.begin(); it != m_Texts.end();) {
     if (idle(it->second.lastUsed)) {
@@ -796,6 +944,19 @@ void Renderer::EvictIdle() {
     m_Texts.erase(oldest);
   }
   const bool settled = m_Frame == m_SceneFrame + kSceneSettleFrames;
+  if (m_Use == Use::Window && settled) {
+    // What the scene shows is textures by now; the start-up art it has not shown (covered, or for
+    // other screens) and its own large pictures not shown yet (a jackpot's) let their pixels go
+    // too and are drawn again if they show.
+    scenes.persistentScene().engine().sprites().ReleasePixels(kReducedArea);
+    GiveBackFreedMemory();
+  }
+  if (m_Use == Use::Window && m_Refilled) {
+    // A group drawn again for one picture gave all of its pictures their pixels back: those that
+    // are textures already let them go again.
+    for (const auto& [data, entry] : m_Sprites) entry.keepAlive.ReleasePixels();
+  }
+  m_Refilled = false;
   for (auto it = m_Sprites.begin(); settled && it != m_Sprites.end();) {
     if (it->second.lastUsed < m_SceneFrame) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -804,6 +965,14 @@ void Renderer::EvictIdle() {
       ++it;
     }
   }
+}
+
+void Renderer::GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  // The art freed lay in the heap between live blocks (pictures under the allocator's mmap
+  // threshold): without this its pages stay resident though nothing uses them.
+  malloc_trim(0);
+#endif
 }
 
 // ---- offscreen and PNG

@@ -24,8 +24,13 @@ bool LooksTintable(const std::vector<std::uint32_t>& pixels) {
   return counted > 0 && lightness / counted > 0.6 && chroma / counted < 0.12;
 }
 
+bool AllOpaque(const std::vector<std::uint32_t>& pixels) {
+  return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xff000000u; });
+}
+
 SpriteData Entered(SpriteData data) {
   data.tintable = LooksTintable(data.pixels);
+  data.opaque = AllOpaque(data.pixels);
   return data;
 }
 
@@ -55,6 +60,11 @@ class SpriteGroup {
     return Sprite(std::shared_ptr<const SpriteData>(self, &self->m_Sprites[it->second]), self.get());
   }
   size_t size() const { return m_Sprites.size(); }
+  void ReleaseLarge(int area) {
+    for (SpriteData& d : m_Sprites) {
+      if (d.width * d.height >= area) std::vector<std::uint32_t>().swap(d.pixels);
+    }
+  }
 
   void Release(const SpriteData* data) {
     SpriteData& d = m_Sprites[static_cast<size_t>(data - m_Sprites.data())];
@@ -137,6 +147,14 @@ void SpriteLibrary::AddGroup(std::vector<std::string> prefixes, DrawGroup draw) 
 void SpriteLibrary::ReleaseGroups() {
   for (Group& g : m_Groups) g.held.reset();
 }
+
+void SpriteLibrary::ReleasePixels(int largeArea) const {
+  for (const auto& [name, sprite] : m_Sprites) sprite.ReleasePixels();
+  for (const Group& g : m_Groups) {
+    if (auto drawn = g.drawn.lock()) drawn->ReleaseLarge(largeArea);
+  }
+}
+
 Sprite SpriteLibrary::Get(const std::string& name) const {
   if (auto it = m_Sprites.find(name); it != m_Sprites.end()) return it->second;
   for (Group& g : m_Groups) {

@@ -24,6 +24,8 @@ struct SpriteData {
   // Light and colourless on average: art drawn to be tinted by the image's colour. Worked out
   // when the picture enters the library, so it holds after the pixels are released.
   bool tintable = false;
+  // Every pixel fully opaque: what it covers cannot show through (worked out on entry too).
+  bool opaque = false;
 };
 
 class SpriteGroup;
@@ -73,6 +75,11 @@ class SpriteLibrary {
   void AddGroup(std::vector<std::string> prefixes, DrawGroup draw);
   // Lets go of the groups drawn on first use (a new scene is up: what it shows holds its art).
   void ReleaseGroups();
+  // Frees the pixels of the pictures kept for the run that can be drawn again (what is shown lives
+  // as textures; the rest is drawn again when first shown), and of the pictures of at least
+  // `largeArea` pixels in groups drawn on first use (their small ones, shown any moment, stay until
+  // their scene lets go of them). Pictures of their own keep theirs. Main thread.
+  void ReleasePixels(int largeArea) const;
   // A null sprite when there is none of that name.
   Sprite Get(const std::string& name) const;
   bool Has(const std::string& name) const;

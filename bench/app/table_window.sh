@@ -36,16 +36,29 @@ for _ in $(seq 60); do
 done
 sleep 5  # the seat's entrance
 
+if [ ! -d "/proc/$client" ]; then
+  echo "the client ended before the measurement:" >&2
+  tail -5 "$work/client.out" >&2
+  exit 1
+fi
 ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
 t0=$(ticks); w0=$(date +%s.%N)
 sleep "$secs"
 t1=$(ticks); w1=$(date +%s.%N)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$client/status")
+# Where the resident size goes: the heap, anonymous maps (large blocks, the GL's buffers), the
+# software GL's code (LLVM and the driver) and every other mapped file.
+split=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 == "" ? "anon" : $6 }
+  /^Rss:/ { if (name == "[heap]") h += $2; else if (name == "anon" || name ~ /^\[/) a += $2;
+            else if (name ~ /libLLVM|_dri\.so/) g += $2; else f += $2 }
+  END { printf "heap %d, anonymous %d, software GL code %d, other files %d MiB", h / 1024, a / 1024, g / 1024, f / 1024 }' "/proc/$client/smaps")
 # BENCH_SMAPS=FILE keeps the client's memory map there, to see where the resident size goes.
 [ -n "${BENCH_SMAPS:-}" ] && cp "/proc/$client/smaps" "$BENCH_SMAPS"
 # BENCH_SHOT=FILE.png keeps what the display shows (ImageMagick's import), to look at the window.
 [ -n "${BENCH_SHOT:-}" ] && [ -z "$headless" ] && import -window root "$BENCH_SHOT"
 kill -TERM "$client"; wait "$client" 2>/dev/null || true
-echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB"
+# BENCH_KEEP=DIR keeps the client's output and log there.
+[ -n "${BENCH_KEEP:-}" ] && cp "$work/client.out" "$work/tamblor.log" "$BENCH_KEEP"/
+echo "client at the table${headless:+ (headless)}: $(echo "scale=2; 100 * ($t1 - $t0) / $(getconf CLK_TCK) / ($w1 - $w0)" | bc) % of a core over ${secs} s, resident $((rss / 1024)) MiB ($split)"
 grep -h "Frames:" "$work/tamblor.log" | sed "s/^.* D //" || true
 echo "hands finished while watching: $(grep -c "History work - .* -> Result" "$work/tamblor.log" || true)"

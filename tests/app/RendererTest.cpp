@@ -72,6 +72,39 @@ class Offscreen : public ::testing::Test {
 };
 app::FontCache* Offscreen::s_Fonts = nullptr;
 
+// Pixels of two surfaces of one size whose colours (alpha aside) differ by more than `tolerance`
+// levels in some channel.
+int DifferingPixels(const SDL_Surface& a, const SDL_Surface& b, int tolerance = 0) {
+  int differing = 0;
+  for (int y = 0; y < a.h; ++y) {
+    const auto* pa = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(a.pixels) + y * a.pitch);
+    const auto* pb = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(b.pixels) + y * b.pitch);
+    for (int x = 0; x < a.w; ++x) {
+      bool differs = false;
+      for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((pa[x] >> shift) & 0xff) - static_cast<int>((pb[x] >> shift) & 0xff);
+        differs = differs || std::abs(d) > tolerance;
+      }
+      differing += differs;
+    }
+  }
+  return differing;
+}
+
+// A window's output: a surface of the window's size showing the canvas letterboxed in it, as the
+// client's window does (SDL's logical size).
+struct WindowOutput {
+  WindowOutput(int w, int h, bool letterboxed) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    sdl = SDL_CreateSoftwareRenderer(surface.get());
+    if (sdl && letterboxed) SDL_RenderSetLogicalSize(sdl, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+  }
+  ~WindowOutput() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+  }
+  app::SurfacePtr surface;
+  SDL_Renderer* sdl = nullptr;
+};
+
 TEST_F(Offscreen, ImageLandsAtItsCanvasPlaceWithYUp) {
   Draw([](SceneObject& c) { RedImage(c, "Red", {100, 200, 50, 40}); });
   EXPECT_EQ(m_Surface->w, 1080);
@@ -386,6 +419,59 @@ TEST_F(Offscreen, ArtIsATextureOnlyWhileItsSceneIsUp) {
   EXPECT_EQ(draws, 2);
 }
 
+// Start-up art a scene does not show lets its pixels go once the scene has settled, and is drawn
+// again when it shows; its group drawn again gives every picture its pixels back, and those already
+// textures let them go again at the end of that frame. Of a group drawn for the scene, only the
+// large pictures not shown go (a small one may show any moment and is kept ready).
+TEST_F(Offscreen, ArtNotShownLetsItsPixelsGoOnceTheSceneSettles) {
+  int draws = 0;
+  auto pair = [&draws] {
+    ++draws;
+    return std::vector<SpriteData>{Solid("red", 8, 8, 0xffff0000u), Solid("blue", 8, 8, 0xff0000ffu)};
+  };
+  engine.sprites().AddDrawn(pair(), pair);
+  engine.sprites().AddGroup({"scene/"}, [] {
+    return std::vector<SpriteData>{Solid("scene/banner", 512, 512, 0xff00ff00u), Solid("scene/chip", 64, 64, 0xffffff00u)};
+  });
+  engine.scenes().Register("A", [](Scene& scene) {
+    SceneObject& canvas = scene.CreateRoot("Canvas");
+    canvas.Stretch();
+    for (const char* name : {"scene/banner", "scene/chip"}) {
+      SceneObject& hidden = Place(canvas, name, {600, 200, 50, 40});
+      hidden.AddComponent<Image>().sprite = scene.engine().sprites().Get(name);
+      hidden.SetActive(false);
+    }
+    Place(canvas, "Red", {100, 200, 50, 40}).AddComponent<Image>().sprite = scene.engine().sprites().Get("red");
+    SceneObject& blue = Place(canvas, "Blue", {300, 200, 50, 40});
+    blue.AddComponent<Image>().sprite = scene.engine().sprites().Get("blue");
+    blue.SetActive(false);
+  });
+  engine.scenes().LoadSceneNow("A");
+  const Sprite red = engine.sprites().Get("red"), blue = engine.sprites().Get("blue");
+  const Sprite banner = engine.sprites().Get("scene/banner"), chip = engine.sprites().Get("scene/chip");
+  WindowOutput shown(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), false);
+  ASSERT_NE(shown.sdl, nullptr);
+  app::Renderer window(shown.sdl, *s_Fonts);
+  window.Render(engine.scenes());
+  EXPECT_FALSE(red.HasPixels());
+  EXPECT_TRUE(blue.HasPixels()) << "not shown yet: kept while the scene settles";
+  for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
+  EXPECT_FALSE(blue.HasPixels()) << "not shown once the scene settled";
+  EXPECT_FALSE(banner.HasPixels());
+  EXPECT_TRUE(chip.HasPixels());
+  EXPECT_EQ(draws, 1);
+
+  engine.scenes().FindObject("Canvas/Blue")->SetActive(true);
+  window.Render(engine.scenes());
+  SDL_RenderFlush(shown.sdl);
+  EXPECT_EQ(draws, 2) << "drawn again to show";
+  EXPECT_FALSE(blue.HasPixels());
+  EXPECT_FALSE(red.HasPixels()) << "a texture already: the pixels drawn again with its group go again";
+  m_Surface = std::move(shown.surface);
+  EXPECT_EQ(At(320, 220), 0xff0000ffu);
+  EXPECT_EQ(At(120, 220), 0xffff0000u);
+}
+
 // A window's renderer draws again only where something changed; the frame it shows must be the
 // frame drawn whole. Each case changes one thing between two frames of a small screen (layers
 // that overlap, a sprite, a text, a mask, a fading group) and compares every pixel.
@@ -435,42 +521,55 @@ TEST_F(Offscreen, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     Image& chip = Place(c, "Chip", {200, 600, 90, 90}).AddComponent<Image>();
     chip.color = Color::Hex(0xe0b030, 0.85f);
   };
-  const long long canvasArea = static_cast<long long>(kCanvasWidth) * static_cast<long long>(kCanvasHeight);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Engine engine;
-    engine.scenes().Register("T", [build](Scene& s) {
-      SceneObject& canvas = s.CreateRoot("Canvas");
-      canvas.Stretch();
-      build(canvas);
-    });
-    engine.scenes().LoadSceneNow("T");
-    app::SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth),
-                                                         static_cast<int>(kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(shown.get());
-    ASSERT_NE(sdl, nullptr);
-    long long redrawn = 0;
-    {
-      app::Renderer window(sdl, *s_Fonts);
-      window.Render(engine.scenes());
-      c.change(engine);
-      engine.Step(0.016);
-      window.Render(engine.scenes());
-      SDL_RenderFlush(sdl);
-      for (const SDL_Rect& r : window.lastDamage()) redrawn += static_cast<long long>(r.w) * r.h;
+  // At the canvas's size, and in a small window where the frame is drawn at the window's size (a
+  // third of a canvas pixel each, so the rectangles drawn again fall between output pixels).
+  struct Output {
+    int w, h;
+    bool letterboxed;
+  };
+  for (const Output out : {Output{static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), false},
+                           Output{400, 720, true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (out.letterboxed ? " in a small window" : ""));
+      Engine engine;
+      engine.scenes().Register("T", [build](Scene& s) {
+        SceneObject& canvas = s.CreateRoot("Canvas");
+        canvas.Stretch();
+        build(canvas);
+      });
+      engine.scenes().LoadSceneNow("T");
+      WindowOutput shown(out.w, out.h, out.letterboxed);
+      ASSERT_NE(shown.sdl, nullptr);
+      long long redrawn = 0, frameArea = 0;
+      {
+        app::Renderer window(shown.sdl, *s_Fonts);
+        window.Render(engine.scenes());
+        ASSERT_EQ(window.lastDamage().size(), 1u);
+        frameArea = static_cast<long long>(window.lastDamage()[0].w) * window.lastDamage()[0].h;
+        c.change(engine);
+        engine.Step(0.016);
+        window.Render(engine.scenes());
+        SDL_RenderFlush(shown.sdl);
+        for (const SDL_Rect& r : window.lastDamage()) redrawn += static_cast<long long>(r.w) * r.h;
+      }
+      EXPECT_GT(redrawn, 0);
+      EXPECT_LT(redrawn * 4, frameArea) << "drawn again where it changed, not whole";
+      // The frame drawn whole: offscreen at the canvas's size, or by a new window renderer.
+      app::SurfacePtr whole;
+      if (!out.letterboxed) {
+        whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+      } else {
+        WindowOutput fresh(out.w, out.h, true);
+        app::Renderer window(fresh.sdl, *s_Fonts);
+        window.Render(engine.scenes());
+        SDL_RenderFlush(fresh.sdl);
+        whole = std::move(fresh.surface);
+      }
+      ASSERT_TRUE(whole);
+      // SDL's software renderer samples a scaled copy cut by a clip a hair apart from the same copy
+      // uncut (a few levels at glyph edges); a place not drawn again would be off by a whole colour.
+      EXPECT_EQ(DifferingPixels(*shown.surface, *whole, out.letterboxed ? 24 : 0), 0);
     }
-    SDL_DestroyRenderer(sdl);
-    const app::SurfacePtr whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
-    ASSERT_TRUE(whole);
-    EXPECT_GT(redrawn, 0);
-    EXPECT_LT(redrawn * 4, canvasArea) << "drawn again where it changed, not whole";
-    int differing = 0;
-    for (int y = 0; y < shown->h; ++y) {
-      const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
-      const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch);
-      for (int x = 0; x < shown->w; ++x) differing += (a[x] | 0xff000000u) != (b[x] | 0xff000000u);
-    }
-    EXPECT_EQ(differing, 0);
   }
 }
 
@@ -502,13 +601,7 @@ TEST_F(Offscreen, AKeptFrameFollowsTheCanvasWhenTheLayoutTurnsWide) {
   const app::SurfacePtr whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
   ASSERT_TRUE(whole);
   ASSERT_EQ(whole->w, w);
-  int differing = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
-    const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch);
-    for (int x = 0; x < w; ++x) differing += (a[x] | 0xff000000u) != (b[x] | 0xff000000u);
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(*shown, *whole), 0);
 }
 
 // A frame where only the turn ring changes draws the ring's rectangle and nothing else; a frame
@@ -549,6 +642,164 @@ TEST_F(Offscreen, OnlyWhatChangedIsDrawnAgain) {
     EXPECT_EQ(window.lastDamage()[0].w, 1080);
   }
   SDL_DestroyRenderer(sdl);
+}
+
+// A canvas-sized picture under an opaque one that covers it all is neither drawn nor uploaded by a
+// window's renderer, its pixels go once the scene settles and its changes draw nothing again;
+// anything that lets it show through
+// (a hair of transparency in the colour, the picture or a group, a turn, a pixel short, a mask)
+// has it drawn. Either way the frame equals the frame drawn whole.
+TEST_F(Offscreen, WhatAnOpaquePictureCoversIsNeitherDrawnNorUploaded) {
+  struct Case {
+    const char* what;
+    bool covered;
+    std::function<void(SceneObject& top)> change;
+  };
+  const Case cases[] = {
+      {"covered", true, [](SceneObject&) {}},
+      {"colour not quite opaque", false, [](SceneObject& top) { top.GetComponent<Image>()->color = Color::Hex(0xffffff, 0.99f); }},
+      {"one clear pixel in the picture", false, [](SceneObject& top) {
+         SpriteData holed = Solid("holed", 4, 4, 0xff2050a0u);
+         holed.pixels[5] = 0x00000000u;
+         top.GetComponent<Image>()->sprite = top.engine().sprites().Add(std::move(holed));
+       }},
+      {"in a fading group", false, [](SceneObject& top) { top.AddComponent<CanvasGroup>().alpha = 0.98f; }},
+      {"turned", false, [](SceneObject& top) { top.SetLocalRotation(0.5f); }},
+      {"a pixel short", false, [](SceneObject& top) { top.SetSizeDelta({1080, 1919}); }},
+      {"inside a smaller mask", false, [](SceneObject& top) {
+         SceneObject& mask = Place(*top.parent(), "Mask", {100, 100, 500, 500});
+         mask.AddComponent<Mask>();
+         top.SetParent(&mask, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    int underDrawn = 0;
+    auto under = [&underDrawn] {
+      ++underDrawn;
+      return std::vector<SpriteData>{Solid("under", 4, 4, 0xff30a050u)};
+    };
+    engine.sprites().AddDrawn(under(), under);
+    engine.sprites().Add(Solid("top", 4, 4, 0xff2050a0u));
+    engine.scenes().Register("T", [&c](Scene& s) {
+      SceneObject& canvas = s.CreateRoot("Canvas");
+      canvas.Stretch();
+      Place(canvas, "Under", {0, 0, 1080, 1920}).AddComponent<Image>().sprite = s.engine().sprites().Get("under");
+      SceneObject& top = Place(canvas, "Top", {0, 0, 1080, 1920});
+      top.AddComponent<Image>().sprite = s.engine().sprites().Get("top");
+      RedImage(canvas, "Chip", {300, 300, 90, 90});
+      c.change(top);
+    });
+    engine.scenes().LoadSceneNow("T");
+    const Sprite underSprite = engine.sprites().Get("under");
+    WindowOutput shown(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), false);
+    ASSERT_NE(shown.sdl, nullptr);
+    {
+      app::Renderer window(shown.sdl, *s_Fonts);
+      window.Render(engine.scenes());
+      SDL_RenderFlush(shown.sdl);
+      EXPECT_EQ(window.cachedSpriteCount(), c.covered ? 1u : 2u);
+      EXPECT_EQ(underSprite.HasPixels(), c.covered) << "pixels freed once uploaded, and only then";
+      const app::SurfacePtr whole = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+      ASSERT_TRUE(whole);
+      EXPECT_EQ(DifferingPixels(*shown.surface, *whole), 0);
+      if (c.covered) {
+        for (std::uint64_t i = 0; i < app::Renderer::kSceneSettleFrames; ++i) window.Render(engine.scenes());
+        EXPECT_FALSE(underSprite.HasPixels()) << "covered art lets its pixels go once the scene settles";
+        EXPECT_EQ(window.cachedSpriteCount(), 1u);
+        // A change under the cover draws nothing again.
+        engine.scenes().FindObject("Canvas/Under")->GetComponent<Image>()->color = Color::Hex(0xe0e0ff);
+        window.Render(engine.scenes());
+        EXPECT_TRUE(window.lastDamage().empty());
+        // Uncovered, it is drawn again and shows.
+        engine.scenes().FindObject("Canvas/Top")->SetActive(false);
+        window.Render(engine.scenes());
+        SDL_RenderFlush(shown.sdl);
+        EXPECT_EQ(window.cachedSpriteCount(), 2u);
+        const app::SurfacePtr uncovered = app::RenderOffscreen(engine.scenes(), *s_Fonts);
+        ASSERT_TRUE(uncovered);
+        EXPECT_EQ(DifferingPixels(*shown.surface, *uncovered), 0);
+      }
+    }
+    EXPECT_EQ(underDrawn, c.covered ? 3 : 2) << "drawn at start, for the offscreen frame, and when it showed";
+  }
+}
+
+// Where a window shows the canvas smaller, the frame is drawn at the window's size: the kept frame
+// is the letterboxed picture's size, a large picture's texture is made at that scale (made again
+// once the window keeps a new size), and the frame looks like the canvas-sized frame scaled down.
+TEST_F(Offscreen, AWindowShowingTheCanvasSmallerIsDrawnAtItsSize) {
+  Draw([](SceneObject& c) {
+    Place(c, "Back", {0, 0, 1080, 1920}).AddComponent<Image>().color = Color::Hex(0x1f5e3a);
+    RedImage(c, "Red", {100, 200, 300, 240});
+    Image& card = Place(c, "Card", {500, 900, 240, 336}).AddComponent<Image>();
+    SpriteData stripes = Solid("stripes", 8, 8, 0xfff4f0e8u);
+    for (int i = 0; i < 8; ++i) stripes.pixels[static_cast<size_t>(i) * 8 + 3] = 0xff202020u;
+    card.sprite = c.engine().sprites().Add(std::move(stripes));
+    Image& ring = Place(c, "Ring", {700, 300, 160, 160}).AddComponent<Image>();
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillAmount = 0.6f;
+    // A large picture: a gradient with a hole, 600 x 600 pixels drawn at 600 x 600.
+    SpriteData big = Solid("big", 600, 600, 0);
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 600; ++x) {
+        const bool hole = std::abs(x - 300) < 100 && std::abs(y - 300) < 100;
+        big.pixels[static_cast<size_t>(y) * 600 + x] = hole ? 0u : 0xff000000u | static_cast<std::uint32_t>(x * 255 / 599) << 16 | 0x40u;
+      }
+    }
+    Place(c, "Big", {60, 1200, 600, 600}).AddComponent<Image>().sprite = c.engine().sprites().Add(std::move(big));
+  });
+  const int w = 400, h = 720;  // 0.37 of the canvas, letterboxed top and bottom
+  WindowOutput shown(w, h, true);
+  ASSERT_NE(shown.sdl, nullptr);
+  SDL_Rect frame{};
+  {
+    app::Renderer window(shown.sdl, *s_Fonts);
+    window.Render(engine.scenes());
+    SDL_RenderFlush(shown.sdl);
+    ASSERT_EQ(window.lastDamage().size(), 1u);
+    frame = window.lastDamage()[0];
+    const size_t small = window.spriteTextureBytes();
+    EXPECT_LT(small, 600u * 600 * 4 / 6) << "the large picture's texture at the window's scale";
+    // The window grows: once it has kept its size a while, the texture is made for it.
+    SDL_RenderSetLogicalSize(shown.sdl, 540, 960);
+    for (std::uint64_t i = 0; i <= app::Renderer::kRescaleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_GT(window.spriteTextureBytes(), small * 3);
+    SDL_RenderSetLogicalSize(shown.sdl, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    for (std::uint64_t i = 0; i <= app::Renderer::kRescaleFrames; ++i) window.Render(engine.scenes());
+    EXPECT_EQ(window.spriteTextureBytes(), small);
+    SDL_RenderFlush(shown.sdl);
+  }
+  EXPECT_EQ(frame.w, w) << "the kept frame is the picture's size in the window";
+  EXPECT_EQ(frame.h, 711);
+  // The canvas-sized frame (m_Surface) scaled to the picture's place in the window.
+  app::SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_EQ(SDL_SoftStretchLinear(m_Surface.get(), nullptr, scaled.get(), nullptr), 0);
+  const int top = (h - frame.h) / 2;
+  long long difference = 0;
+  int worst = 0;
+  for (int y = 0; y < frame.h; ++y) {
+    const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown.surface->pixels) +
+                                                           (y + top) * shown.surface->pitch);
+    const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(scaled->pixels) + y * scaled->pitch);
+    for (int x = 0; x < frame.w; ++x) {
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff));
+        difference += d;
+        worst = std::max(worst, d);
+      }
+    }
+  }
+  const double mean = static_cast<double>(difference) / (3.0 * frame.w * frame.h);
+  EXPECT_LT(mean, 1.5) << "worst " << worst;
+  // Inside the red rectangle and on the felt, exactly the colours drawn.
+  const auto at = [&](int x, int y) {
+    return static_cast<const std::uint32_t*>(shown.surface->pixels)[(y + top) * (shown.surface->pitch / 4) + x] | 0xff000000u;
+  };
+  EXPECT_EQ(at(90, frame.h - 120), 0xffff0000u);
+  EXPECT_EQ(at(20, 20), 0xff1f5e3au);
 }
 
 TEST(WrapText, BreaksAtSpacesNewlinesAndInsideLongWords) {
