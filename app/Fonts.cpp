@@ -74,8 +74,8 @@ FontCache::FontCache(FontFiles files) : m_Files(std::move(files)) {
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : m_Fonts) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : m_Fonts) {
+    if (open.font) TTF_CloseFont(open.font);
   }
   if (m_Ready) TTF_Quit();
 }
@@ -84,7 +84,11 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   if (!m_Ready) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = m_Fonts.find(key); it != m_Fonts.end()) return it->second;
+  if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
+    it->second.lastAsked = ++m_Asked;
+    return it->second.font;
+  }
+  if (m_Fonts.size() >= kOpenAtMost) CloseLeastRecent();
   const std::string& path = bold ? m_Files.bold : m_Files.regular;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
   if (!font && !m_Reported[bold]) {
@@ -92,8 +96,17 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     engine::Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
   }
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  m_Fonts[key] = font;
+  m_Fonts[key] = Open{font, ++m_Asked};
   return font;
+}
+
+void FontCache::CloseLeastRecent() {
+  const auto oldest = std::min_element(m_Fonts.begin(), m_Fonts.end(), [](const auto& a, const auto& b) {
+    return a.second.lastAsked < b.second.lastAsked;
+  });
+  if (oldest == m_Fonts.end()) return;
+  if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+  m_Fonts.erase(oldest);
 }
 
 float FontMetrics::Width(std::string_view utf8, int fontSize, bool bold) {

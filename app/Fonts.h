@@ -29,8 +29,13 @@ std::optional<FontFiles> FindFonts(std::string& error);
 // From the build tree that folder does not exist and the system's files are used.
 std::filesystem::path InstalledDataDir();
 
+// Open fonts, one per size and weight, the least recently asked for closed past `kOpenAtMost`:
+// best-fit texts try many sizes once and would otherwise keep every one (about 150 KB each).
+// A pointer from Get is good until the next Get.
 class FontCache {
  public:
+  static constexpr size_t kOpenAtMost = 24;
+
   explicit FontCache(FontFiles files);
   ~FontCache();
   FontCache(const FontCache&) = delete;
@@ -38,11 +43,19 @@ class FontCache {
 
   // nullptr (logged once per file) when the font cannot be opened.
   TTF_Font* Get(int pixelSize, bool bold);
+  size_t OpenCount() const { return m_Fonts.size(); }
 
  private:
+  struct Open {
+    TTF_Font* font = nullptr;
+    unsigned long long lastAsked = 0;
+  };
+  void CloseLeastRecent();
+
   FontFiles m_Files;
   bool m_Ready = false;
-  std::map<std::pair<int, bool>, TTF_Font*> m_Fonts;
+  std::map<std::pair<int, bool>, Open> m_Fonts;
+  unsigned long long m_Asked = 0;
   bool m_Reported[2] = {false, false};
 };
 

@@ -802,6 +802,29 @@ TEST_F(Offscreen, AWindowShowingTheCanvasSmallerIsDrawnAtItsSize) {
   EXPECT_EQ(at(20, 20), 0xff1f5e3au);
 }
 
+// Best-fit texts try many sizes once: the cache closes the least recently asked for past its bound,
+// keeps a size in steady use open, and opens a closed one again as good as new.
+TEST(FontCache, ClosesTheLeastRecentSizesPastItsBoundAndKeepsTheOnesInUse) {
+  std::string error;
+  auto files = app::FindFonts(error);
+  ASSERT_TRUE(files) << error;
+  app::FontCache fonts(*files);
+  TTF_Font* steady = fonts.Get(30, true);
+  ASSERT_NE(steady, nullptr);
+  int firstHeight = TTF_FontHeight(fonts.Get(8, false));
+  for (int size = 9; size < 9 + 3 * static_cast<int>(app::FontCache::kOpenAtMost); ++size) {
+    ASSERT_NE(fonts.Get(size, false), nullptr);
+    EXPECT_EQ(fonts.Get(30, true), steady) << "a size in use stays open";
+    EXPECT_LE(fonts.OpenCount(), app::FontCache::kOpenAtMost);
+  }
+  TTF_Font* reopened = fonts.Get(8, false);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(TTF_FontHeight(reopened), firstHeight);
+  int w = 0, h = 0;
+  EXPECT_EQ(TTF_SizeUTF8(reopened, "Монгол", &w, &h), 0);
+  EXPECT_GT(w, 0);
+}
+
 TEST(WrapText, BreaksAtSpacesNewlinesAndInsideLongWords) {
   std::string error;
   auto files = app::FindFonts(error);
