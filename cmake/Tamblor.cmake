@@ -7,6 +7,17 @@ if(TAMBLOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the large test programs several times faster than the default linker; without it
+# (or with TAMBLOR_LLD=OFF) the toolchain's own linker is used.
+option(TAMBLOR_LLD "Link with lld when the compiler can use it" ON)
+if(TAMBLOR_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" TAMBLOR_HAVE_LLD)
+  if(TAMBLOR_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 find_package(Threads REQUIRED)
 
 # tamblor_library(NAME folder-target SOURCES ... DEPS ...)
@@ -51,6 +62,20 @@ function(tamblor_add_present_subdirs)
       if(TARGET tamblor_${child} OR TARGET ${child} OR child STREQUAL "e2e")
         add_subdirectory(${child})
       endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The sanitizer build is unoptimised, for exact stack traces. The per-pixel art and the hand
+# ranking loops are then most of the test time, so these targets are built at -O1 there, which
+# keeps every sanitizer check and the frame pointers (traces through them may skip inlined frames).
+function(tamblor_optimise_under_sanitizers)
+  if(NOT TAMBLOR_SANITIZE)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE -O1)
     endif()
   endforeach()
 endfunction()

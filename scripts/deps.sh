@@ -9,7 +9,7 @@ TAMBLOR_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libsodium-dev
   libcurl4-openssl-dev libsecret-1-dev
   libwebkit2gtk-4.1-dev libx11-dev libxtst-dev xvfb xauth
-  libpugixml-dev curl
+  libpugixml-dev curl lld
   dbus dbus-x11 gnome-keyring
   desktop-file-utils appstream man-db groff-base x11-utils xdotool
 )
