@@ -18,10 +18,12 @@ cat >"$bench_work/config.json" <<JSON
  "noticePage": "http://127.0.0.1:$bench_http/notice.txt"}
 JSON
 
-# Sets DISPLAY for what follows.
+# Sets DISPLAY for what follows, on a number Xvfb picks itself (no race with other displays).
 start_display() {
-  export DISPLAY=:$((70 + RANDOM % 50))
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & bench_pids+=($!)
+  local number="$bench_work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 & bench_pids+=($!)
+  for _ in $(seq 100); do grep -q '[0-9]' "$number" 2>/dev/null && break; sleep 0.1; done
+  export DISPLAY=":$(tr -dc 0-9 <"$number")"
 }
 
 # BIN/devserver/tamblor-devserver with ARGS, its devserver.json from $BENCH_SERVER_JSON if set.
