@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/Fonts.h"
 #include "app/Renderer.h"
 #include "engine/components/Layout.h"
-#include "scenes/HandLogLayout.h"
 #include "scenes/Scenes.h"
 #include "tests/scenes/SceneLookups.h"
 #include "tests/scenes/TestPlayer.h"
@@ -45,29 +45,32 @@ std::unique_ptr<engine::Engine> WideEngine(app::FontCache& fonts) {
   return engine;
 }
 
+// Skipped unless TAMBLOR_WIDE_SHOTS names the folder; the real fonts for drawing and measuring.
+struct WidePictures : ::testing::Test {
+  const char* dir = std::getenv("TAMBLOR_WIDE_SHOTS");
+  std::unique_ptr<app::FontCache> ownFonts;
+
+  void SetUp() override {
+    if (!dir) GTEST_SKIP() << "set TAMBLOR_WIDE_SHOTS=DIR to write the pictures";
+    std::string error;
+    auto files = app::FindFonts(error);
+    ASSERT_TRUE(files) << error;
+    ownFonts = std::make_unique<app::FontCache>(*files);
+  }
+};
+
 tabletest::Snap TurnOf(int user, const std::vector<std::string>& history) {
   tabletest::Snap snap = tabletest::CallingRound({3, 7, 9, 1, 5, 2}, user);
   snap.History(0, history);
   return snap;
 }
 
-TEST(HandLogWidePictures, WritesTheColumnWhenAsked) {
-  const char* dir = std::getenv("TAMBLOR_WIDE_SHOTS");
-  if (!dir) GTEST_SKIP() << "set TAMBLOR_WIDE_SHOTS=DIR to write the pictures";
-  std::string error;
-  auto files = app::FindFonts(error);
-  ASSERT_TRUE(files) << error;
-  app::FontCache fonts(*files);
+TEST_F(WidePictures, WritesTheHandLogColumnOnTheTableWhenAsked) {
+  app::FontCache& fonts = *ownFonts;
   auto own = WideEngine(fonts);
   engine::Engine& engine = *own;
   engine.scenes().LoadSceneNow(scenes::kTableScene);
   engine.scenes().FindObjectOfType<HoldemLogic>()->m_Requests = std::make_shared<tabletest::RecordingRequests>();
-  engine::SceneObject& canvas = *scenetest::Find(engine, "Canvas");
-  if (!canvas.GetComponent<engine::LayoutTable>()) {
-    engine::LayoutRules rules;
-    scenes::hand_log_layout::WideTable(rules);
-    engine::UseLayouts(canvas, std::move(rules));
-  }
   auto* logic = engine.scenes().FindObjectOfType<THLogic>();
   auto apply = [&](const tabletest::Snap& snap) {
     const auto tree = WebSockClient::TagParser::Parser(snap.Text());
@@ -100,13 +103,8 @@ TEST(HandLogWidePictures, WritesTheColumnWhenAsked) {
   PlayerInfo::ZeroSet();
 }
 
-TEST(WideDialogPictures, WritesTheDepositCheckAndTheCardPaymentWhenAsked) {
-  const char* dir = std::getenv("TAMBLOR_WIDE_SHOTS");
-  if (!dir) GTEST_SKIP() << "set TAMBLOR_WIDE_SHOTS=DIR to write the pictures";
-  std::string error;
-  auto files = app::FindFonts(error);
-  ASSERT_TRUE(files) << error;
-  app::FontCache fonts(*files);
+TEST_F(WidePictures, WritesTheDepositCheckAndTheCardPaymentWhenAsked) {
+  app::FontCache& fonts = *ownFonts;
   scenetest::SignInTestPlayer();
   auto own = WideEngine(fonts);
   engine::Engine& engine = *own;
