@@ -54,7 +54,9 @@ TEST(SettingsKill, TheFileIsWholeAfterEverySigkill) {
     text << in.rdbuf();
     const auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     ASSERT_TRUE(json.is_object()) << "torn file of " << text.str().size() << " bytes";
-    const long gen = std::stol(json.at("gen").get<std::string>());
+    // The first generation writes "blob" before there is any "gen": a kill between the two leaves
+    // generation 0 with the first blob, whole.
+    const long gen = json.contains("gen") ? std::stol(json.at("gen").get<std::string>()) : 0;
     const std::string blob = json.at("blob").get<std::string>();
     // Keys go in together: "gen" is written after "blob", so the blob is of gen or gen + 1.
     const std::string start = blob.substr(0, blob.find(','));
