@@ -18,10 +18,11 @@ cat >"$bench_work/config.json" <<JSON
  "noticePage": "http://127.0.0.1:$bench_http/notice.txt"}
 JSON
 
-# Sets DISPLAY for what follows, on a number Xvfb picks itself (no race with other displays).
+# Sets DISPLAY for what follows, on a number Xvfb picks itself (no race with other displays);
+# BENCH_SCREEN=WxHxD sets the screen (1280x1024x24).
 start_display() {
   local number="$bench_work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 & bench_pids+=($!)
+  Xvfb -displayfd 3 -screen 0 "${BENCH_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$number" >/dev/null 2>&1 & bench_pids+=($!)
   for _ in $(seq 100); do grep -q '[0-9]' "$number" 2>/dev/null && break; sleep 0.1; done
   export DISPLAY=":$(tr -dc 0-9 <"$number")"
 }
