@@ -382,7 +382,9 @@ TEST_F(BettingTimerTest, TheSecondsLeftAreMeasuredCountDownAndWarnInTheLastFive)
     EXPECT_EQ(seconds.text, c.shown);
     EXPECT_EQ(timer->Warning(), c.warning);
     EXPECT_EQ(badge.color, c.warning ? timer->m_WarnColour : timer->m_BadgeColour);
-    if (c.warning) EXPECT_EQ(ring->color, timer->m_LowColour);
+    if (c.warning) {
+      EXPECT_EQ(ring->color, timer->m_LowColour);
+    }
   }
   // The warning beats: the badge grows and shrinks within half a second.
   float least = 10, most = 0;

@@ -756,7 +756,9 @@ TEST_F(ProtocolTest, CreatingARoomCostsTheCreatorNothingAndEveryChipStaysAccount
   EXPECT_EQ(table.HandsPlayed(), 0);
   for (int i = 0; i < Table::kSeats; ++i) {
     auto seat = first->GetNode("seat" + std::to_string(i));
-    if (seat && seat->GetNodeValue("idx") == std::to_string(alice)) EXPECT_EQ(Value(seat, "money"), "50000000");
+    if (seat && seat->GetNodeValue("idx") == std::to_string(alice)) {
+      EXPECT_EQ(Value(seat, "money"), "50000000");
+    }
   }
   // Hands he never acts in (each turn of his times out): what he lost is what the others won.
   while (table.HandsPlayed() < 4) {
