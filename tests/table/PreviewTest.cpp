@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/components/Layout.h"
+#include "scenes/TableLayout.h"
 #include "tests/table/TableTestSupport.h"
 
 using namespace tabletest;
@@ -113,6 +115,46 @@ TEST_F(Preview, ATapTurnsACardSidewaysAndItsPeelSendsItHomeWhenTheOtherIsGone) {
   EXPECT_TRUE(SeatCardShown(1));
   EXPECT_TRUE(play->isCardFlipDone);
 }
+
+// The window crosses the line between the layouts while the player drags a card's corner, both
+// ways: the drag goes on or ends cleanly (no card left halfway, none still "dragging"), and once
+// both are peeled the cards go home to the seat's place of the layout now in force.
+class PreviewSwitch : public Preview, public ::testing::WithParamInterface<engine::LayoutKind> {};
+
+TEST_P(PreviewSwitch, ALayoutSwitchMidDragLeavesNoCardHalfwayAndTheCardsGoHomeInTheNewLayout) {
+  const engine::LayoutKind to = GetParam();
+  if (to == engine::LayoutKind::Tall) engine::SwitchLayout(*engine, engine::LayoutKind::Wide);
+  Dealt();
+  peel->onPreviewCardBeginDrag(At(100));
+  ASSERT_TRUE(Card(2).pageDragging);
+  engine::PointerEvent e = At(100);
+  e.position.y += 60;
+  peel->onPreviewCardDrag(e);
+  ASSERT_TRUE(engine::SwitchLayout(*engine, to));
+  Step(0.1);
+  e = At(100);
+  e.position.y += 120;  // the drag goes on over the panel where it now stands
+  peel->onPreviewCardDrag(e);
+  peel->onPreviewCardEndDrag();
+  Step(1.0);
+  EXPECT_EQ(peel->cardDragging, 0);
+  EXPECT_FALSE(Card(2).pageDragging);
+
+  Peel(1);
+  Peel(2);
+  Step(1.0);
+  EXPECT_TRUE(play->isCardFlipDone);
+  namespace L = scenes::table_layout;
+  const L::SeatPlaces places = L::PlacesOf(to == engine::LayoutKind::Wide ? L::kWideSeats[0] : L::kSeats[0]);
+  for (int n : {1, 2}) {
+    EXPECT_TRUE(SeatCardShown(n));
+    const CardObject& card = *(n == 1 ? seats[0].seat->m_HandCardObj1 : seats[0].seat->m_HandCardObj2);
+    EXPECT_NEAR(card.object().anchoredPosition().x, places.hand[n - 1].x, 0.01f) << n;
+    EXPECT_NEAR(card.object().anchoredPosition().y, places.hand[n - 1].y, 0.01f) << n;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, PreviewSwitch, ::testing::Values(engine::LayoutKind::Wide, engine::LayoutKind::Tall),
+                         [](const auto& info) { return info.param == engine::LayoutKind::Wide ? "ToWide" : "ToTall"; });
 
 TEST_F(Preview, TheDragAreasHalvesChooseTheCard) {
   Dealt();
