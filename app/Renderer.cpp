@@ -746,8 +746,8 @@ const Renderer::SpriteEntry& Renderer::SpriteTexture(const engine::Sprite& sprit
   entry = {sprite, nullptr, m_Frame, data->width, data->height, 1};
   std::vector<std::uint32_t> reduced;
   const bool whole = data->width > 0 && data->height > 0 && pixels.size() == static_cast<size_t>(data->width) * data->height;
-  if (whole && TextureScale(*data) < 1) {
-    entry.scale = TextureScale(*data);
+  if (const float scale = whole ? TextureScale(*data) : 1; scale < 1) {
+    entry.scale = scale;
     entry.width = std::max(1, static_cast<int>(std::ceil(data->width * entry.scale)));
     entry.height = std::max(1, static_cast<int>(std::ceil(data->height * entry.scale)));
     reduced = Reduced(pixels, data->width, data->height, entry.width, entry.height);

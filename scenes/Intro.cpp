@@ -107,13 +107,7 @@ bool CoverOutage(engine::Scene& table, const WebSockClient::Config& config) {
   engine::SceneObject& scripts = AddObject(cover, "Scripts", {0, 0}, {0, 0});
   AddIntro(scripts, config, status, banner).m_InPlace = true;
   AddLeaveButton(cover);
-  // The cover's own wide places: a separate root, so the table's wide table does not reach it.
-  engine::UseLayouts(cover, {
-                                {"Reconnecting", L::kWideCoverBanner, std::nullopt, std::nullopt, {}},
-                                {"Spinner", L::kWideCoverSpinner, std::nullopt, std::nullopt, {}},
-                                {"StatusText", L::kWideCoverStatus, std::nullopt, std::nullopt, {}},
-                                {"RoomOut", table_layout::kWideLeave, std::nullopt, std::nullopt, {}},
-                            });
+  engine::UseLayouts(cover, L::WideCover());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenes/DialogLayout.h"
+#include "scenes/TableLayout.h"
 
 namespace scenes::intro_layout {
 
@@ -50,6 +51,17 @@ inline constexpr Place kCoverStatus{{-60, -270}, {640, 60}};
 inline constexpr Vec2 kWideCoverBanner{0, 160};
 inline constexpr Vec2 kWideCoverStatus{0, 62};
 inline constexpr Vec2 kWideCoverSpinner{0, -45};
+
+// The cover's own wide lines (a root of its own, which the table's wide table does not reach);
+// its leave button stands over the table's.
+inline engine::LayoutRules WideCover() {
+  return {
+      {"Reconnecting", kWideCoverBanner, std::nullopt, std::nullopt, {}},
+      {"Spinner", kWideCoverSpinner, std::nullopt, std::nullopt, {}},
+      {"StatusText", kWideCoverStatus, std::nullopt, std::nullopt, {}},
+      {"RoomOut", table_layout::kWideLeave, std::nullopt, std::nullopt, {}},
+  };
+}
 
 // --- the landscape canvas
 
