@@ -19,8 +19,8 @@ inline constexpr Vec2 kButton{200, 80};
 // The strip saying the log is away for the player's turn: under the jackpot, above the seats.
 inline constexpr Vec2 kAsideAt{0, 770};
 inline constexpr Vec2 kAside{560, 64};
-inline constexpr Vec2 kWideAsideAt{0, 398};
-inline constexpr float kWideAsideScale = 0.72f;
+inline constexpr Vec2 kWideAsideAt{-705, -480};
+inline constexpr float kWideAsideScale = 0.85f;
 
 inline constexpr Vec2 kWindowAt{0, 10};
 inline constexpr Vec2 kWindow{1010, 1700};
@@ -119,8 +119,8 @@ inline void WideTable(engine::LayoutRules& rules) {
   place(graph + "/GraphAllDays", {140, 200}, std::nullopt, kWideToolScale);
   place(graph + "/Plot", {77, -65}, Vec2{405, 460});
 
-  // The strip saying the log is away: under the jackpot, between the two upper seats (where the
-  // log's title was, it would cover the upper left seat the column hid).
+  // The strip saying the log is away: in the lower left corner where the column stood, left of
+  // the card toggles (higher up it would cover a seat or its cards, which the column hid).
   place("HandLog/HandLogAside", kWideAsideAt, std::nullopt, kWideAsideScale);
 
   namespace R = hand_replay_layout;

@@ -65,7 +65,9 @@ int DrawLine(SceneObject& row, const table::TextLine& line, float width, int fon
       ++rows;
     }
     const float y = row.size().y / 2 - lineHeight * (static_cast<float>(rows) - 0.5f);
-    const Vec2 center{-width / 2 + x + w / 2, y};
+    // A text piece wider than the whole line gets the line's width (and shrinks into it).
+    const float box = card ? w : std::min(w, width);
+    const Vec2 center{-width / 2 + x + box / 2, y};
     const std::string name = "Piece" + std::to_string(i++);
     if (card) {
       engine::Image& face = AddImage(row, name, art::names::kRounded, center, {w, lineHeight - 2 * L::kCardInset}, kCardFace);
@@ -73,7 +75,7 @@ int DrawLine(SceneObject& row, const table::TextLine& line, float width, int fon
       face.raycastTarget = false;
       AddText(face.object(), "Text", piece.text, {0, 0}, {w, lineHeight}, {fontSize, true, art::SuitColour(piece.card >> 4, fourColour)});
     } else {
-      engine::Text& text = AddText(row, name, piece.text, center, {std::min(w, width), lineHeight},
+      engine::Text& text = AddText(row, name, piece.text, center, {box, lineHeight},
                                    {fontSize, false, ink, engine::TextAnchor::MiddleLeft});
       text.wrap = false;
       text.bestFit = w > width;  // a piece wider than the whole line shrinks rather than spills

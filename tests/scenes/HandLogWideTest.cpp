@@ -110,13 +110,14 @@ class HandLogWide : public ::testing::Test {
     return snap;
   }
   // Seated, a hand running with someone else to act: the log holds that hand.
-  void SitDown() {
+  void SitDown() { SitDown(TurnOf(3)); }
+  void SitDown(const tabletest::Snap& snap) {
     PlayerInfo::Player = std::make_shared<WebSockClient::UserInfo>();
     PlayerInfo::Player->UserIdx = 9;
     PlayerInfo::Player->Money = 5000000;
-    Apply(TurnOf(3));
+    Apply(snap);
     players->m_MyPlayerIdx = 9;
-    Apply(TurnOf(3));
+    Apply(snap);
   }
   // What of the log or the replay a player reads or presses and is drawn outside `area`, and its
   // controls that lie over one another.
@@ -198,7 +199,10 @@ TEST_F(HandLogWide, TheLogAndItsReplayStandInAColumnAtTheLeftEdge) {
 // Opened tall, then the window widens: the hands are drawn again to the narrower view rather than
 // running out of it, and back tall they take the whole width again.
 TEST_F(HandLogWide, TheListWrapsAgainWhenTheLayoutChangesWithTheLogOpen) {
-  SitDown();
+  tabletest::Snap stakes = TurnOf(3);  // blinds long enough that the hand's head line is wider than the column
+  stakes.Set("sb", "5000000000");
+  stakes.Set("bb", "10000000000");
+  SitDown(stakes);
   Key(engine::Key::H);
   const std::string plate = kWindow + "/List/Content/Item0/Plate";
   ASSERT_TRUE(Shown(plate));
@@ -207,6 +211,14 @@ TEST_F(HandLogWide, TheListWrapsAgainWhenTheLayoutChangesWithTheLogOpen) {
     const Rect view = WorldRect(*Find(kWindow + "/List"));
     const Rect item = WorldRect(*Find(plate));
     EXPECT_NEAR(item.width, view.width, 1) << (kind == LayoutKind::Wide ? "wide" : "tall");
+    // A piece wider than the line (the hand's head line in the narrow column) shrinks inside it.
+    Find(plate)->Visit(false, [&](const SceneObject& o) {
+      if (o.GetComponent<engine::Text>()) {
+        const Rect text = WorldRect(o);
+        EXPECT_TRUE(text.x >= view.x - 0.5f && text.xMax() <= view.xMax() + 0.5f) << o.Path();
+      }
+      return true;
+    });
   }
 }
 
@@ -251,7 +263,7 @@ TEST_F(HandLogWide, TheLogStepsAsideForTheTurnAndComesBackInTheColumn) {
   // With the column put away the seats under it are in sight again: the strip covers none of them.
   for (int seat = 0; seat < 9; ++seat) {
     const std::string at = "Canvas/Seats/Seat" + std::to_string(seat);
-    for (const char* part : {"/BettingTimer", "/Plate", "/CallState"}) {
+    for (const char* part : {"/BettingTimer", "/Plate", "/CallState", "/HandCardObj1", "/HandCardObj2"}) {
       EXPECT_FALSE(Overlap(strip, WorldRect(*Find(at + part)))) << at + part;
     }
   }
